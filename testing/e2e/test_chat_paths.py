@@ -1,7 +1,7 @@
 """Paths through the chat view in the real program, each walked in a group
 channel and in a direct chat of the stand-in's seeded account: Reply on a
 Home line opens the line's own chat (for a group, the channel that holds the
-message) with the reply bar on the message; "Move to Auto Archive" takes the
+message) with the reply bar on the message, and Back returns to Home; "Move to Auto Archive" takes the
 chat's row out of the chat list (for a channel, its group's row) and leaves
 the channel's title alone; a shared contact the service refuses for good
 says "not sent"; and a message's age moves on while the chat stays open."""
@@ -10,9 +10,10 @@ import time
 
 from conftest import PROGRAM, chat_message_value, control, direct_chat_seed, seed_store, wait_for
 from test_attach_menu import friend_nina
+from test_channel_select import open_garden
 from test_chat_list import message_frame, open_chats, row_ids, seeded, sign_in_by_mail, started_with_realtime
 from test_first_screens import click_tab, wait_screen
-from test_group_panel import seed_channels
+from test_group_panel import open_channel, seed_channels
 from test_message_menu import hold
 
 GARDEN = "grp-garden"
@@ -130,12 +131,12 @@ def test_reply_on_a_home_line_opens_its_chat_with_the_reply_bar(launch, home, st
     assert sent[0]["channel_id"] == general
     assert sent[0]["reply_to"] == int(group_frame["message"]["messageId"])
 
-    # Back on Home the feed lands where the line was held, not at its top.
+    # Back returns to Home, where the user came from, not to the group's channel list; the feed
+    # lands where the line was held, not at its top.
     run.session.find_element("css selector", "#chat-back").click()
-    wait_screen(run, "screen-channel-select")
-    run.session.find_element("css selector", "#screen-channel-select .rail-back").click()
     wait_screen(run, "screen-home-feed")
     wait_for(lambda: run.script(f"return {HOME_LANDED};"), what="the feed at its place")
+    run.screenshot("chat-paths-reply-from-home-group-back")
     # Lines above the place may still grow (a picture loading): the feed follows them within frames.
     landed = lambda: (lambda top, bottom: top >= min(left_at, bottom) - 2 > 0)(*home_scroll(run))  # noqa: E731
     try:
@@ -300,4 +301,28 @@ def test_a_messages_age_moves_on_while_the_chat_stays_open(launch, home, stand_i
     wait_for(lambda: age_of(run, "Hello from Eight") in ("1 min ago", "2 mins ago"), timeout=90,
              what="the age to move on")
     run.screenshot("chat-paths-age-after")
+    assert run.close() == 0
+
+
+def test_back_from_a_mention_in_a_channel_returns_to_the_channel(launch, stand_in):
+    """"@casey" in #general opens the direct chat with Casey Moor; Back returns to #general, not to
+    the chat list."""
+    made = control(stand_in, "PUT", "/state/demo-account/tavikaccountid1")
+    now = int(time.time() * 1000)
+    general = general_of(stand_in)
+    stand_in.put_state(f"history/{general}", {"rows": [
+        {"message_id": ((now - 60_000 - 1_704_067_200_000) << 22) | 1, "author_id": "tavikaccountid9001",
+         "body": "Ask @casey about the seed swap"}]})
+    run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
+    open_garden(run, made)
+    open_channel(run, "general")
+    mention = "//*[@id='chat-messages-scroll']//span[text()='@casey']"
+    wait_for(lambda: run.session.find_elements("xpath", mention), timeout=30, what="the line with @casey")
+    run.session.find_element("xpath", mention).click()
+    wait_for(lambda: header_title(run) == "Casey Moor", timeout=20, what="Casey Moor's chat")
+    run.session.find_element("css selector", "#chat-back").click()
+    wait_for(lambda: shown_chat(run) == general, timeout=20, what="#general again")
+    assert header_title(run) == "Garden Club#general", header_title(run)
+    run.screenshot("chat-paths-mention-back-to-channel")
     assert run.close() == 0

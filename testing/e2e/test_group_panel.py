@@ -212,3 +212,44 @@ def test_a_new_display_name_shows_in_the_groups_member_list_at_once(launch, stan
     assert "Avery Demo" not in member_names(run)
     run.screenshot("group-panel-renamed-member")
     assert run.close() == 0
+
+
+def test_a_search_hit_reads_its_age_and_opens_the_channel_at_its_message(launch, stand_in):
+    """A day-old message far up #general and a 4-minute-old one: the result cards read "1 day ago"
+    and "4 mins ago" as the rows do, and a card shuts the panel with its message in view."""
+    control(stand_in, "PUT", "/state/demo-account/" + OWN)
+    now = int(time.time() * 1000)
+    old = snowflake(now - 26 * 3_600_000, 1)
+    rows = [{"message_id": old, "author_id": PEER, "body": "Frost tonight, cover the tomatoes"}]
+    rows += [{"message_id": snowflake(now - (40 - i) * 60_000, i + 2), "author_id": PEER,
+              "body": f"Bed {i} is weeded"} for i in range(30)]
+    rows.append({"message_id": snowflake(now - 4 * 60_000, 40), "author_id": PEER, "body": "Tomatoes are red"})
+    stand_in.put_state(f"history/{uuid_of(stand_in, GARDEN, 'general')}", {"rows": rows})
+    run = at_garden_channel(launch, stand_in)
+    wait_for(lambda: "Tomatoes are red" in run.script("return document.body.textContent;"), timeout=30,
+             what="#general's newest message")
+
+    # The picture opens the panel; the search finds both.
+    click_settled(run, by_test(run, "chat-header-avatar-tap")[0])
+    run.wait_element("group-info-panel")
+    run.session.find_element("css selector", "[data-app-test='info-tab'][data-tab='Messages']").click()
+    by_test(run, "info-search-input")[0].send_keys("tomato")
+    wait_for(lambda: len(by_test(run, "search-card")) == 2, timeout=15, what="two result cards")
+    texts = run.script("return [...document.querySelectorAll(\"[data-app-test='search-card']\")]"
+                       ".map(c => c.textContent);")
+    assert "1 day ago" in texts[0] and "Frost tonight" in texts[0], texts
+    assert "4 mins ago" in texts[1] and "Tomatoes are red" in texts[1], texts
+    run.screenshot("group-panel-search-ages")
+
+    by_test(run, "search-card-preview")[0].click()
+    wait_for(lambda: not run.has_element("group-info-panel"), timeout=10, what="the panel shut")
+
+    def hit_in_view():
+        return run.script(
+            "const row = document.querySelector(`[data-server-msg-id='${arguments[0]}']`);"
+            "const list = document.getElementById('chat-messages-scroll');"
+            "if (!row || !list) return false;"
+            "const r = row.getBoundingClientRect(), l = list.getBoundingClientRect();"
+            "return r.top >= l.top && r.bottom <= l.bottom;", str(old))
+    wait_for(hit_in_view, timeout=15, what="the day-old message in view")
+    run.screenshot("group-panel-search-hit-opened")

@@ -3,7 +3,8 @@ in the chat with Casey Moor a picture link shows the picture, "Browser" on a
 plain link hands the link to the default browser, a tap on a clip's
 thumbnail loads the stand-in's player, "Back to pin" loads the map again,
 and a tap on a mention opens the direct chat with that person; Back from a
-mention opened on Home returns to Home."""
+mention opened on Home returns to Home; in a direct chat the "@" suggestion
+inserts the peer's own handle, and a tap on a mention of nobody says so."""
 
 import json
 import time
@@ -11,8 +12,10 @@ import urllib.request
 
 from conftest import PROGRAM, click_settled, control, seed_store, session_value, wait_for
 from test_chat_list import jwt_for, open_chats
+from test_chat_paths import open_direct_chat, shown_chat
 from test_first_screens import wait_screen
 from test_login_screen import register_fake_browser
+from test_own_notes_send import type_and_send
 
 OWN = "tavikaccountid5"
 PLAIN_LINK = "https://garden.example/notes/spring"
@@ -147,4 +150,38 @@ def test_back_from_a_mention_opened_on_home_returns_home(launch, home, stand_in)
     run.session.find_element("css selector", "#chat-back").click()
     wait_screen(run, "screen-home-feed")
     run.screenshot("message-text-mention-back-home")
+    assert run.close() == 0
+
+
+def test_the_dm_mention_suggestion_is_a_real_handle_and_an_unknown_one_says_so(launch, home, stand_in):
+    """In the chat with Blake Rivers, "@bl" offers "@blake", his user name, not a handle made from his
+    name; a sent "@blake" opens his chat, and a tap on a mention of nobody says so."""
+    made = control(stand_in, "PUT", f"/state/demo-account/{OWN}")
+    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    blake = next(d for d in made["dms"] if d["peer"] == "tavikaccountid9001")
+    open_chats(run, made)
+    open_direct_chat(run, blake["chat_id"])
+    composer = run.session.find_element("id", "chat-composer-input")
+    composer.send_keys("See @bl")
+    suggestions = "[data-app-test='mention-suggestions']"
+    wait_for(lambda: run.script(f"const l = document.querySelector(\"{suggestions}\");"
+                                "return !!l && l.textContent.includes('@blake');"), timeout=15,
+             what="Blake among the suggestions")
+    assert "blake_rivers" not in run.script(f"return document.querySelector(\"{suggestions}\").textContent;")
+    run.screenshot("message-text-dm-mention-suggestion")
+    run.session.find_element("css selector", f"{suggestions} > div").click()
+    wait_for(lambda: run.script("return document.getElementById('chat-composer-input').value;") == "See @blake ",
+             what="the completed mention")
+    composer.clear()
+
+    type_and_send(run, "Ask @nobody_here about it")
+    unknown = "//*[@id='chat-messages-scroll']//span[text()='@nobody_here']"
+    wait_for(lambda: run.session.find_elements("xpath", unknown), timeout=15, what="the sent mention")
+    run.session.find_element("xpath", unknown).click()
+    wait_for(lambda: "Couldn't find that account on Tavik." in run.script("return document.body.textContent;"),
+             what="the toast")
+    run.screenshot("message-text-unknown-mention")
+    assert shown_chat(run) == blake["chat_id"]
     assert run.close() == 0

@@ -191,6 +191,10 @@ void ShellHandlers::group_info_back(const screens::GroupInfo& info) const {
 }
 
 void ShellHandlers::chat_back(const screens::Chat& chat) const {
+  if (chat.back_to) {
+    show(*chat.back_to);
+    return;
+  }
   // An inspected channel goes back to the inspected chats: the own channel
   // list has nothing of the inspected account, and the inspected one would
   // open a group's only channel again.
@@ -198,7 +202,9 @@ void ShellHandlers::chat_back(const screens::Chat& chat) const {
     show(home(HomeTab::Chats));
     return;
   }
-  if (chat.group) {
+  // A channel opened from Home (a reply to a Home line) returns there, not
+  // to its group's channel list.
+  if (chat.group && chat.return_tab != static_cast<std::uint8_t>(HomeTab::Home)) {
     chat_open::open_chat(screen_, chat.group->first, chat.group->second, false,
                          chat.return_tab != kNoReturnTab);
     return;
@@ -243,16 +249,28 @@ void ShellHandlers::open_chat_from_view(std::string chat_id, std::string title) 
              chat && chat->return_tab != kNoReturnTab) {
     tab = chat->return_tab;
   }
+  // From a group channel, Back returns to that channel.
+  std::shared_ptr<const AppScreen> channel;
+  const auto* open_chat = std::get_if<screens::Chat>(&shown.kind);
+  if ((open_chat && open_chat->group) || std::holds_alternative<screens::GroupChat>(shown.kind))
+    channel = std::make_shared<const AppScreen>(shown);
   title = models::trimmed(title);
   const std::optional<std::string> peer = chat_view::dm_peer_id(chat_id);
   if (!peer) {
     chat_open::open_chat_by_id(screen_, std::move(chat_id), std::move(title), tab);
-    return;
+  } else {
+    if (title.empty()) {
+      if (const auto profile = api::cached_profile(*peer)) title = models::trimmed(profile->display_name());
+    }
+    chat_open::open_dm_from_chat_id(screen_, *peer, std::nullopt, std::move(title), tab);
   }
-  if (title.empty()) {
-    if (const auto profile = api::cached_profile(*peer)) title = models::trimmed(profile->display_name());
+  if (!channel) return;
+  const AppScreen& opened = screen_.peek();
+  if (const auto* chat = std::get_if<screens::Chat>(&opened.kind); chat && opened != *channel) {
+    screens::Chat returning = *chat;
+    returning.back_to = std::move(channel);
+    show(AppScreen{std::move(returning)});
   }
-  chat_open::open_dm_from_chat_id(screen_, *peer, std::nullopt, std::move(title), tab);
 }
 
 void ShellHandlers::open_contact_from_card(const ContactTarget& target) const {

@@ -346,6 +346,36 @@ TEST_F(ShellActions, AChatOpenedFromAViewReturnsWhereTheUserWas) {
   }
 }
 
+// Back from a direct chat a group channel's mention opened returns to that
+// channel; from a channel a reply to a Home line opened, to Home.
+TEST_F(ShellActions, BackReturnsToTheChannelOrHomeTheChatWasOpenedFrom) {
+  screens::Chat channel;
+  channel.chat_id = "0000000a-0000-4000-8000-000000000001";
+  channel.title = "general";
+  channel.group = std::pair("grp-garden", "Garden Club");
+  channel.return_tab = static_cast<std::uint8_t>(HomeTab::Chats);
+  for (const AppScreen& from :
+       {AppScreen{channel}, AppScreen{screens::GroupChat{"grp-garden", channel.chat_id}}}) {
+    screen().set(from);
+    handlers().open_chat_from_view("app-dm:tavikaccountid7-tavikaccountid9", "Casey");
+    ASSERT_TRUE(shown_chat());
+    EXPECT_FALSE(shown_chat()->group);
+    ASSERT_TRUE(shown_chat()->back_to);
+    handlers().chat_back(*shown_chat());
+    EXPECT_EQ(screen().peek(), from);
+  }
+
+  screens::Chat replied = channel;
+  replied.return_tab = static_cast<std::uint8_t>(HomeTab::Home);
+  replied.focus_message_id = 900;
+  replied.reply_to_focus = true;
+  ui_flags::CHAT_OPENED_FROM_HOME.set(true);
+  screen().set(AppScreen{replied});
+  handlers().chat_back(replied);
+  EXPECT_EQ(screen().peek(), home(HomeTab::Home));
+  EXPECT_FALSE(ui_flags::CHAT_OPENED_FROM_HOME.peek());
+}
+
 TEST_F(ShellActions, ALawEnforcementSignInTurnsTheModeOnAndTakesTheFocusOffTheForm) {
   screen().set(AppScreen{screens::LeSignIn{}});
   handlers().le_signed_in();

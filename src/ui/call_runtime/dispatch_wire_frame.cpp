@@ -66,6 +66,8 @@ void route(wire::WireFrame& frame) {
       return api::invalidate_profile_cache(frame.account_changed().tavikaccountid());
     case Arm::kReactionChanged:
       return detail::apply_reaction(frame.reaction_changed());
+    case Arm::kDeleteMessage:
+      return detail::apply_delete(frame.delete_message());
     case Arm::kKickedFromGroup:
       return apply_kicked(frame.kicked_from_group());
     case Arm::kAccountBanned:
@@ -138,7 +140,6 @@ void route(wire::WireFrame& frame) {
     case Arm::kRetract:
     case Arm::kReplayDone:
     case Arm::kEventFrame:
-    case Arm::kDeleteMessage:
     case Arm::kBrainrotGift:
     case Arm::kEncryptionChange:
     case Arm::kMemberArchived:

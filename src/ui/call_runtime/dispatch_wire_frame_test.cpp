@@ -687,6 +687,29 @@ TEST_F(Dispatch, CensoringReachesTheCachedMessage) {
   EXPECT_EQ((*cached)[0].text(), "This message has violated policy and has been censored");
 }
 
+TEST_F(Dispatch, ADeleteFrameReachesTheKeptMessageAndAHostileOneChangesNothing) {
+  wire::ChatMessage m;
+  m.set_text("soon gone");
+  m.set_server_message_id(33);
+  chat_local::save_chat_messages_local(kGroupChannel, {m});
+  const auto deletion = [](std::string chat, std::int64_t id) {
+    wire::WireFrame frame;
+    frame.mutable_delete_message()->set_channel_id(std::move(chat));
+    frame.mutable_delete_message()->set_msg_id(id);
+    return frame;
+  };
+  const auto before = store_snapshot();
+  for (const auto& frame : {deletion("", 33), deletion(kGroupChannel, 0), deletion(kGroupChannel, -33),
+                            deletion(kNotes, 33), deletion(kGroupChannel, 34)}) {
+    send(frame);
+    EXPECT_EQ(store_snapshot(), before) << frame.ShortDebugString();
+  }
+  send(deletion(kGroupChannel, 33));
+  EXPECT_EQ(chat_local::load_cached_chat_messages(kGroupChannel)->at(0).text(),
+            "This message has been deleted");
+  EXPECT_TRUE(ticked());
+}
+
 wire::WireFrame call_ended(std::string call_id, std::int64_t msg, bool answered, std::int64_t seconds = 0) {
   wire::WireFrame frame;
   auto* e = frame.mutable_call_ended();

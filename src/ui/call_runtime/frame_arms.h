@@ -17,6 +17,8 @@ void apply_friendship_event(const wire::FriendshipEvent& event);
 void apply_friend_request(const wire::FriendRequest& request);
 void apply_friend_tags_changed(const wire::FriendshipTagsChanged& change);
 void apply_reaction(const wire::ReactionChanged& change);
+// The message reads as deleted wherever this device shows or keeps it.
+void apply_delete(const wire::Delete& deleted);
 // Parks the frame: at the end of the loop's turn, the latest frame of each
 // chat and sender is applied, once.
 void apply_typing(const wire::Typing& typing);

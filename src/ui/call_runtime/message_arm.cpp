@@ -66,4 +66,10 @@ void apply_message(wire::Message& frame) {
   signal_queue::queue_refresh_tick();
 }
 
+void apply_delete(const wire::Delete& deleted) {
+  if (deleted.channel_id().empty() || deleted.msg_id() < 1) return;
+  conversation::apply_deleted(deleted.channel_id(), deleted.msg_id());
+  signal_queue::queue_refresh_tick();
+}
+
 }  // namespace tavik::call_runtime::detail

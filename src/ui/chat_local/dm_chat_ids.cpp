@@ -26,4 +26,24 @@ std::optional<std::string> self_notes_chat_id() {
   return fmt::format("{}{}-{}", models::kDmChatIdPrefix, id, id);
 }
 
+std::optional<std::string> dm_peer_id(std::string_view chat_key) {
+  std::string_view ids;
+  if (chat_key.starts_with(models::kDmChatIdPrefix)) {
+    ids = chat_key.substr(models::kDmChatIdPrefix.size());
+  } else if (chat_key.starts_with(kPeerDmChatIdPrefix)) {
+    ids = chat_key.substr(kPeerDmChatIdPrefix.size());
+  } else {
+    return std::nullopt;
+  }
+  const auto dash = ids.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::string_view a = ids.substr(0, dash);
+  const std::string_view b = ids.substr(dash + 1);
+  if (a.empty() || b.empty() || b.find('-') != std::string_view::npos) return std::nullopt;
+  const std::string own = identity::signed_in_account_id().value_or(std::string());
+  if (a == own) return std::string(b);
+  if (b == own) return std::string(a);
+  return std::nullopt;
+}
+
 }  // namespace tavik::chat_local

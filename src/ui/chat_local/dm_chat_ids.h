@@ -17,6 +17,10 @@ inline constexpr std::string_view kPeerDmChatIdPrefix = "app-id-dm:";
 // when the peer is the own account.
 std::optional<std::string> dm_chat_id_for_peer(std::string_view peer_id);
 
+// The other account of a direct-message chat id ("app-dm:" or "app-id-dm:"
+// with the own id on one side); none otherwise.
+std::optional<std::string> dm_peer_id(std::string_view chat_key);
+
 // "app-dm:" + own id + "-" + own id; none when nobody is signed in.
 std::optional<std::string> self_notes_chat_id();
 

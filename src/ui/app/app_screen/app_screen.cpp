@@ -19,6 +19,9 @@ AppScreen clone_screen_state(const AppScreen& screen) {
   if (auto* contact = std::get_if<screens::Contact>(&copy.kind); contact && contact->return_screen) {
     contact->return_screen = std::make_shared<const AppScreen>(clone_screen_state(*contact->return_screen));
   }
+  if (auto* chat = std::get_if<screens::Chat>(&copy.kind); chat && chat->back_to) {
+    chat->back_to = std::make_shared<const AppScreen>(clone_screen_state(*chat->back_to));
+  }
   return copy;
 }
 

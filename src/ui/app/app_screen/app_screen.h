@@ -1,7 +1,7 @@
 #pragma once
 // The application's one current screen: the kind decides which screen the
-// shell shows, the fields are that screen's arguments. Only `Contact` nests
-// another screen (where its back button returns to).
+// shell shows, the fields are that screen's arguments. `Contact` and `Chat`
+// may nest another screen (where their back button returns to).
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +38,9 @@ struct Chat {
   // The reply bar opens on the focus message once it is in the list (a
   // reply asked for on a Home line).
   bool reply_to_focus = false;
+  // Where Back returns when the chat was opened from another chat's view (a
+  // group channel a mention left); none: by `group` and `return_tab`.
+  std::shared_ptr<const AppScreen> back_to;
   bool operator==(const Chat&) const = default;
 };
 struct ChannelSelect {
@@ -146,7 +149,7 @@ struct AppScreen {
   bool operator==(const AppScreen&) const = default;
 };
 
-// A copy that shares nothing with `screen`, its nested return screen included.
+// A copy that shares nothing with `screen`, its nested return screens included.
 AppScreen clone_screen_state(const AppScreen& screen);
 
 }  // namespace tavik::app

@@ -26,7 +26,7 @@ veltra::GlobalState<bool> START_METHOD_FLAG;
 app::AppScreen chat_screen(std::string chat_id, std::string title, const ChatCarry& carry,
                            std::uint8_t return_tab) {
   return app::AppScreen{app::screens::Chat{carry.focus_message_id, std::move(chat_id), std::move(title),
-                                           carry.group, return_tab, carry.reply_to_focus}};
+                                           carry.group, return_tab, carry.reply_to_focus, nullptr}};
 }
 
 // Whether the screen still shows the chat; a screen whose owner is gone

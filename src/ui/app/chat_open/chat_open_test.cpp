@@ -77,7 +77,7 @@ TEST_F(ChatOpen, AProvisionalDmOpensAtOnceAndMovesToItsRoom) {
   ASSERT_TRUE(chat());
   EXPECT_EQ(chat()->chat_id, kProvisional) << "shown while it resolves";
   ASSERT_TRUE(veltra::testing::run_until([&] { return chat() && chat()->chat_id == kRoom; }));
-  EXPECT_EQ(*chat(), (screens::Chat{42, kRoom, "Nine", std::pair{"g", "c"}, 3, false}));
+  EXPECT_EQ(*chat(), (screens::Chat{42, kRoom, "Nine", std::pair{"g", "c"}, 3, false, nullptr}));
   EXPECT_EQ(lookup_dm_peer_account_number(kRoom), 9);
   EXPECT_EQ(dm_genesis::dm_start_method_for(kRoom), "username");
   EXPECT_EQ(api::load_dm_route(kProvisional)->display_name(), "Nine") << "the title fills the hint";

@@ -11,6 +11,7 @@
 #include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 
 namespace tavik::chat_view {
@@ -82,7 +83,8 @@ std::vector<MentionChoice> mention_choices(std::string_view query, const Mention
       if (!member.handle.empty()) all.push_back({member.label, member.handle});
     }
   } else {
-    all.push_back({sources.peer_name, mention_key(sources.peer_name)});
+    all.push_back({sources.peer_name,
+                   sources.peer_handle.empty() ? mention_key(sources.peer_name) : sources.peer_handle});
     all.push_back({std::string(kEveryoneLabel), std::string(kEveryoneKey)});
   }
   std::vector<MentionChoice> shown;
@@ -100,6 +102,9 @@ std::vector<MentionChoice> mention_choices_for_chat(std::string_view text, std::
   const std::optional<std::string> query = suggestion_query(text, '@');
   if (!query) return {};
   MentionSources sources{.is_group = is_group, .peer_name = std::string(peer_name)};
+  if (!is_group) {
+    if (const auto peer = chat_local::dm_peer_id(chat_id)) sources.peer_handle = cached_user_name(*peer);
+  }
   if (is_group) {
     for (const std::string& role : group_members::group_role_names(group_id))
       sources.role_labels.push_back(group_members::role_display_name(group_id, role));

@@ -68,17 +68,20 @@ struct MentionSources {
   bool is_group = false;
   std::vector<std::string> role_labels{};  // the group's roles as shown
   std::vector<MentionMember> members{};
-  std::string peer_name{};  // a direct message's other party
+  std::string peer_name{};    // a direct message's other party
+  std::string peer_handle{};  // their user name, when known
 };
 
 // The first six choices the query passes (all for an empty query; else the
 // label, lower-cased, or the key contains it): in a group everyone, the
-// roles and the members with a handle; in a direct message the peer and
-// everyone.
+// roles and the members with a handle; in a direct message the peer (by
+// their user name, a handle that exists; without one, by the mention key
+// of their name) and everyone.
 std::vector<MentionChoice> mention_choices(std::string_view query, const MentionSources& sources);
 
 // The "@" list for the composer text: none in "home" and "self" or without a
-// token; a group's roles and members as the group state holds them now.
+// token; a group's roles and members as the group state holds them now; a
+// direct message's peer by the user name of their cached profile.
 std::vector<MentionChoice> mention_choices_for_chat(std::string_view text, std::string_view chat_id,
                                                     bool is_group, std::string_view group_id,
                                                     std::string_view peer_name);

@@ -119,6 +119,18 @@ void cache_profile(const std::string& id, const std::string& display, const std:
   api::store_cached_contact(contact);
 }
 
+// A direct message offers its peer by the user name they have, the handle a
+// mention resolves; without one known, by the key of their name.
+TEST_F(MentionSuggestions, ADirectMessagesPeerIsOfferedByAHandleThatExists) {
+  cache_profile("tavikaccountid9001", "Blake Rivers", "blake");
+  EXPECT_EQ(
+      mention_choices_for_chat("@bl", "app-dm:tavikaccountid7-tavikaccountid9001", false, "", "Blake Rivers"),
+      (std::vector<MentionChoice>{{"Blake Rivers", "blake"}}));
+  EXPECT_EQ(
+      mention_choices_for_chat("@ca", "app-dm:tavikaccountid7-tavikaccountid9002", false, "", "Casey Moor"),
+      (std::vector<MentionChoice>{{"Casey Moor", "casey_moor"}}));
+}
+
 group_members::GroupMember member(std::string id, std::string username, std::string display = "",
                                   std::string nickname = "") {
   group_members::GroupMember row;

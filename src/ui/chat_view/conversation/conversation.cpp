@@ -15,6 +15,7 @@
 #include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_view/chat_messages/message_order.h"
 #include "src/ui/chat_view/conversation/gift_activity.h"
+#include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/local_store/last_opened.h"
 #include "src/ui/read_state_api/read_state_report.h"
 #include "veltra/spawn.h"
@@ -253,6 +254,33 @@ void merge_own_sent(std::string_view chat, std::string_view body, std::string_vi
                                         });
   chat_local::bump_last_delivered(chat, server_id);
   merge_live(chat);
+}
+
+void apply_deleted(std::string_view chat_id, std::int64_t server_id) {
+  if (chat_id.empty() || server_id < 1 || chat_id == api::kSelfNotesRoom) return;
+  const std::string chat(chat_id);
+  const auto is_it = [&](const wire::ChatMessage& m) {
+    return m.has_server_message_id() && m.server_message_id() == server_id;
+  };
+  if (const auto record = open_record_showing(chat)) {
+    const Conversation& s = record->handle;
+    bool changed = false;
+    s.messages.change([&](ChatMessageList& shown) {
+      const auto& items = shown.items.list();
+      const auto found = std::ranges::find_if(items, is_it);
+      if (found == items.end() || found->text() == history_sync::kDeletedMessageText) return false;
+      const auto index = static_cast<std::size_t>(found - items.begin());
+      changed = history_sync::show_deleted(shown.items.mut()[index]);
+      return changed;
+    });
+    if (changed) chat_local::save_chat_messages_local(chat, s.messages.peek().items);
+    return;
+  }
+  auto stored = chat_local::load_cached_chat_messages(chat);
+  if (!stored) return;
+  const auto found = std::ranges::find_if(*stored, is_it);
+  if (found != stored->end() && history_sync::show_deleted(*found))
+    chat_local::save_chat_messages_local(chat, std::move(*stored));
 }
 
 void mark_read(const OpenRecord& record, std::string_view chat, std::optional<std::int64_t> server_id) {

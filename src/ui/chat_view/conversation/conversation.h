@@ -152,6 +152,12 @@ void merge_live(std::string_view chat);
 void merge_own_sent(std::string_view chat, std::string_view body, std::string_view nonce,
                     std::int64_t server_id);
 
+// The service deleted message `server_id` of `chat`: it reads as deleted in
+// the chat's open view, else in its stored list (which every delivered
+// message reached, so a view opened later skips the delivered copy). The
+// own notes room is left to the notes sync.
+void apply_deleted(std::string_view chat, std::int64_t server_id);
+
 // The open chat's user saw what came in up to `server_id`: the chat counts
 // as opened now and the service hears it was read.
 void mark_read(const OpenRecord& record, std::string_view chat, std::optional<std::int64_t> server_id);

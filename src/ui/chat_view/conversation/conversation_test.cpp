@@ -8,9 +8,11 @@
 #include "client_store/typed_access.h"
 #include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_view/conversation/testing/realtime_item.h"
 #include "src/ui/chat_view/conversation/testing/snowflake_at.h"
 #include "src/ui/chat_view/conversation/testing/stored_opening.h"
+#include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/testing/sign_in.h"
@@ -115,6 +117,45 @@ TEST_F(ConversationTest, ALiveMessageToAChatNoViewShowsIsStoredUnreadAndShownOnO
     EXPECT_EQ(stored_texts(chat), texts(g_open->messages.peek().items));
     EXPECT_GT(last_opened_ms(chat), 0) << "the open chat is read";
   }
+}
+
+// A message its author deleted reads as deleted wherever this device has it:
+// the stored list (also when a view opens later, with the delivered copy
+// still waiting) and the open view's list; the own notes are the notes sync's.
+TEST_F(ConversationTest, ADeletedMessageReadsAsDeletedStoredAndOpen) {
+  for (const std::string& chat : {std::string(kDm), std::string(kChannel)}) {
+    SCOPED_TRACE(chat);
+    const std::int64_t first = snowflake_at(kNowMs - 90'000, 1);
+    const std::int64_t delivered = snowflake_at(kNowMs - 60'000, 2);
+    const std::int64_t newest = snowflake_at(kNowMs - 30'000, 3);
+    wire::ChatMessage stored = realtime_item(first, kPeer, "stored");
+    stored.set_id(1);
+    stored.set_reply_to("quoted");
+    stored.add_reactions()->set_emoji("\U0001F44D");
+    chat_local::save_chat_messages_local(chat, {stored});
+    deliver(chat, realtime_item(delivered, kPeer, "delivered"));
+    deliver(chat, realtime_item(newest, kPeer, "newest"));
+
+    apply_deleted(chat, first);
+    apply_deleted(chat, delivered);
+    apply_deleted(chat, 0);
+    const std::string gone(history_sync::kDeletedMessageText);
+    EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{gone, gone, "newest"}));
+    const auto kept = *chat_local::load_cached_chat_messages(chat);
+    EXPECT_TRUE(kept[0].reactions().empty());
+    EXPECT_FALSE(kept[0].has_reply_to());
+
+    veltra::testing::TestDom view(OpenChat, chat);
+    view.settle();
+    EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{gone, gone, "newest"}));
+    apply_deleted(chat, newest);
+    EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{gone, gone, gone}));
+    EXPECT_EQ(stored_texts(chat), texts(g_open->messages.peek().items));
+  }
+  const std::string notes(api::kSelfNotesRoom);
+  chat_local::save_chat_messages_local(notes, {realtime_item(7, kOwn, "a note")});
+  apply_deleted(notes, 7);
+  EXPECT_EQ(stored_texts(notes), (std::vector<std::string>{"a note"}));
 }
 
 // A chat whose latest page was applied stays current while live messages

@@ -8,6 +8,14 @@
 
 namespace tavik::history_sync {
 
+bool show_deleted(wire::ChatMessage& message) {
+  if (message.text() == kDeletedMessageText) return false;
+  message.set_text(std::string(kDeletedMessageText));
+  message.clear_reactions();
+  message.clear_reply_to();
+  return true;
+}
+
 void reconcile_fetched_rows(std::string_view chat_id,
                             const google::protobuf::RepeatedPtrField<wire::MessageRow>& rows) {
   std::set<std::int64_t> deleted;
@@ -31,11 +39,7 @@ void reconcile_fetched_rows(std::string_view chat_id,
   bool changed = false;
   for (auto& message : messages) {
     if (!message.has_server_message_id() || !deleted.contains(message.server_message_id())) continue;
-    if (message.text() == kDeletedMessageText) continue;
-    message.set_text(std::string(kDeletedMessageText));
-    message.clear_reactions();
-    message.clear_reply_to();
-    changed = true;
+    if (show_deleted(message)) changed = true;
   }
   for (auto& message : messages) {
     if (message.censored() || message.text() == kDeletedMessageText || !message.has_server_message_id())

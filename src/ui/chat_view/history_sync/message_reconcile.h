@@ -36,6 +36,10 @@ inline std::map<MessageCensorKey, MessageCensorRecord> no_censor_records() { ret
 inline veltra::GlobalSignal<std::map<MessageCensorKey, MessageCensorRecord>> MESSAGE_CENSOR_RECORDS{
     detail::no_censor_records};
 
+// Shows the message as deleted: kDeletedMessageText, without reactions or
+// reply. False when it already read so.
+bool show_deleted(wire::ChatMessage& message);
+
 // Stored messages of deleted rows read kDeletedMessageText without
 // reactions or reply; edited rows' bodies replace stored texts (never those
 // of censored or deleted messages); newly censored rows go to message_censor.

@@ -203,7 +203,7 @@ veltra::Element GroupInfoPanel(const InfoPanelProps& p) {
       content = pinned_tab(lists);
       break;
     case PanelContent::Messages:
-      content = messages_tab(lists, current->lists);
+      content = messages_tab(lists, *current);
       break;
     case PanelContent::Media:
       content = media_tab(current->lists);

@@ -8,6 +8,7 @@
 // in; so are what a member's row, "Invite people" and a card's name lead to.
 // Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,6 +82,9 @@ struct InfoPanelProps {
   // A result card's name: mentions (sender account id, the name the card
   // shows) in the composer.
   veltra::Callback<std::string, std::string> on_mention;
+  // A result card: the chat opens at the hit (its chat, its server id or
+  // else local id), the panel already shut.
+  veltra::Callback<std::string, std::uint64_t> on_open_hit;
   // The "Group Info" tab's content.
   ContentSlot group_info;
 
@@ -97,7 +101,7 @@ struct PanelListContext {
 };
 veltra::Element members_tab(const PanelListContext& c);
 veltra::Element pinned_tab(const PanelListContext& c);
-veltra::Element messages_tab(const PanelListContext& c, const PanelLists& lists);
+veltra::Element messages_tab(const PanelListContext& c, const PanelModel& model);
 veltra::Element media_tab(const PanelLists& lists);
 veltra::Element links_tab(const PanelListContext& c, const PanelLists& lists);
 veltra::Element files_tab(const PanelLists& lists);

@@ -227,7 +227,7 @@ veltra::Element pinned_tab(const PanelListContext& c) {
   return div({attr("data-app-test", "pinned-tab")}, std::move(rows));
 }
 
-veltra::Element messages_tab(const PanelListContext& c, const PanelLists& lists) {
+veltra::Element messages_tab(const PanelListContext& c, const PanelModel& model) {
   using namespace veltra::html;
   const InfoPanelProps& p = *c.props;
   const SearchCardContext context{.chat_id = p.chat_id,
@@ -235,10 +235,16 @@ veltra::Element messages_tab(const PanelListContext& c, const PanelLists& lists)
                                   .group_id = c.group_key,
                                   .is_group = p.is_group,
                                   .sender_card = p.sender_card,
-                                  .mention = p.on_mention};
+                                  .mention = p.on_mention,
+                                  .open_hit = [p](std::string chat, std::uint64_t target) {
+                                    on_info_back(p);
+                                    p.on_open_hit(std::move(chat), target);
+                                  }};
+  const auto& matching = model.lists.matching;
   std::vector<veltra::Element> cards;
-  cards.reserve(lists.matching.size());
-  for (const wire::ChatMessage* m : lists.matching) cards.push_back(search_card(context, *m));
+  cards.reserve(matching.size());
+  for (const wire::ChatMessage* m : matching)
+    cards.push_back(search_card(context, *m, chat_of(model.set, m)));
   return div({attr("data-app-test", "messages-tab")}, std::move(cards));
 }
 

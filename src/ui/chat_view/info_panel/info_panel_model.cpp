@@ -1,6 +1,7 @@
 #include "src/ui/chat_view/info_panel/info_panel_model.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -34,13 +35,30 @@ PanelMessageSet panel_set_of(std::vector<chat_local::SharedMessages> lists) {
 PanelMessageSet panel_message_set(const chat_local::SharedMessages& open_chat, std::string_view chat_id,
                                   std::string_view group_id, bool all_channels) {
   std::vector<chat_local::SharedMessages> lists{open_chat};
+  std::vector<std::string> chat_ids{std::string(chat_id)};
   if (all_channels && !group_id.empty()) {
     for (const std::string& channel : chat_local::group_channel_ids(group_id)) {
       if (channel == chat_id) continue;
-      if (auto cached = chat_local::load_shared_chat_messages(channel)) lists.push_back(std::move(*cached));
+      if (auto cached = chat_local::load_shared_chat_messages(channel)) {
+        lists.push_back(std::move(*cached));
+        chat_ids.push_back(channel);
+      }
     }
   }
-  return panel_set_of(std::move(lists));
+  PanelMessageSet set = panel_set_of(std::move(lists));
+  set.chat_ids = std::move(chat_ids);
+  return set;
+}
+
+std::string_view chat_of(const PanelMessageSet& set, const wire::ChatMessage* message) {
+  for (std::size_t i = 0; i < set.lists.size() && i < set.chat_ids.size(); ++i) {
+    const auto& list = set.lists[i].list();
+    // std::less: a total order over pointers into different lists.
+    const std::less<const wire::ChatMessage*> before;
+    if (!list.empty() && !before(message, list.data()) && before(message, list.data() + list.size()))
+      return set.chat_ids[i];
+  }
+  return {};
 }
 
 bool body_matches_search(std::string_view body, std::string_view search) {

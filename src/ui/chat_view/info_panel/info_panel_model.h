@@ -20,6 +20,8 @@ namespace tavik::chat_view::info_panel {
 struct PanelMessageSet {
   std::vector<chat_local::SharedMessages> lists;
   std::vector<const wire::ChatMessage*> items;
+  // The chat each list was loaded for, where known (same order as lists).
+  std::vector<std::string> chat_ids;
 };
 
 // The open chat's list first; with `all_channels`, the cached lists of the
@@ -27,6 +29,10 @@ struct PanelMessageSet {
 // cached list adds nothing). Reads the chat-local store.
 PanelMessageSet panel_message_set(const chat_local::SharedMessages& open_chat, std::string_view chat_id,
                                   std::string_view group_id, bool all_channels);
+
+// The chat a message of the set was written in: the chat id its list was
+// loaded for; empty when the set does not know it.
+std::string_view chat_of(const PanelMessageSet& set, const wire::ChatMessage* message);
 
 // The set from lists already loaded (the first is the open chat's).
 PanelMessageSet panel_set_of(std::vector<chat_local::SharedMessages> lists);

@@ -330,6 +330,39 @@ TEST_F(InfoPanel, SearchCardsShowWhereWhoWhenAndWhat) {
   EXPECT_EQ(panel().sender_card.peek().account_id, "tavikaccountid21");
 }
 
+// A card opens its chat at the message (the server id, else the local id;
+// a hit from another channel names that channel), and the panel shuts.
+TEST_F(InfoPanel, AResultCardOpensItsChatAtTheMessageAndShutsThePanel) {
+  chat_list::GroupChannelsCacheMap cache;
+  for (const char* id : {kChannel, "chan-b"})
+    (*cache.mutable_entries())[kGroup].add_entries()->set_channel_uuid(id);
+  chat_list::GROUP_CHANNELS_CACHE.set(cache);
+  wire::ChatMessage elsewhere = message(1, "tomato seeds");
+  elsewhere.set_server_message_id(777);
+  chat_local::save_chat_messages_local("chan-b", chat_local::SharedMessages({elsewhere}));
+  wire::ChatMessage sent = message(1, "tomato soup");
+  sent.set_server_message_id(501);
+
+  std::vector<std::pair<std::string, std::uint64_t>> opened;
+  InfoPanelProbeProps p = group_props();
+  p.on_open_hit = [&opened](std::string chat, std::uint64_t target) { opened.emplace_back(chat, target); };
+  mount(p);
+  open({sent, message(2, "tomato on its way", true)});
+  for (std::size_t card = 0; card < 3; ++card) {
+    panel().open.set(true);
+    s().search_all_channels.set(true);
+    dom().settle();
+    search("tomato");
+    click_tab("Messages");
+    ASSERT_EQ(texts("search-card").size(), 3u);
+    dom().click(dom().find_all_by_attribute("data-app-test", "search-card").at(card));
+    EXPECT_FALSE(find("info-panel")) << card;
+    EXPECT_EQ(s().info_search_query.peek(), "") << card;
+  }
+  EXPECT_EQ(opened, (std::vector<std::pair<std::string, std::uint64_t>>{
+                        {kChannel, 501}, {kChannel, 2}, {"chan-b", 777}}));
+}
+
 TEST_F(InfoPanel, MemberRowsPillsBordersFooterAndGear) {
   group_members::GROUP_MEMBERS.set(
       {{kGroup,

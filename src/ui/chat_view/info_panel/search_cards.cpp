@@ -69,24 +69,33 @@ void on_search_card_name(const SearchCardContext& c, const wire::ChatMessage& m)
   c.mention(std::string(sender_of(m)), search_card_text(c, m).sender);
 }
 
-veltra::Element search_card(const SearchCardContext& c, const wire::ChatMessage& m) {
+void on_search_card_open(const SearchCardContext& c, const wire::ChatMessage& m, std::string_view chat) {
+  const std::uint64_t target = m.has_server_message_id() && m.server_message_id() > 0
+                                   ? static_cast<std::uint64_t>(m.server_message_id())
+                                   : m.id();
+  if (target == 0) return;
+  c.open_hit(chat.empty() ? c.chat_id : std::string(chat), target);
+}
+
+veltra::Element search_card(const SearchCardContext& c, const wire::ChatMessage& m, std::string_view chat) {
   using namespace veltra::html;
   const SearchCardText t = search_card_text(c, m);
   std::string account(m.is_outgoing() ? identity::signed_in_account_id().value_or("") : sender_of(m));
   components::AvatarProps avatar{.name = t.sender, .account_id = std::move(account), .size = 36};
   return div(
-      {attr("data-app-test", "search-card"), style(fmt::format(kCard, "var(--tc-separator)"))},
+      {attr("data-app-test", "search-card"), style(fmt::format(kCard, "var(--tc-separator)")),
+       on_click([c, m, chat = std::string(chat)] { on_search_card_open(c, m, chat); })},
       div({style(fmt::format(kHeader, kGrey))},
           span({style(kHashBox), dangerous_inner_html(components::icons::kHashSvg)}), span({}, t.header)),
       div({style(kRow)},
           div({attr("data-app-test", "search-card-avatar"), style(kAvatarHolder),
-               on_click([c, m] { on_search_card_avatar(c, m); })},
+               on_click([c, m] { on_search_card_avatar(c, m); }, Propagation::Stop)},
               veltra::component(components::Avatar, std::move(avatar))),
           div({style(kColumn)},
               div({style(kLine)},
                   span({attr("data-app-test", "search-card-name"),
                         style(fmt::format(kName, "var(--tc-text-primary)")),
-                        on_click([c, m] { on_search_card_name(c, m); })},
+                        on_click([c, m] { on_search_card_name(c, m); }, Propagation::Stop)},
                        t.sender),
                   span({style(fmt::format(kTime, kGrey))}, t.time)),
               div({attr("data-app-test", "search-card-preview"), style(fmt::format(kPreview, "#DBDEE1"))},

@@ -3,9 +3,11 @@
 // panel's search matches (panel_lists), in list order, each with where it was
 // written, who wrote it, its time label and a one-line preview. A click on
 // the avatar opens the sender's card; a click on the name asks the composer
-// to mention the sender. Neither does anything for the user's own
-// messages. Main thread only: names are read from the stores.
+// to mention the sender (neither does anything for the user's own
+// messages); a click elsewhere on the card opens the chat at the message. Main thread only: names are read
+// from the stores.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,9 @@ struct SearchCardContext {
   veltra::Signal<message_row::SenderCard> sender_card;
   // Mentions (sender account id, the name the card shows) in the composer.
   veltra::Callback<std::string, std::string> mention;
+  // Opens the chat at the hit: (the chat it was written in, its server id,
+  // else its local id).
+  veltra::Callback<std::string, std::uint64_t> open_hit;
 };
 
 // What one card shows.
@@ -37,7 +42,12 @@ struct SearchCardText {
 };
 SearchCardText search_card_text(const SearchCardContext& c, const wire::ChatMessage& m);
 
-veltra::Element search_card(const SearchCardContext& c, const wire::ChatMessage& m);
+// `chat`: the chat the message was written in, empty for the open chat.
+veltra::Element search_card(const SearchCardContext& c, const wire::ChatMessage& m, std::string_view chat);
+
+// A click on the card elsewhere than its avatar or name: the chat opens at
+// the message.
+void on_search_card_open(const SearchCardContext& c, const wire::ChatMessage& m, std::string_view chat);
 
 // The handlers of the card's avatar and name.
 void on_search_card_avatar(const SearchCardContext& c, const wire::ChatMessage& m);

@@ -70,9 +70,7 @@ void delete_message_locally(const MessageMenuState& menu, const conversation::Co
   const auto index = static_cast<std::size_t>(found - items.begin());
   auto& edited = list.items.mut();
   wire::ChatMessage& m = edited[index];
-  m.set_text(std::string(kDeletedText));
-  m.clear_reactions();
-  m.clear_reply_to();
+  history_sync::show_deleted(m);
   sort_messages(edited);
   const std::string chat_key = open.chat_key.peek();
   if (!home_or_self(chat_id)) chat_local::save_chat_messages_local(chat_key, list.items);

@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "src/ui/chat_view/conversation/conversation.h"
+#include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/chat_view/message_menu/message_menu_state.h"
 #include "veltra/task.h"
 
 namespace tavik::chat_view {
 
-inline constexpr std::string_view kDeletedText = "This message has been deleted";
+inline constexpr std::string_view kDeletedText = history_sync::kDeletedMessageText;
 inline constexpr std::string_view kPermanentMessageText =
     "This message can't be deleted \u2014 1-on-1 DMs, self-notes, and system messages are permanent.";
 

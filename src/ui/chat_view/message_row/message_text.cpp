@@ -9,6 +9,7 @@
 #include "src/models/account_number.h"
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
+#include "src/ui/app/toast/toast.h"
 #include "src/ui/body_markers/display_text.h"
 #include "src/ui/body_markers/file_markers.h"
 #include "src/ui/body_markers/location_marker.h"
@@ -85,6 +86,7 @@ veltra::Element mention_run(std::size_t i, std::string_view mention,
                  }
                  veltra::log::logger("chat_view")
                      ->warn("mention `{}` has no canonical tavikaccountid; DM open refused", name);
+                 toast::show_toast(kUnknownMentionText);
                })},
               std::string(mention));
 }

@@ -32,6 +32,9 @@ struct MessageTextProps {
 
 veltra::Element MessageText(const MessageTextProps& props);
 
+// What a tap on a mention that names no known account says.
+inline constexpr std::string_view kUnknownMentionText = "Couldn't find that account on Tavik.";
+
 // The direct chat a mention opens: the name as an account key when it is
 // one, else the account of the cached profile with that user name; none when
 // neither resolves or no direct chat id can be made.

@@ -145,6 +145,10 @@ TEST_F(MessageTextTest, AMentionOfNobodyOpensNothingAndSaysSo) {
   EXPECT_EQ(dom.text(*dom.find_by_id("opened")), "");
   EXPECT_TRUE(logs.contains("mention `nobody` has no canonical tavikaccountid; DM open refused"));
   EXPECT_TRUE(logs.contains("mention `tavikaccountid007` has no canonical tavikaccountid; DM open refused"));
+  std::size_t toasts = 0;
+  for (const auto& script : dom.document().scripts())
+    if (script->source().find(kUnknownMentionText) != std::string::npos) ++toasts;
+  EXPECT_EQ(toasts, 2u) << "each tap says so";
 }
 
 // A received text of any size: its combining runs are drawn cut and its

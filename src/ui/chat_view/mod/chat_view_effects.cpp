@@ -161,26 +161,28 @@ void use_message_storage(const ChatViewProps& p, const ChatViewState& s,
   });
 }
 
-// Moves the rendered window onto the target message, then scrolls to it once.
-void use_target_scroll(const ChatViewProps& p, const ChatViewState& s, veltra::Signal<bool> reached) {
-  const std::optional<std::uint64_t> target = p.focus_message_id;
-  veltra::use_effect([s, target, reached] {
+// Moves the rendered window onto the target message, then scrolls to it once
+// for each target set.
+void use_target_scroll(const ChatViewState& s) {
+  veltra::use_effect([s] {
     detail::trace_effect("target window");
     const auto& list = s.messages.read().items;
     const RowWindow window = s.render_window.read();
-    if (!target || reached.peek()) return;
+    const std::optional<std::uint64_t> target = s.focus_target.read();
+    if (!target || s.focus_reached.peek()) return;
     const auto i = target_index(list, *target);
     if (!i || span_in(list, window).contains(*i)) return;
     s.render_window.set(window_showing(list, span_around(list.size(), *i)));
   });
-  veltra::use_effect([s, target, reached] {
+  veltra::use_effect([s] {
     detail::trace_effect("target scroll");
     const auto& list = s.messages.read().items;
     const RowWindow window = s.render_window.read();
-    if (reached.read() || !target) return;
+    const std::optional<std::uint64_t> target = s.focus_target.read();
+    if (s.focus_reached.read() || !target) return;
     const auto i = target_index(list, *target);
     if (!i || !span_in(list, window).contains(*i)) return;
-    reached.set(true);
+    s.focus_reached.set(true);
     message_list::run_scroll_to_target(*target);
   });
 }
@@ -441,25 +443,7 @@ std::string profile_lookup_key(std::string_view name) {
   return key;
 }
 
-std::optional<std::string> dm_peer_id(std::string_view chat_key) {
-  std::string_view ids;
-  if (chat_key.starts_with("app-dm:")) {
-    ids = chat_key.substr(7);
-  } else if (chat_key.starts_with(chat_local::kPeerDmChatIdPrefix)) {
-    ids = chat_key.substr(chat_local::kPeerDmChatIdPrefix.size());
-  } else {
-    return std::nullopt;
-  }
-  const auto dash = ids.find('-');
-  if (dash == std::string_view::npos) return std::nullopt;
-  const std::string_view a = ids.substr(0, dash);
-  const std::string_view b = ids.substr(dash + 1);
-  if (a.empty() || b.empty() || b.find('-') != std::string_view::npos) return std::nullopt;
-  const std::string own = identity::signed_in_account_id().value_or(std::string());
-  if (a == own) return std::string(b);
-  if (b == own) return std::string(a);
-  return std::nullopt;
-}
+std::optional<std::string> dm_peer_id(std::string_view chat_key) { return chat_local::dm_peer_id(chat_key); }
 
 std::optional<std::string> effect_chat(std::string_view chat_key) {
   return conversation::store_chat(chat_key);
@@ -500,13 +484,12 @@ void use_creation_effects(const ChatViewProps& p) {
 }
 
 void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
-  const auto target_reached = veltra::use_signal(false);
-  veltra::use_effect([s, target_reached] {
+  veltra::use_effect([s] {
     detail::trace_effect("creation reset");
     s.render_window.set(RowWindow{});
     s.last_target_request.set(std::nullopt);
     s.older_page_request.set(0);
-    target_reached.set(false);
+    s.focus_reached.set(false);
   });
 
   // A notice another screen left for this chat.
@@ -585,7 +568,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     log_chat_gift_activity(key, list, is_group);
   });
   use_message_storage(p, s, open);
-  use_target_scroll(p, s, target_reached);
+  use_target_scroll(s);
   use_reply_to_focus(p, s);
 
   // The newest page, on open and after every refresh, unless this view's

@@ -28,6 +28,7 @@
 #include "src/ui/chat_view/conversation/testing/snowflake_at.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
+#include "src/ui/chat_view/mod/row_answers.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/testing/sign_in.h"
@@ -623,12 +624,18 @@ TEST_F(ChatViewEffectsTest, TheBottomPinRunsOnOpenAndWhenTheListGrows) {
   EXPECT_EQ(pins(), 2u) << "grown: the page decides whether the reader is near the bottom";
 }
 
+// 400 stored messages of kDm, the 100th an hour old: its server id.
+std::int64_t store_list_with_an_old_message(std::vector<wire::ChatMessage>& list) {
+  const std::int64_t old = snowflake_at(kNowMs - 3'600'000);
+  for (std::uint32_t i = 1; i <= 400; ++i)
+    list.push_back(msg(i, i, "", i == 100 ? old : snowflake_at(kNowMs, i)));
+  chat_local::save_chat_messages_local(kDm, list);
+  return old;
+}
+
 TEST_F(ChatViewEffectsTest, AFocusedMessageIsBroughtIntoViewInsteadOfPinning) {
   std::vector<wire::ChatMessage> list;
-  const std::int64_t target = snowflake_at(kNowMs - 3'600'000);
-  for (std::uint32_t i = 1; i <= 400; ++i)
-    list.push_back(msg(i, i, "", i == 100 ? target : snowflake_at(kNowMs, i)));
-  chat_local::save_chat_messages_local(kDm, list);
+  const std::int64_t target = store_list_with_an_old_message(list);
   ChatViewProps p = props(kDm);
   p.focus_message_id = static_cast<std::uint64_t>(target);
   TestDom dom(ChatViewEffectsProbe, p);
@@ -647,6 +654,27 @@ TEST_F(ChatViewEffectsTest, AFocusedMessageIsBroughtIntoViewInsteadOfPinning) {
   TestDom other(ChatViewEffectsProbe, missing);
   EXPECT_EQ(probed_state->render_window.peek(), RowWindow{});
   EXPECT_EQ(scripts_containing(other, "const targetId"), 0u);
+}
+
+// A search hit picked in the open chat brings its row into the rendered
+// window and scrolls to it, again each time it is picked; a hit in another
+// channel is a jump to that channel.
+TEST_F(ChatViewEffectsTest, ASearchHitIsScrolledToEachTimeItIsPicked) {
+  std::vector<wire::ChatMessage> list;
+  const std::int64_t hit = store_list_with_an_old_message(list);
+  TestDom dom(ChatViewEffectsProbe, props(kDm));
+  ChatViewState s = *probed_state;
+  const std::string scroll = "const targetId = \"" + std::to_string(hit) + "\"";
+  ASSERT_EQ(scripts_containing(dom, scroll), 0u);
+  for (std::size_t picked = 1; picked <= 2; ++picked) {
+    open_search_hit(s, kDm, kDm, static_cast<std::uint64_t>(hit));
+    dom.settle();
+    EXPECT_EQ(s.render_window.peek(), (RowWindow{101, 150u})) << picked;
+    EXPECT_EQ(scripts_containing(dom, scroll), picked);
+  }
+  open_search_hit(s, kDm, "chan-b", 777);
+  EXPECT_EQ(s.jump_target.peek(), (message_row::JumpTarget{"chan-b", "chan-b", 777}));
+  EXPECT_EQ(scripts_containing(dom, "const targetId"), 2u);
 }
 
 TEST_F(ChatViewEffectsTest, TheHomePinConsumesTheStoredOffset) {

@@ -160,6 +160,9 @@ info_panel::InfoPanelProps info_panel_props(const ChatViewProps& p, const ChatVi
       .on_invite = [s](std::string group) { group_info::on_invite_open(s.group_info, group); },
       .on_mention = [s, group_key](std::string account,
                                    std::string shown) { mention_in_composer(s, group_key, account, shown); },
+      .on_open_hit = [s, chat_id = p.chat_id](
+                         std::string chat,
+                         std::uint64_t target) { open_search_hit(s, chat_id, chat, target); },
       .group_info =
           [p, s, group_key] {
             return group_info::group_info_card(group_info_chat(p, s), s.group_info,

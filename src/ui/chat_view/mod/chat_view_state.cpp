@@ -160,6 +160,8 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.role_picker_target = veltra::use_signal(std::optional<member_role_picker::PickerTarget>());
   s.role_note = veltra::use_signal(std::optional<std::string>());
   s.last_target_request = veltra::use_signal(std::optional<std::pair<std::string, std::int64_t>>());
+  s.focus_target = veltra::use_signal([&] { return props.focus_message_id; });
+  s.focus_reached = veltra::use_signal(false);
   s.older_page_request = veltra::use_signal(std::uint32_t{0});
   s.handover_notice = veltra::use_signal(std::optional<std::string>());
   s.selected_message = veltra::use_signal(message_row::kNoSelectedMessage);

@@ -80,6 +80,11 @@ struct ChatViewState {
   // message id). Cleared when that page fails, so the target may be asked
   // for again.
   veltra::Signal<std::optional<std::pair<std::string, std::int64_t>>> last_target_request;
+  // The message the list is brought to (a server or local id): the one the
+  // chat was opened on, or a search hit picked since; and whether the list
+  // was scrolled to it.
+  veltra::Signal<std::optional<std::uint64_t>> focus_target;
+  veltra::Signal<bool> focus_reached;
   // Non-zero: the list's top was reached and an older page is wanted.
   veltra::Signal<std::uint32_t> older_page_request;
   // What another screen left for this chat (a notice text), once taken.

@@ -1,9 +1,11 @@
 #include "src/ui/chat_view/mod/row_answers.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "src/ui/app/member_names/display_name_in_chat.h"
+#include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/message_menu/reaction_toggle.h"
 #include "src/ui/chat_view/message_row/row_taps.h"
@@ -31,6 +33,19 @@ void mention_member(const ChatViewState& s, std::string_view group_id, std::stri
   s.composer.composer_text.set(text);
   set_composer_text(text);
   s.composer_focus.set(true);
+}
+
+void open_search_hit(const ChatViewState& s, std::string_view chat_id, std::string_view hit_chat,
+                     std::uint64_t target) {
+  if (hit_chat.empty() || hit_chat == chat_id || hit_chat == s.chat_key.peek()) {
+    s.focus_target.set(target);
+    s.focus_reached.set(false);
+    return;
+  }
+  if (target > static_cast<std::uint64_t>(INT64_MAX)) return;
+  s.jump_target.set(message_row::JumpTarget{
+      std::string(hit_chat), chat_list::known_chat_title(hit_chat).value_or(std::string(hit_chat)),
+      static_cast<std::int64_t>(target)});
 }
 
 void use_row_answers(const ChatViewProps& p, const ChatViewState& s) {

@@ -5,6 +5,7 @@
 // marker, and the callbacks are the test's. Fixtures reset `probed_panel`
 // as their test ends, so no test reads the handles another left.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,7 @@ struct InfoPanelProbeProps {
   veltra::Callback<std::string, std::string, std::string> on_member_avatar_tap;
   veltra::Callback<std::string> on_invite;
   veltra::Callback<std::string, std::string> on_mention;
+  veltra::Callback<std::string, std::uint64_t> on_open_hit;
   bool operator==(const InfoPanelProbeProps&) const = default;
 };
 
@@ -54,6 +56,7 @@ inline veltra::Element InfoPanelProbe(const InfoPanelProbeProps& in) {
       .on_member_avatar_tap = in.on_member_avatar_tap,
       .on_invite = in.on_invite,
       .on_mention = in.on_mention,
+      .on_open_hit = in.on_open_hit,
       .group_info =
           [] { return veltra::html::div({veltra::html::attr("data-app-test", "info-group-info")}); },
   };
