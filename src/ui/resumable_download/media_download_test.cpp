@@ -295,9 +295,11 @@ TEST_F(MediaDownload, ABodyPastTheCapFailsAndDeletesItsPartial) {
 // ends the run with the 9 MB kept, and the next run asks for the rest only.
 TEST_F(MediaDownload, AClipCutMidwayIsFetchedAgainFromWhereItStopped) {
   std::mt19937 random(20);
-  std::string clip(20'000'000, '\0');
+  // Big enough for several progress steps and reads, small enough that the
+  // stand-in serves it quickly on a loaded machine.
+  std::string clip(4'000'000, '\0');
   for (char& c : clip) c = static_cast<char>(random());
-  const std::size_t cut = 9'000'000;
+  const std::size_t cut = 1'800'000;
   veltra::testing::VirtualClock clock;
   answer(200, clip.substr(0, cut), {{"Content-Length", std::to_string(clip.size())}});
 
@@ -322,7 +324,7 @@ TEST_F(MediaDownload, AClipCutMidwayIsFetchedAgainFromWhereItStopped) {
   auto second = download();
   ASSERT_TRUE(second) << second.error();
   EXPECT_EQ(sha256(*second), sha256(clip));
-  EXPECT_EQ(ranges(), (std::vector<std::string>{"", "bytes=9000000-"}));
+  EXPECT_EQ(ranges(), (std::vector<std::string>{"", "bytes=1800000-"}));
   EXPECT_FALSE(fs::exists(partial()));
 }
 
