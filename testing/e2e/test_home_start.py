@@ -1,7 +1,9 @@
 """A returning user's start on Home: the demo account's feed draws its lines
 from the store, each voice note, audio file and clip a button without a
 media element until it is played, so at start the web process reads no
-media file and loads none of GStreamer's plugins."""
+media file and loads none of GStreamer's plugins. The first batch holds the
+lines of the first screen; the older ones come above them after it, and the
+list stays at its newest line."""
 
 from pathlib import Path
 
@@ -41,6 +43,12 @@ def test_a_returning_users_home_starts_without_media_elements(launch, home, stan
     run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-home-feed")
     wait_for(lambda: home_drawn(run), timeout=30, what="Home's lines from the store")
+    # More lines than the first screen's twelve, and the list at its newest.
+    wait_for(lambda: run.script("return document.querySelectorAll(arguments[0]).length;", LINES) > 12,
+             what="the lines beyond the first screen")
+    wait_for(lambda: run.script("const s = document.getElementById('chat-messages-scroll');"
+                                "return s.scrollHeight - s.scrollTop - s.clientHeight < 2;"),
+             what="Home at its newest line")
     posters = run.script("return document.querySelectorAll('[data-audio-poster], [data-clip-poster]').length;")
     assert posters > 0, "the feed shows the demo's voice note or clips"
     assert run.script("return document.querySelectorAll('audio, video').length;") == 0
