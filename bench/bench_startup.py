@@ -432,8 +432,16 @@ def main():
     signed_in = Side("signed in", program.argv, HOME_SELECTOR, env={"TAVIK_CONFIG": ready["config_file"]},
                      second=HOME_LINE_SELECTOR, warm_only=True)
     sides.insert(-1, signed_in)
+    if args.compare or args.compare_env:
+        # The returning user's start of the compared program too.
+        compared = sides[1]
+        sides.insert(-1, Side("in compared", compared.argv, HOME_SELECTOR,
+                              env={**compared.env, "TAVIK_CONFIG": ready["config_file"]},
+                              second=HOME_LINE_SELECTOR, warm_only=True))
     warm_homes = {side.name: work / f"warm-{side.name.replace(' ', '-')}" for side in sides}
-    seed_signed_in_store(warm_homes[signed_in.name] / "data", SIGNED_IN_ACCOUNT)
+    for side in sides:
+        if side.second:
+            seed_signed_in_store(warm_homes[side.name] / "data", SIGNED_IN_ACCOUNT)
     try:
         if not args.skip_startup:
             print(f"start-up, {args.runs} rounds (process start -> first paint of the first screen):", flush=True)
