@@ -25,11 +25,17 @@ def gstreamer_plugins(pid):
 
 
 def home_drawn(run):
-    """Home's lines are there and every picture in them has loaded."""
+    """Home's lines are there and every picture on screen has loaded (those
+    off screen load lazily)."""
     return run.script(
         "const lines = document.querySelectorAll(arguments[0]);"
-        "const pictures = document.querySelectorAll('#chat-messages-scroll img');"
-        "return lines.length > 0 && Array.from(pictures).every(i => i.complete);", LINES)
+        "const list = document.getElementById('chat-messages-scroll');"
+        "if (!list || !lines.length) return false;"
+        "const box = list.getBoundingClientRect();"
+        "return Array.from(list.querySelectorAll('img')).every(i => {"
+        "  const r = i.getBoundingClientRect();"
+        "  return r.bottom <= box.top || r.top >= box.bottom || i.complete;"
+        "});", LINES)
 
 
 def test_a_returning_users_home_starts_without_media_elements(launch, home, stand_in):
