@@ -9,6 +9,12 @@ so the web engine's caches are empty, and a fresh client store) and warm (the
 folders of the side's previous start). The report gives the medians, their
 ratio and the median of each round's own ratio.
 
+A returning user's start: the program signed in as the stand-in's demo
+account (its chats, groups and every kind of message, as ./scripts/run
+seeds it), warm only (the store and the engine's folders of its previous
+start), to the first paint of Home ("painted") and of Home's first line of
+the account's chats ("painted2"), in the same rounds as the bare window.
+
 Idle wake-ups: after the first paint and a settling time, how often the
 threads of each side's own process gave up the processor voluntarily (the
 sum over its threads of voluntary_ctxt_switches in /proc/<pid>/task/*/status,
@@ -48,12 +54,15 @@ PROGRAM_FALLBACK_TEXT = "Tavik Chat"
 BARE_SELECTOR = "#first-screen"
 
 SIGNED_IN_ACCOUNT = "tavikaccountid7"
+# Signed in, the first screen is Home; the chats show as its lines.
+HOME_SELECTOR = "#screen-home-feed"
+HOME_LINE_SELECTOR = "#chat-messages-scroll .home-feed-line"
 
 # The probe's marks, in the order they come; the first two of OPTIONAL_MARKS
 # come from both sides, the batches and their acknowledgements only from the
 # program.
 MARKS = ("gtk", "view", "shown", "element", "painted")
-OPTIONAL_MARKS = ("committed", "initialize", "batch1", "applied1", "batch2", "applied2")
+OPTIONAL_MARKS = ("committed", "initialize", "batch1", "applied1", "batch2", "applied2", "element2", "painted2")
 
 
 def folders(home: Path) -> dict:
@@ -68,12 +77,14 @@ def folders(home: Path) -> dict:
 
 
 class Side:
-    def __init__(self, name, argv, selector, text="", env=None):
+    def __init__(self, name, argv, selector, text="", env=None, second="", warm_only=False):
         self.name = name
         self.argv = argv
         self.selector = selector
         self.text = text
         self.env = env or {}
+        self.second = second  # a later element to time too (marks "element2", "painted2")
+        self.warm_only = warm_only  # its cold start is not the one measured (it needs its store)
 
 
 class Started:
@@ -90,9 +101,11 @@ class Started:
             TAVIK_STARTUP_PROBE_FD=str(write_fd),
             TAVIK_STARTUP_PROBE_SELECTOR=side.selector,
             TAVIK_STARTUP_PROBE_TEXT=side.text,
+            TAVIK_STARTUP_PROBE_SECOND_SELECTOR=side.second,
         )
         env.update(side.env)
         env.update(extra_env or {})
+        self.side = side
         self.log = open(home / f"{side.name}.log", "ab")
         self.start_ns = time.monotonic_ns()
         self.process = subprocess.Popen(
@@ -125,7 +138,7 @@ class Started:
 
     def mark_if_any(self, mark: str):
         """Milliseconds from the spawn to `mark`, if the probe sent it by now."""
-        self.wait_for("painted")
+        self.wait_for("painted2" if self.side.second else "painted")
         ns = self.marks.get(mark)
         return None if ns is None else (ns - self.start_ns) / 1e6
 
@@ -213,6 +226,22 @@ def rss_kib(pid: int) -> int:
     return next((int(line.split()[1]) for line in status.splitlines() if line.startswith("VmRSS:")), 0)
 
 
+def private_kib(pid: int) -> int:
+    """Memory only `pid` maps (clean and dirty), in KiB."""
+    try:
+        rollup = Path(f"/proc/{pid}/smaps_rollup").read_text()
+    except OSError:
+        return 0
+    return sum(int(line.split()[1]) for line in rollup.splitlines() if line.startswith(("Private_Clean:", "Private_Dirty:")))
+
+
+def process_name(pid: int) -> str:
+    try:
+        return Path(f"/proc/{pid}/comm").read_text().strip()
+    except OSError:
+        return "?"
+
+
 def idle_wakeups(pid: int, seconds: float) -> dict:
     """The window's process over `seconds` of idling: its threads' wake-ups,
     and with the engine's processes below it (`tree`) the processor time
@@ -233,6 +262,7 @@ def idle_wakeups(pid: int, seconds: float) -> dict:
         "tree_cpu_s": sum(cpu_ticks(p) - ticks_before[p] for p in tree) / per_s,
         "rss_mib": rss_kib(pid) / 1024,
         "tree_rss_mib": sum(rss_kib(p) for p in tree) / 1024,
+        "private": [(process_name(p), private_kib(p)) for p in tree],
     }
 
 
@@ -243,16 +273,19 @@ def median(values):
 # --- start-up -------------------------------------------------------------
 
 
-def measure_startup(sides: list, probe: Path, runs: int, work: Path):
-    samples = {(side.name, mode): [] for side in sides for mode in ("cold", "warm")}
+def modes_of(side: Side) -> tuple:
+    return ("warm",) if side.warm_only else ("cold", "warm")
+
+
+def measure_startup(sides: list, probe: Path, runs: int, work: Path, warm_homes: dict):
+    samples = {(side.name, mode): [] for side in sides for mode in modes_of(side)}
     # Where the time went: each of the probe's marks.
     marks = {key: {mark: [] for mark in MARKS + OPTIONAL_MARKS} for key in samples}
-    warm_homes = {side.name: work / f"warm-{side.name}" for side in sides}
     # One start each fills the warm folders (and the system's file cache).
     for side in sides:
         s = Started(side, warm_homes[side.name], probe)
         try:
-            s.wait_for("painted")
+            s.wait_for("painted2" if side.second else "painted")
             time.sleep(1.0)  # the engine writes its caches after the paint
         finally:
             s.stop()
@@ -263,10 +296,14 @@ def measure_startup(sides: list, probe: Path, runs: int, work: Path):
         order = turned if (i // len(sides)) % 2 == 0 else turned[::-1]
         for mode in ("cold", "warm"):
             for side in order:
+                if mode not in modes_of(side):
+                    continue
                 home = work / f"cold-{side.name}-{i}" if mode == "cold" else warm_homes[side.name]
                 s = Started(side, home, probe)
                 try:
                     samples[(side.name, mode)].append(s.wait_for("painted"))
+                    if side.second:
+                        s.wait_for("painted2")
                     for mark in MARKS:
                         marks[(side.name, mode)][mark].append(s.wait_for(mark))
                     for mark in OPTIONAL_MARKS:
@@ -337,19 +374,16 @@ def stand_in_paths(control: str) -> list:
 
 
 def start_stand_in():
+    """The stand-in with SIGNED_IN_ACCOUNT seeded as the demo account (as
+    ./scripts/run seeds the account its sign-ins land)."""
     process = subprocess.Popen(
-        ["/usr/bin/python3", str(REPO / "testing/stand_in/stand_in.py"), "--exit-with-pid", str(os.getpid())],
+        ["/usr/bin/python3", str(REPO / "testing/stand_in/stand_in.py"), "--exit-with-pid", str(os.getpid()),
+         "--seed-account", SIGNED_IN_ACCOUNT],
         stdout=subprocess.PIPE,
         stderr=subprocess.DEVNULL,
         text=True,
     )
     ready = json.loads(process.stdout.readline())
-    body = json.dumps({"username": "seven", "display_name": "Seven", "timezone_set_at": 1}).encode()
-    request = urllib.request.Request(
-        f"{ready['control']}/state/me/{SIGNED_IN_ACCOUNT}", data=body, method="PUT",
-        headers={"Content-Type": "application/json"},
-    )
-    urllib.request.urlopen(request, timeout=10).read()
     return process, ready
 
 
@@ -394,25 +428,44 @@ def main():
             sys.exit(f"bench_startup: {path} is missing; build first")
 
     work = Path(tempfile.mkdtemp(prefix="bench_startup_"))
+    stand_in, ready = start_stand_in()
+    signed_in = Side("signed in", program.argv, HOME_SELECTOR, env={"TAVIK_CONFIG": ready["config_file"]},
+                     second=HOME_LINE_SELECTOR, warm_only=True)
+    sides.insert(-1, signed_in)
+    if args.compare or args.compare_env:
+        # The returning user's start of the compared program too.
+        compared = sides[1]
+        sides.insert(-1, Side("in compared", compared.argv, HOME_SELECTOR,
+                              env={**compared.env, "TAVIK_CONFIG": ready["config_file"]},
+                              second=HOME_LINE_SELECTOR, warm_only=True))
+    warm_homes = {side.name: work / f"warm-{side.name.replace(' ', '-')}" for side in sides}
+    for side in sides:
+        if side.second:
+            seed_signed_in_store(warm_homes[side.name] / "data", SIGNED_IN_ACCOUNT)
     try:
         if not args.skip_startup:
             print(f"start-up, {args.runs} rounds (process start -> first paint of the first screen):", flush=True)
-            samples, marks = measure_startup(sides, probe, args.runs, work)
+            samples, marks = measure_startup(sides, probe, args.runs, work, warm_homes)
             print()
             for side in sides[:-1]:
                 print(
                     f"{'':6} {side.name:>10} {'bare':>10} {'ratio':>7} {'per round':>10}   (medians of {args.runs})"
                 )
-                for mode in ("cold", "warm"):
+                for mode in modes_of(side):
                     ours, floor = samples[(side.name, mode)], samples[("bare", mode)]
-                    p, b = median(ours), median(floor)
-                    # Between rounds the machine moves every start by tens of
-                    # milliseconds; a round's two starts share its state.
-                    per_round = median([o / f for o, f in zip(ours, floor)])
-                    print(f"{mode:6} {p:8.0f} ms {b:7.0f} ms {p / b:7.3f} {per_round:10.3f}")
+                    rows = [(mode, ours)]
+                    if side.second:
+                        # Home's first line: the account's chats on screen.
+                        rows.append(("lines", marks[(side.name, mode)]["painted2"]))
+                    for label, values in rows:
+                        p, b = median(values), median(floor)
+                        # Between rounds the machine moves every start by tens of
+                        # milliseconds; a round's two starts share its state.
+                        per_round = median([o / f for o, f in zip(values, floor)])
+                        print(f"{label:6} {p:8.0f} ms {b:7.0f} ms {p / b:7.3f} {per_round:10.3f}")
                 print()
             print("where the time went (medians, ms from the spawn):")
-            shown = MARKS[:2] + OPTIONAL_MARKS[:2] + MARKS[2:3] + OPTIONAL_MARKS[2:] + MARKS[3:]
+            shown = MARKS[:2] + OPTIONAL_MARKS[:2] + MARKS[2:3] + OPTIONAL_MARKS[2:6] + MARKS[3:] + OPTIONAL_MARKS[6:]
             print(f"{'':15} " + " ".join(f"{mark:>10}" for mark in shown))
             for (name, mode), by_mark in marks.items():
                 print(
@@ -423,56 +476,66 @@ def main():
 
         if not args.skip_idle:
             print(f"idle wake-ups over {args.idle_seconds:.0f} s (voluntary context switches of the window's process):")
-            stand_in, ready = start_stand_in()
-            try:
-                cases = [
-                    ("bare window", bare, None, None),
-                    ("program, signed out", program, None, None),
-                    ("program, signed in", program, SIGNED_IN_ACCOUNT, {"TAVIK_CONFIG": ready["config_file"]}),
-                ]
-                print(f"{'':22} {'all threads':>12} {'main thread':>12} {'threads':>8}")
-                idle = {}
-                for label, side, account, env in cases:
+            # Signed in, a returning user: the start-up's warm folders
+            # (or, without start-up rounds, a first start fills them).
+            cases = [
+                ("bare window", bare, None),
+                ("program, signed out", program, None),
+                ("program, signed in", signed_in, warm_homes[signed_in.name]),
+            ]
+            print(f"{'':22} {'all threads':>12} {'main thread':>12} {'threads':>8}")
+            idle = {}
+            for label, side, home in cases:
+                if home is None:
                     home = work / f"idle-{label.replace(' ', '-').replace(',', '')}"
-                    if account:
-                        seed_signed_in_store(home / "data", account)
-                    s = Started(side, home, probe, env)
+                elif args.skip_startup:
+                    s = Started(side, home, probe)
                     try:
-                        s.wait_for("painted")
-                        time.sleep(args.settle_seconds)
-                        w = idle_wakeups(s.process.pid, args.idle_seconds)
+                        s.wait_for("painted2")
+                        time.sleep(1.0)
                     finally:
                         s.stop()
-                    idle[label] = w
-                    per_s = args.idle_seconds
-                    print(
-                        f"{label:22} {w['all_threads']:6} ({w['all_threads'] / per_s:4.1f}/s)"
-                        f" {w['main_thread']:5} ({w['main_thread'] / per_s:4.1f}/s) {w['threads']:5}"
-                        + (f" ({w['threads_gone']} ended)" if w["threads_gone"] else ""),
-                        flush=True,
-                    )
-                    if account:
-                        # The session was read: what it asked the stand-in for.
-                        print(f"{'':22} asked the stand-in for {', '.join(stand_in_paths(ready['control'])) or 'nothing'}")
-                # Resident size at the end of the idle time (settling + idle
-                # seconds after the paint) and the processor time used over
-                # the idle time, the window's process and with the engine's
-                # web and network processes, beside the bare window's.
-                end = args.settle_seconds + args.idle_seconds
-                print(f"\nresident size {end:.0f} s after the paint; processor time from +{args.settle_seconds:.0f} s "
-                      f"to +{end:.0f} s:")
-                print(f"{'':22} {'RSS own':>9} {'with engine':>12} {'ratio':>6} {'CPU own':>9} {'with engine':>12}"
-                      f" {'ratio':>6}")
-                floor = idle["bare window"]
-                for label, w in idle.items():
-                    print(f"{label:22} {w['rss_mib']:6.1f} MiB {w['tree_rss_mib']:8.1f} MiB"
-                          f" {w['tree_rss_mib'] / floor['tree_rss_mib']:6.2f}"
-                          f" {w['cpu_s'] * 1000:6.0f} ms {w['tree_cpu_s'] * 1000:9.0f} ms"
-                          f" {w['tree_cpu_s'] / floor['tree_cpu_s'] if floor['tree_cpu_s'] else float('nan'):6.2f}")
-            finally:
-                stand_in.terminate()
-                stand_in.wait()
+                asked_before = len(stand_in_paths(ready["control"]))
+                s = Started(side, home, probe)
+                try:
+                    s.wait_for("painted")
+                    time.sleep(args.settle_seconds)
+                    w = idle_wakeups(s.process.pid, args.idle_seconds)
+                finally:
+                    s.stop()
+                idle[label] = w
+                per_s = args.idle_seconds
+                print(
+                    f"{label:22} {w['all_threads']:6} ({w['all_threads'] / per_s:4.1f}/s)"
+                    f" {w['main_thread']:5} ({w['main_thread'] / per_s:4.1f}/s) {w['threads']:5}"
+                    + (f" ({w['threads_gone']} ended)" if w["threads_gone"] else ""),
+                    flush=True,
+                )
+                if side is signed_in:
+                    # The session was read: what this start asked the stand-in for.
+                    asked = stand_in_paths(ready["control"])[asked_before:]
+                    print(f"{'':22} asked the stand-in for {', '.join(asked) or 'nothing'}")
+            # Resident size at the end of the idle time (settling + idle
+            # seconds after the paint) and the processor time used over
+            # the idle time, the window's process and with the engine's
+            # web and network processes, beside the bare window's.
+            end = args.settle_seconds + args.idle_seconds
+            print(f"\nresident size {end:.0f} s after the paint; processor time from +{args.settle_seconds:.0f} s "
+                  f"to +{end:.0f} s:")
+            print(f"{'':22} {'RSS own':>9} {'with engine':>12} {'ratio':>6} {'CPU own':>9} {'with engine':>12}"
+                  f" {'ratio':>6}")
+            floor = idle["bare window"]
+            for label, w in idle.items():
+                print(f"{label:22} {w['rss_mib']:6.1f} MiB {w['tree_rss_mib']:8.1f} MiB"
+                      f" {w['tree_rss_mib'] / floor['tree_rss_mib']:6.2f}"
+                      f" {w['cpu_s'] * 1000:6.0f} ms {w['tree_cpu_s'] * 1000:9.0f} ms"
+                      f" {w['tree_cpu_s'] / floor['tree_cpu_s'] if floor['tree_cpu_s'] else float('nan'):6.2f}")
+            print("\nprivate memory (Private_Clean + Private_Dirty) at the same moment, by process:")
+            for label, w in idle.items():
+                print(f"{label:22} " + ", ".join(f"{name} {kib / 1024:.1f} MiB" for name, kib in w["private"]))
     finally:
+        stand_in.terminate()
+        stand_in.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 

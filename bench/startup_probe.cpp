@@ -49,11 +49,12 @@ void report(const std::string& what) {
   if (write(g_fd, line.data(), line.size()) < 0) g_fd = -1;
 }
 
-std::string probe_script(const std::string& selector, const std::string& text) {
-  // Both values are JSON-quoted into the script.
+std::string probe_script(const std::string& selector, const std::string& text, const std::string& second) {
+  // The values are JSON-quoted into the script.
   return "(() => {\n"
          "  const selector = " +
          nlohmann::json(selector).dump() + ";\n  const text = " + nlohmann::json(text).dump() +
+         ";\n  const second = " + nlohmann::json(second).dump() +
          ";\n"
          "  const post = (what) => window.webkit.messageHandlers." +
          kHandler +
@@ -72,15 +73,18 @@ std::string probe_script(const std::string& selector, const std::string& text) {
          "    set: (f) => { apply = (edits, id) => { if (id <= 3) post('batch' + id); return f(edits, id); "
          "}; },\n"
          "  });\n"
-         "  const found = () => document.querySelector(selector) || byText();\n"
-         "  const seen = () => {\n"
-         "    observer.disconnect();\n"
-         "    post('element');\n"
-         "    requestAnimationFrame(() => requestAnimationFrame(() => post('painted')));\n"
+         "  const watch = (found, suffix) => {\n"
+         "    const seen = () => {\n"
+         "      observer.disconnect();\n"
+         "      post('element' + suffix);\n"
+         "      requestAnimationFrame(() => requestAnimationFrame(() => post('painted' + suffix)));\n"
+         "    };\n"
+         "    const observer = new MutationObserver(() => { if (found()) seen(); });\n"
+         "    observer.observe(document, {childList: true, subtree: true, characterData: true});\n"
+         "    if (found()) seen();\n"
          "  };\n"
-         "  const observer = new MutationObserver(() => { if (found()) seen(); });\n"
-         "  observer.observe(document, {childList: true, subtree: true, characterData: true});\n"
-         "  if (found()) seen();\n"
+         "  watch(() => document.querySelector(selector) || byText(), '');\n"
+         "  if (second) watch(() => document.querySelector(second), '2');\n"
          "})();\n";
 }
 
@@ -166,11 +170,12 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
   const std::string fd = take_env("TAVIK_STARTUP_PROBE_FD");
   const std::string selector = take_env("TAVIK_STARTUP_PROBE_SELECTOR");
   const std::string text = take_env("TAVIK_STARTUP_PROBE_TEXT");
+  const std::string second = take_env("TAVIK_STARTUP_PROBE_SECOND_SELECTOR");
   g_unsetenv("GTK_MODULES");
   if (fd.empty() || selector.empty()) return;
   g_fd = std::atoi(fd.c_str());
   report("gtk");
-  g_script = probe_script(selector, text);
+  g_script = probe_script(selector, text, second);
   // Keeps the module loaded: its hook lives as long as the process.
   g_type_class_ref(WEBKIT_TYPE_WEB_VIEW);
   g_signal_add_emission_hook(g_signal_lookup("parent-set", GTK_TYPE_WIDGET), 0, on_parent_set, nullptr,

@@ -95,7 +95,15 @@ def test_casey_moors_chat_draws_every_body_kind(launch, home, stand_in):
                                     "return !!i && i.complete && i.naturalWidth > 0;", selector),
                  timeout=20, what=f"{selector} loaded")
 
-    # The voice note plays the M4A the media service serves (AAC through GStreamer).
+    # The voice note is a button, without an audio element, until it is
+    # played; pressed, it plays the M4A the media service serves (AAC
+    # through GStreamer).
+    assert not run.script("return document.querySelectorAll(arguments[0]).length;", f"{scroll} audio")
+    voice = run.session.find_element("css selector", f"{scroll} [data-voice] [data-audio-poster]")
+    run.script("arguments[0].scrollIntoView({block: 'center'});", voice)
+    voice.click()
+    wait_for(lambda: run.script("return !!document.querySelector(arguments[0]);", f"{scroll} [data-voice] audio"),
+             what="the voice note's player")
     run.script("const a = document.querySelector(arguments[0]);"
                "window.__voice_canplay = false;"
                "a.addEventListener('canplay', () => { window.__voice_canplay = true; });"

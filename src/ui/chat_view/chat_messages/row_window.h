@@ -18,6 +18,11 @@ namespace tavik::chat_view {
 // Rows in the page when a chat opens, the most it holds after a move, and
 // how far one move goes.
 inline constexpr std::uint32_t kFirstWindowRows = 50;
+// Rows Home draws first, newest last: more than its screen holds (a line is
+// 70 px or more, the list about 750 px high). The rest of kFirstWindowRows
+// come in the next batch, after the first paint, so the first batch builds
+// only what the screen shows.
+inline constexpr std::uint32_t kFirstScreenRows = 12;
 inline constexpr std::uint32_t kMaxWindowRows = 300;
 inline constexpr std::uint32_t kWindowStep = 50;
 // Rows kept on each side of a message the list is opened on.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <utility>
 
 #include "src/media/media_classification.h"
 #include "src/models/ascii_case.h"
@@ -32,6 +33,13 @@ constexpr const char* kPoster =
     "center; justify-content: center; cursor: pointer;";
 constexpr const char* kPosterMark = "font-size: 34px; color: #FFFFFF;";
 constexpr const char* kAudio = "max-width: 240px; min-width: 200px; outline: none;";
+// The audio player's button before it is played, in the player's place.
+constexpr const char* kAudioPoster =
+    "width: 240px; height: 40px; box-sizing: border-box; padding: 0 14px; border-radius: 20px; background: "
+    "#1E1F22; display: flex; align-items: center; gap: 12px; cursor: pointer;";
+constexpr const char* kAudioPosterMark = "font-size: 16px; color: #FFFFFF;";
+constexpr const char* kAudioPosterTrack =
+    "flex: 1; height: 4px; border-radius: 2px; background: rgba(255, 255, 255, 0.35);";
 constexpr const char* kChip =
     "display: inline-flex; align-items: center; gap: 10px; padding: 10px 12px; border-radius: 10px; border: "
     "0.5px solid {}; background: {}; max-width: 280px; cursor: pointer;";
@@ -74,7 +82,6 @@ struct PlayedMediaProps {
   std::string url;
   std::string key;
   std::string name;
-  bool audio = false;
   bool operator==(const PlayedMediaProps&) const = default;
 };
 
@@ -83,6 +90,16 @@ struct PlayedMediaProps {
 // asked for then). A copy that lands while it shows is bound only when the
 // row is drawn anew: a new source would start a playing element over. The
 // copy is held while the element shows.
+struct Bound {
+  std::string url;
+  std::string src;
+};
+
+const std::string& bound_src(Bound& bound, const std::string& url) {
+  if (bound.src.empty() || bound.url != url) bound = {url, media_cache::media_cached_src(url)};
+  return bound.src;
+}
+
 //
 // A clip shows a poster until the user plays it: a video element makes a
 // player (a decoding pipeline, a few MiB) as soon as it is drawn, so a chat
@@ -91,22 +108,14 @@ struct PlayedMediaProps {
 // the row goes.
 veltra::Element PlayedMedia(const PlayedMediaProps& p) {
   using namespace veltra::html;
-  struct Bound {
-    std::string url;
-    std::string src;
-  };
-  auto played = veltra::use_signal(p.audio);
+  auto played = veltra::use_signal(false);
   const bool shown = played.read();
   media_cache::use_media_copy_hold(shown ? p.url : std::string());
   Bound& bound = veltra::use_hook([] { return Bound{}; });
   if (!shown) return clip_poster(p.key, p.name, played);
-  if (bound.src.empty() || bound.url != p.url) bound = {p.url, media_cache::media_cached_src(p.url)};
-  if (p.audio) {
-    return audio({key(p.key), attr("data-attachment", "audio"), src(bound.src), bool_attr("controls", true),
-                  attr("preload", "none"), style(kAudio)});
-  }
-  return video({key(p.key), attr("data-attachment", "video"), src(bound.src), bool_attr("controls", true),
-                bool_attr("autoplay", true), attr("preload", "metadata"), style(kVideo)});
+  return video({key(p.key), attr("data-attachment", "video"), src(bound_src(bound, p.url)),
+                bool_attr("controls", true), bool_attr("autoplay", true), attr("preload", "metadata"),
+                style(kVideo)});
 }
 
 struct Av1ClipProps {
@@ -143,6 +152,24 @@ veltra::Element Picture(const PictureProps& p) {
 
 }  // namespace
 
+veltra::Element AudioPlayer(const AudioPlayerProps& p) {
+  using namespace veltra::html;
+  auto played = veltra::use_signal(false);
+  const bool shown = played.read();
+  media_cache::use_media_copy_hold(shown && p.cached ? p.url : std::string());
+  Bound& bound = veltra::use_hook([] { return Bound{}; });
+  Attr kind = p.attachment ? attr("data-attachment", "audio") : Attr::nothing();
+  if (!shown) {
+    return div({key(p.key), std::move(kind), attr("data-audio-poster", "1"),
+                p.name.empty() ? Attr::nothing() : title(p.name), style(kAudioPoster),
+                on_click([played] { played.set(true); })},
+               span({style(kAudioPosterMark)}, "\u25B6"), span({style(kAudioPosterTrack)}));
+  }
+  return audio({key(p.key), std::move(kind), src(p.cached ? bound_src(bound, p.url) : p.url),
+                bool_attr("controls", true), bool_attr("autoplay", true), attr("preload", "auto"),
+                style(kAudio)});
+}
+
 AttachmentKind attachment_kind(std::string_view mime, std::string_view name) {
   if (media::is_image_attachment(mime, name)) return AttachmentKind::Picture;
   if (media::is_video_file_name(mime, name)) return AttachmentKind::Video;
@@ -166,13 +193,15 @@ veltra::Element attachment_view(bool compact, std::size_t index, const body_mark
       }
       {
         std::string video_key = fmt::format("att-vid-{}", index);
-        return veltra::component(PlayedMedia, PlayedMediaProps{file.url, video_key, file.name, false},
-                                 video_key);
+        return veltra::component(PlayedMedia, PlayedMediaProps{file.url, video_key, file.name}, video_key);
       }
     case AttachmentKind::Audio: {
       std::string audio_key = fmt::format("att-aud-{}", index);
-      return veltra::component(PlayedMedia, PlayedMediaProps{file.url, audio_key, file.name, true},
-                               audio_key);
+      return veltra::component(
+          AudioPlayer,
+          AudioPlayerProps{
+              .url = file.url, .key = audio_key, .name = file.name, .attachment = true, .cached = true},
+          audio_key);
     }
     case AttachmentKind::File:
       break;

@@ -164,9 +164,7 @@ TEST_F(AttachmentViewTest, APlayingVideoOrAudioKeepsItsSourceWhenTheCopyLands) {
     SCOPED_TRACE(name);
     const std::string url = std::string("https://m.test/") + name;
     const Shown shown{false, 0, {url, mime, name, "200 MB"}};
-    const auto play = [&](TestDom& dom) {
-      if (dom.attribute(*dom.find_by_key(key), "data-clip-poster")) dom.click(*dom.find_by_key(key));
-    };
+    const auto play = [&](TestDom& dom) { dom.click(*dom.find_by_key(key)); };
     TestDom dom(Host, shown);
     ASSERT_TRUE(dom.find_by_key(key));
     play(dom);
@@ -189,21 +187,48 @@ TEST_F(AttachmentViewTest, ShownMediaHoldTheirCopiesWhileTheRowShowsThem) {
     bool compact;
     std::string mime, name;
     std::size_t holds;
-    bool play = false;
+    const char* played = nullptr;  // the key clicked first
   } cases[] = {
-      {false, "image/png", "a.png", 1},       {false, "video/mp4", "v.mp4", 0},
-      {false, "video/mp4", "v.mp4", 1, true}, {false, "audio/mp4", "a.m4a", 1},
-      {true, "video/mp4", "v.mp4", 0},        {false, "application/pdf", "r.pdf", 0},
+      {false, "image/png", "a.png", 1},
+      {false, "video/mp4", "v.mp4", 0},
+      {false, "video/mp4", "v.mp4", 1, "att-vid-0"},
+      {false, "audio/mp4", "a.m4a", 0},
+      {false, "audio/mp4", "a.m4a", 1, "att-aud-0"},
+      {true, "video/mp4", "v.mp4", 0},
+      {false, "application/pdf", "r.pdf", 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name + (c.compact ? " compact" : "") + (c.play ? " played" : ""));
+    SCOPED_TRACE(c.name + (c.compact ? " compact" : "") + (c.played ? " played" : ""));
     const std::string url = "https://m.test/" + c.name;
     {
       TestDom dom(Host, Shown{c.compact, 0, {url, c.mime, c.name, "1 KB"}});
-      if (c.play) dom.click(*dom.find_by_key("att-vid-0"));
+      if (c.played) dom.click(*dom.find_by_key(c.played));
       EXPECT_EQ(media_cache::testing::media_copy_holds(url), c.holds);
     }
     EXPECT_EQ(media_cache::testing::media_copy_holds(url), 0u) << "the row went";
+  }
+}
+
+// No media element is drawn before the user plays it: one starts the web
+// engine's media framework and reads the file at once. Played, the element
+// plays at once.
+TEST_F(AttachmentViewTest, VideoAndAudioArePostersWithoutMediaElementsUntilPlayed) {
+  for (const auto& [mime, name, key, tag] : {std::tuple{"video/mp4", "v.mp4", "att-vid-0", "<video"},
+                                             std::tuple{"audio/mp4", "a.m4a", "att-aud-0", "<audio"}}) {
+    SCOPED_TRACE(name);
+    TestDom dom(Host, Shown{false, 0, {std::string("https://m.test/") + name, mime, name, "1 MB"}});
+    const auto poster = dom.find_by_key(key);
+    ASSERT_TRUE(poster);
+    EXPECT_EQ(dom.html(*poster).find("<video"), std::string::npos);
+    EXPECT_EQ(dom.html(*poster).find("<audio"), std::string::npos);
+    EXPECT_EQ(dom.attribute(*poster, "title"), name);
+    const auto marker = dom.attribute(*poster, "data-attachment");
+    dom.click(*poster);
+    const auto element = dom.find_by_key(key);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(dom.html(*element).rfind(tag, 0), 0u) << dom.html(*element);
+    EXPECT_EQ(dom.attribute(*element, "autoplay"), "true");
+    EXPECT_EQ(dom.attribute(*element, "data-attachment"), marker);
   }
 }
 

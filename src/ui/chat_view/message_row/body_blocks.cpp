@@ -55,7 +55,6 @@ constexpr const char* kReplyText =
 constexpr const char* kForwarded =
     "display: flex; align-items: center; gap: 4px; margin-bottom: 3px; font-size: 11px; font-style: italic; "
     "color: {};";
-constexpr const char* kAudio = "max-width: 240px; min-width: 200px; outline: none;";
 constexpr const char* kTranscript =
     "margin-top: 4px; font-size: 12.5px; line-height: 1.4; color: {}; font-style: italic; max-width: 240px; "
     "word-break: break-word;";
@@ -147,13 +146,18 @@ veltra::Element voice_player(const BodyContext& c) {
   using namespace veltra::html;
   const auto voice = body_markers::voice_note(c.display.text);
   if (!voice) return veltra::empty();
-  return div(
-      {attr("data-voice", "1")},
-      audio({src(std::string(voice->address)), controls(true), attr("preload", "metadata"), style(kAudio)}),
-      voice->transcript
-          ? div({attr("data-transcript", "1"), style(fmt::format(kTranscript, "var(--tc-text-secondary)"))},
-                fmt::format("\u201C{}\u201D", *voice->transcript))
-          : veltra::empty());
+  return div({attr("data-voice", "1")},
+             veltra::component(AudioPlayer,
+                               AudioPlayerProps{.url = std::string(voice->address),
+                                                .key = "voice",
+                                                .name = {},
+                                                .attachment = false,
+                                                .cached = false},
+                               "voice"),
+             voice->transcript ? div({attr("data-transcript", "1"),
+                                      style(fmt::format(kTranscript, "var(--tc-text-secondary)"))},
+                                     fmt::format("\u201C{}\u201D", *voice->transcript))
+                               : veltra::empty());
 }
 
 bool is_picture_or_video(const body_markers::FileAttachment& file) {

@@ -119,7 +119,11 @@ TEST_F(BodyBlocksTest, VoicePlayerOnlyForWebOrDataAddresses) {
     TestDom dom(Host, in(kDm, message("[voice:https://m.test/v.m4a|" + word + "]")));
     const auto voice = dom.find_by_attribute("data-voice", "1");
     ASSERT_TRUE(voice);
+    // A button until played: no audio element (nothing read) before.
+    EXPECT_EQ(dom.html(*voice).find("<audio"), std::string::npos);
+    dom.click(*dom.find_by_attribute("data-audio-poster", "1"));
     EXPECT_NE(dom.html(*voice).find("src=\"https://m.test/v.m4a\""), std::string::npos);
+    EXPECT_NE(dom.html(*voice).find("<audio"), std::string::npos);
     EXPECT_EQ(text_of(dom, "data-transcript"), "\u201Chello\u201D");
     EXPECT_FALSE(dom.find_by_attribute("data-body", "1")) << "the marker is no text";
   }

@@ -124,7 +124,11 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   const std::string group_key = props.group_id.empty() ? props.chat_id : props.group_id;
   ChatViewState s;
   s.group_info_open = veltra::use_signal(props.open_group_info);
-  s.render_window = veltra::use_signal(RowWindow{});
+  // Home's first batch holds its first screen; the creation reset widens
+  // the window to kFirstWindowRows after that render, so the rest comes in
+  // the next batch.
+  s.render_window =
+      veltra::use_signal(props.chat_id == "home" ? RowWindow{kFirstScreenRows, std::nullopt} : RowWindow{});
   s.group_info = group_info::use_group_info_state(group_key);
   s.emoji_history_empty = veltra::use_signal([] { return user_content::EMOJI_USAGE.peek().empty(); });
   s.clock_ms = veltra::use_signal([] { return models::now_unix_ms(); });

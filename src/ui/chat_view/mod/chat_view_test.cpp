@@ -441,6 +441,23 @@ TEST_F(ChatViewTest, OnlyTheHomeAndHeldNotesListsFollowTheGivenList) {
   }
 }
 
+// Home's first render draws only what its screen shows; the rest of the
+// first window comes with the next render, after the first paint. Other
+// chats draw their whole first window at once.
+TEST_F(ChatViewTest, HomeDrawsItsFirstScreenFirstAndTheRestOfItsWindowAfter) {
+  sign_in_as(kOwn);
+  for (auto [chat, first] : {std::pair{"home", kFirstScreenRows}, std::pair{"self", kFirstWindowRows},
+                             std::pair{kDm, kFirstWindowRows}}) {
+    TestDom probe(StateProbe, props(chat, std::vector<wire::ChatMessage>{msg(1, 1)}));
+    ASSERT_TRUE(probed);
+    EXPECT_EQ(probed->render_window.peek(), (RowWindow{first, std::nullopt})) << chat;
+  }
+  given_chat.set("home");
+  preloaded_count.set(40);
+  TestDom dom(GivenListHost);
+  EXPECT_EQ(shown_rows(dom), 40u) << "the rest came";
+}
+
 TEST_F(ChatViewTest, TheHomeChatHasItsOwnHeaderAndItsJumpIconsOpenTheirChats) {
   given_chat.set("home");
   preloaded_count.set(2);

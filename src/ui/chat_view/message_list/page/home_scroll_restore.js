@@ -5,16 +5,21 @@
 // The lines above the place can still be growing when the list is first laid
 // out (a picture that loads after it), so a place past the list's end is set
 // again on each frame as the list grows, until it is reached, the user moves
-// the list, or two seconds pass.
+// the list, or two seconds pass. The bottom is kept alike: Home's first batch
+// holds only the lines its screen shows, and the older ones come above them
+// in the next batch.
 requestAnimationFrame(function () {
   requestAnimationFrame(function () {
     const el = document.getElementById("chat-messages-scroll");
     // A chat's list held on a message (scroll_to_target.js) is not Home's.
     if (!el || el.getAttribute("data-target-hold") === "1") return;
     const place = savedOffset !== null && savedOffset >= 0 ? savedOffset : null;
+    const reached = function () {
+      return place !== null && el.scrollTop >= place - 1;
+    };
     el.scrollTop = place !== null ? place : el.scrollHeight;
     el.setAttribute("data-initial-scrolled", "1");
-    if (place === null || el.scrollTop >= place - 1) return;
+    if (reached()) return;
     const moves = ["wheel", "touchstart", "pointerdown", "keydown"];
     let following = true;
     const stop = function () {
@@ -26,8 +31,8 @@ requestAnimationFrame(function () {
     setTimeout(stop, 2000);
     const follow = function () {
       if (!following || !el.isConnected || el.getAttribute("data-target-hold") === "1") return stop();
-      el.scrollTop = place;
-      if (el.scrollTop >= place - 1) return stop();
+      el.scrollTop = place !== null ? place : el.scrollHeight;
+      if (reached()) return stop();
       requestAnimationFrame(follow);
     };
     requestAnimationFrame(follow);

@@ -151,15 +151,25 @@ describe("home scroll restore", () => {
     assert.equal(page.list.scrollTop, 100, "once reached, the list is the user's");
   });
 
+  test("the bottom is kept as older lines come above the first screen's", async () => {
+    const page = growingList(1000);
+    await page.run(restore(null));
+    page.frame(2);
+    assert.equal(page.list.scrollTop, 800);
+    page.grow(3000);
+    page.frame();
+    assert.equal(page.list.scrollTop, 2800, "still at the bottom");
+  });
+
   const stops = [
     { name: "the user's wheel", act: (page) => page.list.dispatchEvent(new page.win.Event("wheel")) },
     { name: "two seconds", act: (page) => page.advance(2000) },
     { name: "a hold on a message", act: (page) => page.list.setAttribute("data-target-hold", "1") },
   ];
-  for (const c of stops) {
-    test(`following the growing list stops at ${c.name}`, async () => {
+  for (const [c, offset] of stops.flatMap((c) => [[c, 900], [c, null]])) {
+    test(`following the growing list to ${offset === null ? "its bottom" : "a place"} stops at ${c.name}`, async () => {
       const page = growingList(1000);
-      await page.run(restore(900));
+      await page.run(restore(offset));
       page.frame(2);
       page.list.scrollTop = 300;
       c.act(page);
