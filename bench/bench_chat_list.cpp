@@ -46,7 +46,7 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_local_flush.h"
-#include "src/ui/components/icons/avatar_icons.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "veltra/dom/mutation_writer.h"
@@ -98,7 +98,9 @@ nlohmann::json seed() {
   nlohmann::json fixture = {
       {"dms", nlohmann::json::array()},
       {"groups", nlohmann::json::array()},
-      {"icons", {{"person", components::kPersonSilhouette}, {"group", components::kGroupSilhouette}}},
+      {"icons",
+       {{"person", components::icon(components::Icon::PersonSolid, {.fill_holder = true})},
+        {"group", components::icon(components::Icon::GroupSolid, {.fill_holder = true})}}},
       {"row_style_sheet", chat_row::kChatRowStyleSheet}};
   std::vector<inbound_dm_records::ReceivedDmRecord> received;
   for (int i = 0; i < kDirectChats; ++i) {

@@ -9,7 +9,7 @@ it anywhere else in the product sources (tests and their fixtures excepted):
   components::overlay;
 - inline icon markup, an `<svg` or a shape (`<path`, `<circle`, `<rect`,
   `<line`, `<polyline`, `<polygon`, `<ellipse`): the icon set,
-  src/ui/components/icons.h and the markup in src/ui/components/icons/;
+  assets/icons/*.svg drawn by components::icon (src/ui/components/icons.h);
 - the Law Enforcement refusal text: le_mode::kLeModeRefusalText;
 - a local trim, whatever its name: a `trimmed(` helper, a search for the
   first and the last character that is not white space, or loops that drop
@@ -28,7 +28,10 @@ import sys
 SOURCE_DIRS = ("src", "desktop_host")
 SKIP_PARTS = {"testing", "third_party", "build", "build-san", "bench", "fuzz", "node_modules"}
 OVERLAY_HOME = {"src/ui/components/overlay.cpp"}
-ICON_HOME = ("src/ui/components/icons.h", "src/ui/components/icons.cpp", "src/ui/components/icons/")
+# The shapes live in assets/icons/*.svg (outside the sources read here); the
+# icon function frames them, and the import guides' drawings are the one
+# illustration of the program.
+ICON_HOME = ("src/ui/components/icons.cpp", "src/ui/components/icons/guide_drawings.h")
 REFUSAL_HOME = {"src/ui/app/le_mode/le_mode.h"}
 TRIMMED_HOME = {"src/models/white_space.h", "src/models/white_space.cpp"}
 REFUSAL_TEXT = "You can't do this in law enforcement mode"

@@ -63,12 +63,14 @@ class Faults(unittest.TestCase):
         for text, fails in cases:
             with self.subTest(text=text):
                 self.assertEqual(self.rules("desktop_host/x.cpp", text), ["inline icon markup"] if fails else [])
-        self.assertEqual(self.rules("src/ui/components/icons/menu_icons.h", cases[0][0]), [])
+        # Shapes kept beside the set are a copy of it too.
+        self.assertEqual(self.rules("src/ui/components/icons/menu_icons.h", cases[0][0]), ["inline icon markup"])
+        self.assertEqual(self.rules("src/ui/components/icons/guide_drawings.h", cases[2][0]), [])
 
     def test_svg_refusal_and_trimmed_have_one_home(self):
         svg = 'constexpr const char* kIcon = "<svg viewBox=\\"0 0 24 24\\"></svg>";\n'
         self.assertEqual(self.rules("src/ui/x/screen.cpp", svg), ["inline icon markup"])
-        self.assertEqual(self.rules("src/ui/components/icons/icon_markup.h", svg), [])
+        self.assertEqual(self.rules("src/ui/components/icons.cpp", svg), [])
         refusal = 'toast("You can\'t do this in law enforcement mode");\n'
         self.assertEqual(self.rules("src/ui/x/screen.cpp", refusal), ["the refusal text"])
         self.assertEqual(self.rules("src/ui/app/le_mode/le_mode.h", refusal), [])

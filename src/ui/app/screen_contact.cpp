@@ -8,7 +8,6 @@
 #include "src/ui/app/contact_route.h"
 #include "src/ui/app/screen_parts.h"
 #include "src/ui/components/icons.h"
-#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/contact_card/card/contact_card.h"
 #include "veltra/vdom/html.h"
 
@@ -45,10 +44,12 @@ Element contact_unavailable(const screens::Contact& contact, veltra::Callback<> 
   return div({id("screen-contact-unavailable"), style(kUnavailable)},
              div({style(kUnavailableHeader)},
                  div({id("contact-unavailable-back"), style(kRoundBack), on_click([on_back] { on_back(); }),
-                      dangerous_inner_html(components::icon(components::Icon::BackChevron,
-                                                            {.size = 20, .stroke = "#FFFFFF"}))}),
+                      dangerous_inner_html(components::icon(components::Icon::ChevronLeft,
+                                                            {.size = 20, .color = "#FFFFFF"}))}),
                  div({style(kUnavailableTitle)}, "Contact unavailable")),
-             div({style(kUnavailableBody)}, div({dangerous_inner_html(components::icons::kQuestionIcon)}),
+             div({style(kUnavailableBody)},
+                 div({dangerous_inner_html(
+                     components::icon(components::Icon::Question, {.size = 56, .stroke_width = "1.5"}))}),
                  div({style(kUnavailableHeading)}, "Can\u2019t open this contact"),
                  div({style(kUnavailableLine)}, line)));
 }

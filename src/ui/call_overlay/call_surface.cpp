@@ -16,7 +16,7 @@
 #include "src/ui/call_runtime/engine/call_flows.h"
 #include "src/ui/call_runtime/engine/call_script_driver.h"
 #include "src/ui/components/avatar/avatar.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
 #include "veltra/task.h"
 #include "veltra/time.h"
@@ -129,8 +129,10 @@ constexpr const char* kBadge =
     "flex-shrink: 0;";
 
 // The program's own icons (markup, never text from outside).
-std::string chevron_left(int size) { return fmt::format(components::icons::kChevronLeftSvg, size); }
-std::string handset(int size) { return fmt::format(components::icons::kHandsetSvg, size); }
+std::string chevron_left(int size) {
+  return components::icon(components::Icon::ChevronLeft, {.size = size, .stroke_width = "2.5"});
+}
+std::string handset(int size) { return components::icon(components::Icon::HangUp, {.size = size}); }
 
 Element icon(std::string markup) {
   using namespace veltra::html;
@@ -183,7 +185,7 @@ Element mini_bar(const CallWindowDrag& drag) {
   using namespace veltra::html;
   return veltra::fragment(
       {div({attr("data-app-test", "call-drag-strip"), style(kDragStrip), call_window_drag_strip(drag)},
-           icon(components::icons::kMoveIcon)),
+           icon(components::icon(components::Icon::Move, {.size = 10, .stroke_width = "2.5"}))),
        button({class_(kOneLine), attr("data-app-test", "call-mini-back"),
                style(fmt::format(kMiniButton, "#23a55a")),
                on_click([] { calls::CALL_MINIMIZED.set(false); }, Propagation::Stop)},
@@ -211,20 +213,20 @@ Element audio_banner(AudioHealth health, const calls::CallInfo& info) {
 
 Element bottom_bar(CallMode mode, std::size_t count, std::string timer, veltra::Signal<bool> sheet) {
   using namespace veltra::html;
-  return div(
-      {attr("data-app-test", "call-bottom-bar"), style(kBottomBar)},
-      div({style(kBottomGrid)},
-          div({attr("data-app-test", "call-people"), attr("role", "button"), style(kPeoplePill),
-               on_click([sheet] { sheet.set(true); }, Propagation::Stop)},
-              icon(components::icons::kPeopleIcon), fmt::format("{} of {}", count, call_capacity(mode))),
-          div({}),
-          div({style(kBottomRight)},
-              div({class_(kOneLine), id("call-end"), attr("data-app-test", "call-end"),
-                   attr("role", "button"), style(kEndPill),
-                   on_click([] { call_engine::hang_up_call(); }, Propagation::Stop)},
-                  icon(handset(14)), "Click here to end call"),
-              span({class_(kOneLine), attr("data-app-test", "call-timer"), style(kTimer)},
-                   std::move(timer)))));
+  return div({attr("data-app-test", "call-bottom-bar"), style(kBottomBar)},
+             div({style(kBottomGrid)},
+                 div({attr("data-app-test", "call-people"), attr("role", "button"), style(kPeoplePill),
+                      on_click([sheet] { sheet.set(true); }, Propagation::Stop)},
+                     icon(components::icon(components::Icon::People, {.size = 16})),
+                     fmt::format("{} of {}", count, call_capacity(mode))),
+                 div({}),
+                 div({style(kBottomRight)},
+                     div({class_(kOneLine), id("call-end"), attr("data-app-test", "call-end"),
+                          attr("role", "button"), style(kEndPill),
+                          on_click([] { call_engine::hang_up_call(); }, Propagation::Stop)},
+                         icon(handset(14)), "Click here to end call"),
+                     span({class_(kOneLine), attr("data-app-test", "call-timer"), style(kTimer)},
+                          std::move(timer)))));
 }
 
 Element participants_sheet(CallMode mode, const std::vector<calls::CallParticipant>& people,

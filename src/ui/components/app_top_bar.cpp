@@ -62,7 +62,7 @@ veltra::Element AppTopBar(const AppTopBarProps& p) {
   }
   return div({style(has_text ? kRowWithText : kRow)},
              div({style(kLeftCell)},
-                 p.show_back ? icon_button(icon(Icon::BackChevron), p.on_back, p.back_id) : veltra::empty()),
+                 p.show_back ? icon_button(icon(Icon::ChevronLeft), p.on_back, p.back_id) : veltra::empty()),
              div({class_("tc-nowrap-ellipsis"), style(kTitle), optional_id(p.title_id)}, p.title),
              div({style(kRightCell)}, right));
 }

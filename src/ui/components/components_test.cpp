@@ -98,7 +98,17 @@ TEST(TabBar, NotificationsHighlightsNoEntry) {
     EXPECT_TRUE(style_of(*pill).ends_with("background: transparent;"));
     EXPECT_NE(style_of(*element_children(*entry).at(1)).find("font-weight: 400;"), std::string::npos);
   }
-  EXPECT_EQ(dom.html().find("currentColor"), std::string::npos);
+  // Every tab's icon is drawn in the inactive grey.
+  const std::string html = dom.html();
+  std::size_t icons = 0;
+  std::size_t grey = 0;
+  for (std::size_t at = html.find("<svg"); at != std::string::npos; at = html.find("<svg", at + 1)) {
+    ++icons;
+    const std::string opening = html.substr(at, html.find('>', at) - at);
+    if (opening.find("color=\"#BBBBBB\"") != std::string::npos) ++grey;
+  }
+  EXPECT_GT(icons, 0U);
+  EXPECT_EQ(grey, icons);
   EXPECT_EQ(home_tab_label(HomeTab::Notifications), "Notifications");
 }
 

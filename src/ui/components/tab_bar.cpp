@@ -1,6 +1,5 @@
 #include "src/ui/components/tab_bar.h"
-#include "src/ui/components/icons/icon_markup.h"
-#include "src/ui/components/icons/tab_bar_icons.h"
+#include "src/ui/components/icons.h"
 
 #include <array>
 #include <string>
@@ -31,18 +30,18 @@ constexpr std::string_view kInactive = "#BBBBBB";
 
 constexpr std::array kShownTabs{HomeTab::Home, HomeTab::Chats, HomeTab::Brainrots, HomeTab::Settings};
 
-std::string_view icon_shapes(HomeTab tab) {
+Icon tab_icon(HomeTab tab) {
   switch (tab) {
     case HomeTab::Home:
-      return icons::kHomeTabShapes;
+      return Icon::Home;
     case HomeTab::Chats:
-      return icons::kChatsTabShapes;
+      return Icon::Chat;
     case HomeTab::Notifications:
-      return icons::kNotificationsTabShapes;
+      return Icon::Bell;
     case HomeTab::Brainrots:
-      return icons::kBrainrotsTabShapes;
+      return Icon::Brainrots;
     case HomeTab::Settings:
-      return icons::kSettingsTabShapes;
+      return Icon::Gear;
   }
   return {};
 }
@@ -66,12 +65,7 @@ std::string_view home_tab_label(HomeTab tab) {
 }
 
 std::string home_tab_icon(HomeTab tab, bool active) {
-  std::string svg(icons::kTabIconOpen);
-  svg += active ? "currentColor" : kInactive;
-  svg += R"(" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round">)";
-  svg += icon_shapes(tab);
-  svg += "</svg>";
-  return svg;
+  return icon(tab_icon(tab), {.color = active ? std::string_view() : kInactive, .stroke_width = "1.8"});
 }
 
 veltra::Element TabBar(const TabBarProps& p) {

@@ -92,6 +92,28 @@ TEST(ClassifyMessageLink, Maps) {
   EXPECT_EQ(maps_place_embed_url(fake().maps, "x", 99), place("x", 21));
 }
 
+// A place this program sent names the embed host as configured, a port and
+// all: it reads back as a map there, and only there.
+TEST(ClassifyMessageLink, SentPlacesOnAnEmbedHostWithAPort) {
+  config::AppConfig local = fake();
+  local.maps.embed_host = "127.0.0.1:8443";
+  const std::string embed = "https://127.0.0.1:8443/maps/embed/v1/place?key=" + std::string(kKey);
+  const std::vector<Case> cases = {
+      {"https://127.0.0.1:8443/maps?q=1.500000,103.250000", {Map, embed + "&q=1.500000,103.250000&zoom=15"}},
+      {"https://127.0.0.1:8443/maps/@?api=1&map_action=pano&viewpoint=1.5,103.25",
+       {Map,
+        "https://127.0.0.1:8443/maps/embed/v1/streetview?key=" + std::string(kKey) + "&location=1.5,103.25"}},
+      {"https://127.0.0.1:9999/maps?q=1.5,103.25", {PlainLink, ""}},
+      {"https://evil.test@127.0.0.1:8443/maps?q=1.5,103.25", {PlainLink, ""}},
+      {"https://127.0.0.1:8443/elsewhere?q=1.5,103.25", {PlainLink, ""}},
+  };
+  for (const Case& c : cases) {
+    const MessageLinkKind got = classify_message_link(c.link, local);
+    EXPECT_EQ(static_cast<int>(got.kind), static_cast<int>(c.expected.kind)) << c.link;
+    EXPECT_EQ(got.payload, c.expected.payload) << c.link;
+  }
+}
+
 TEST(ClassifyMessageLink, TrustedPlayers) {
   expect_all({
       {"https://www.short-video.test/@ann/video/7234567890123456789",

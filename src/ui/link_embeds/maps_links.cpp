@@ -17,9 +17,12 @@ namespace {
 constexpr int kDefaultZoom = 15;
 
 bool is_maps_link(const LinkParts& link, const config::MapsService& maps) {
+  const bool maps_path = ascii_istarts_with(link.path, "/maps");
+  // The places this program sends are pages of the embed host, as configured
+  // (a port included): they read back as places wherever the host runs.
+  if (maps_path && !maps.embed_host.empty() && link.host == ascii_lower(maps.embed_host)) return true;
   if (link.host.find_first_of("@:") != std::string::npos) return false;
   if (host_in(maps.app_short_link_hosts, link.host)) return true;
-  const bool maps_path = ascii_istarts_with(link.path, "/maps");
   return maps_path && (host_in(maps.search_hosts, link.host) || host_in(maps.shortener_hosts, link.host));
 }
 

@@ -1,6 +1,8 @@
 """The outside services whose pages the message rows embed, on a listener of
-their own ("embeds"): the maps service's place and Street View embed pages
-(small HTML naming what they show), the video service's clip pictures
+their own ("embeds"): the maps service's place pages (the embedded map, and
+the place page that the location sheet shows with "output=embed"), each a
+small drawn map with a pin at the place and its coordinates, the Street View
+embed page (small HTML naming what it shows), the video service's clip pictures
 (/vi/{id}/hqdefault.jpg, one JPEG for every clip, a file of the media
 service's `MediaBlobs` answered here under the service's path) and its
 player (/embed/{id}), and the short-video service's player
@@ -27,6 +29,41 @@ def page(title: str, element_id: str, text: str) -> web.Response:
     return web.Response(text=body, content_type="text/html")
 
 
+def map_page(query: str) -> web.Response:
+    """A map of the streets around a pin, drawn in the page: the same drawing
+    for the same place, the roads shifted by its coordinates."""
+    try:
+        latitude, longitude = (float(part) for part in query.split(",", 1))
+    except ValueError:
+        latitude, longitude = 0.0, 0.0
+    shift_x = int(abs(longitude) * 1000) % 60
+    shift_y = int(abs(latitude) * 1000) % 40
+    roads = "".join(
+        f'<path d="M{x} 0V300" stroke="#ffffff" stroke-width="{w}"/>' for x, w in
+        ((40 + shift_x, 10), (190 + shift_x, 6), (330 + shift_x, 8))) + "".join(
+        f'<path d="M0 {y}H480" stroke="#ffffff" stroke-width="{w}"/>' for y, w in
+        ((30 + shift_y, 6), (150 + shift_y // 2, 10), (250 - shift_y, 6)))
+    body = (
+        "<!doctype html><html><head><meta charset=\"utf-8\"><title>Map</title></head>"
+        "<body style=\"margin:0;overflow:hidden;background:#e8eef2;font:12px sans-serif\">"
+        "<svg id=\"embed-place\" viewBox=\"0 0 480 300\" preserveAspectRatio=\"xMidYMid slice\" "
+        "style=\"position:fixed;inset:0;width:100%;height:100%\">"
+        "<rect width=\"480\" height=\"300\" fill=\"#e8eef2\"/>"
+        f"<rect x=\"{260 - shift_x}\" y=\"{170 + shift_y // 2}\" width=\"120\" height=\"70\" rx=\"6\" fill=\"#c8e6c9\"/>"
+        f"<path d=\"M0 {90 + shift_y}C120 {60 + shift_y} 220 {130 + shift_y} 480 {95 + shift_y}\" "
+        "stroke=\"#9cc9f0\" stroke-width=\"16\" fill=\"none\"/>"
+        f"{roads}"
+        # The pin's tip on the place, at the middle of the map.
+        "<path d=\"M240 150s-22-22-22-40a22 22 0 0 1 44 0c0 18-22 40-22 40z\" "
+        "fill=\"#e53935\" stroke=\"#ffffff\" stroke-width=\"2\"/>"
+        "<circle cx=\"240\" cy=\"110\" r=\"8\" fill=\"#ffffff\"/></svg>"
+        "<p id=\"embed-place-query\" style=\"position:fixed;left:8px;bottom:6px;margin:0;padding:2px 6px;"
+        "background:rgba(255,255,255,0.85);color:#334155;border-radius:4px\">"
+        f"{html.escape(query)}</p></body></html>"
+    )
+    return web.Response(text=body, content_type="text/html")
+
+
 class Embeds:
     def __init__(self, media_blobs):
         self.media_blobs = media_blobs
@@ -48,7 +85,7 @@ class Embeds:
     def routes(self) -> list:
         async def place(request):
             self._note(request)
-            return page("Map", "embed-place", f"Map of {request.query.get('q', '')}")
+            return map_page(request.query.get("q", ""))
 
         async def street_view(request):
             self._note(request)
@@ -69,6 +106,7 @@ class Embeds:
 
         return [
             web.get("/maps/embed/v1/place", place),
+            web.get("/maps", place),
             web.get("/maps/embed/v1/streetview", street_view),
             web.get("/vi/{id}/hqdefault.jpg", thumbnail),
             web.get("/embed/{id}", player),

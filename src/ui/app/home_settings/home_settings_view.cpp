@@ -12,7 +12,7 @@
 #include "src/ui/app/home_settings/settings_dialogs.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/components/app_top_bar.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/components/toggle.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "veltra/vdom/html.h"
@@ -56,7 +56,8 @@ veltra::Element direct_messages_card(const HomeSettingsState& state) {
       div({style("display: flex; align-items: center; gap: 10px; margin-bottom: 10px;")},
           span({style("display: inline-flex; align-items: center; justify-content: center; width: 32px; "
                       "height: 32px; border-radius: 50%; background: var(--tc-accent-fill); flex-shrink: 0;"),
-                dangerous_inner_html(std::string(components::icons::kHomeSettingsViewHouseIcon))}),
+                dangerous_inner_html(
+                    components::icon(components::Icon::Home, {.size = 18, .color = "#FFFFFF"}))}),
           span({style("font-size: 14px; font-weight: 600; color: var(--tc-text-primary);")},
                "Direct Messages / Friend Request")),
       reachability_pills(state));

@@ -1,5 +1,5 @@
 #include "src/ui/archives/archive_views/archive_import_guides.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons/guide_drawings.h"
 
 #include <fmt/format.h>
 
@@ -35,10 +35,10 @@ std::string phone(ArchiveSource source, int lit) {
   std::string rows;
   for (int i = 0; i < 5; ++i) {
     const int y = 24 + i * 14;
-    rows += fmt::format(components::icons::kGuidePhoneRowSvg, y, i == lit % 5 ? p.accent : "#8696a0",
+    rows += fmt::format(components::drawings::kGuidePhoneRowSvg, y, i == lit % 5 ? p.accent : "#8696a0",
                         i == lit % 5 ? "1" : "0.35");
   }
-  return fmt::format(components::icons::kGuidePhoneSvg, p.background, rows, p.accent);
+  return fmt::format(components::drawings::kGuidePhoneSvg, p.background, rows, p.accent);
 }
 
 // A desktop window (140 by 90) with a side list and the row of this step lit.
@@ -47,10 +47,10 @@ std::string window(ArchiveSource source, int lit) {
   std::string rows;
   for (int i = 0; i < 4; ++i) {
     const int y = 22 + i * 15;
-    rows += fmt::format(components::icons::kGuideWindowRowSvg, y, i == lit % 4 ? p.accent : "#8696a0",
+    rows += fmt::format(components::drawings::kGuideWindowRowSvg, y, i == lit % 4 ? p.accent : "#8696a0",
                         i == lit % 4 ? "1" : "0.35");
   }
-  return fmt::format(components::icons::kGuideWindowSvg, p.background, rows, p.accent);
+  return fmt::format(components::drawings::kGuideWindowSvg, p.background, rows, p.accent);
 }
 
 enum class Shape { Phone, Window };

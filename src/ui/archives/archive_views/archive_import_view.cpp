@@ -17,7 +17,7 @@
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/archives/archive_views/archive_import_guides.h"
 #include "src/ui/components/app_top_bar.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/hooks.h"
@@ -292,7 +292,8 @@ veltra::Element guide_card(const ImportState& s, GuideTab tab) {
                    "border: 1px solid rgba(43, 140, 190, 0.5); border-radius: 8px; padding: 10px 12px; "
                    "font-size: 12px; line-height: 1.5; color: var(--tc-text-primary); margin-bottom: 12px;")},
             span({style("flex: none; display: inline-flex;"),
-                  dangerous_inner_html(std::string(components::icons::kArchiveImportViewInfoIcon))}),
+                  dangerous_inner_html(components::icon(
+                      components::Icon::Info, {.size = 16, .color = "#2b8cbe", .stroke_width = "1.5"}))}),
             span({}, *guide.intro));
   }
   veltra::Element link = veltra::empty();

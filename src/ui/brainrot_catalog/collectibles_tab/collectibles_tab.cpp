@@ -16,7 +16,7 @@
 #include "src/ui/brainrot_catalog/card_fields.h"
 #include "src/ui/brainrot_catalog/collectibles_tab/lootbox_opening.h"
 #include "src/ui/components/app_top_bar.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
 #include "veltra/time.h"
 #include "veltra/vdom/hooks.h"
@@ -259,7 +259,7 @@ veltra::Element CollectiblesTab(const CollectiblesTabProps& props) {
   bar.title = "Brainrots";
   bar.show_back = true;
   bar.on_back = props.go_home;
-  bar.right_icon = components::icons::kActivityIcon;
+  bar.right_icon = components::icon(components::Icon::Activity);
   bar.show_right_icon = true;
   bar.on_right_icon = [open = state.activity_open] { open.set(true); };
   return div({id("screen-collectibles"), style(kPage)},

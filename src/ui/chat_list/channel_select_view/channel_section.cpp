@@ -8,7 +8,7 @@
 #include "src/ui/chat_list/channel_service/channel_reorder.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_list/postability/postability.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::channel_select_view {
@@ -117,12 +117,13 @@ Element channel_section(const SectionInput& in) {
         button({class_("channel-category-up"), style(kControl), attr("title", "Move up")}, "↑"));
     header_controls.push_back(
         button({class_("channel-category-down"), style(kControl), attr("title", "Move down")}, "↓"));
-    header_controls.push_back(button({class_("channel-category-delete"), style(kControl),
-                                      attr("title", "Delete"), on_click([state, category = in.category] {
-                                        state.delete_category.set(category);
-                                        state.delete_category_text.set("");
-                                      }),
-                                      dangerous_inner_html(components::icons::kTrashSvg)}));
+    header_controls.push_back(button(
+        {class_("channel-category-delete"), style(kControl), attr("title", "Delete"),
+         on_click([state, category = in.category] {
+           state.delete_category.set(category);
+           state.delete_category_text.set("");
+         }),
+         dangerous_inner_html(components::icon(components::Icon::Trash, {.size = 14, .round = false}))}));
     header_controls.push_back(button({class_("channel-category-rename-button"), style(kControl),
                                       attr("title", "Rename"), on_click([state, cat_key, title] {
                                         state.rename.set(RenameState{"cat", cat_key, title});
@@ -191,20 +192,22 @@ Element channel_section(const SectionInput& in) {
                state.access.set(AccessTarget{
                    postability::is_uuid_form(ref.channel_id) ? ref.channel_id : std::string(), n});
              }),
-             dangerous_inner_html(components::icons::kEyeSvg)}));
+             dangerous_inner_html(components::icon(components::Icon::Eye, {.size = 14, .round = false}))}));
       } else {
-        controls.push_back(button({class_("channel-access"), style(kAccessOff),
-                                   attr("title", "You need the “Who can view & post” permission"),
-                                   dangerous_inner_html(components::icons::kEyeSvg)}));
+        controls.push_back(button(
+            {class_("channel-access"), style(kAccessOff),
+             attr("title", "You need the “Who can view & post” permission"),
+             dangerous_inner_html(components::icon(components::Icon::Eye, {.size = 14, .round = false}))}));
       }
     }
-    controls.push_back(button({class_("channel-delete"), style(kControl), attr("title", "Delete"),
-                               on_click([state, key, n, shown, lobby] {
-                                 if (lobby) return;
-                                 state.delete_channel.set(DeleteChannelTarget{key, n, shown});
-                                 state.delete_channel_text.set("");
-                               }),
-                               dangerous_inner_html(components::icons::kTrashSvg)}));
+    controls.push_back(button(
+        {class_("channel-delete"), style(kControl), attr("title", "Delete"),
+         on_click([state, key, n, shown, lobby] {
+           if (lobby) return;
+           state.delete_channel.set(DeleteChannelTarget{key, n, shown});
+           state.delete_channel_text.set("");
+         }),
+         dangerous_inner_html(components::icon(components::Icon::Trash, {.size = 14, .round = false}))}));
     controls.push_back(button(
         {class_("channel-rename"), style(kControl), attr("title", "Rename"), on_click([state, key, shown] {
            state.rename.set(RenameState{"chan", key, shown});

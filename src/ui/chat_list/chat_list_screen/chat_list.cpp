@@ -34,7 +34,7 @@
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/badges.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/components/server_card/server_card.h"
 #include "src/ui/contacts/contact_joined/contact_joined.h"
 #include "src/ui/groups_api/saved_messages.h"
@@ -136,17 +136,17 @@ Element top_bar(const ChatListProps& p, const ScreenState& s) {
   } else {
     bar.title = "Chats List";
     bar.on_back = p.back;
-    bar.right_icon = components::icons::kMoreIcon;
+    bar.right_icon = components::icon(components::Icon::More, {.size = 20});
     bar.show_right_icon = true;
     bar.on_right_icon = [s] { s.view_menu_open.set(!s.view_menu_open.peek()); };
   }
   return veltra::component(components::AppTopBar, std::move(bar));
 }
 
-Element menu_item(std::string id, const char* icon, std::string label, veltra::Callback<> run) {
+Element menu_item(std::string id, std::string icon, std::string label, veltra::Callback<> run) {
   using namespace veltra::html;
   return div({veltra::html::id(std::move(id)), style(kMenuItem), on_click([run] { run(); })},
-             span({style(kMenuIcon), dangerous_inner_html(icon)}), span(std::move(label)));
+             span({style(kMenuIcon), dangerous_inner_html(std::move(icon))}), span(std::move(label)));
 }
 
 Element view_menu(const ChatListProps& p, const ScreenState& s) {
@@ -164,7 +164,8 @@ Element view_menu(const ChatListProps& p, const ScreenState& s) {
     if (!items.empty()) items.push_back(div({style(kMenuSeparator)}));
     items.push_back(std::move(item));
   };
-  add(menu_item("chat-list-view-unread", components::icons::kUnreadIcon, "Unread Messages",
+  add(menu_item("chat-list-view-unread",
+                components::icon(components::Icon::Unread, {.size = 20, .round = false}), "Unread Messages",
                 refuse_in_le([s, close] {
                   close();
                   reset_search(s.search);
@@ -172,36 +173,46 @@ Element view_menu(const ChatListProps& p, const ScreenState& s) {
                   s.blocked_view.set(false);
                   s.unread_view.set(true);
                 })));
-  add(menu_item("chat-list-view-saved", components::icons::kSavedIcon, "Saved Messages", [s, close] {
-    close();
-    s.saved_view.set(true);
-  }));
-  add(menu_item("chat-list-view-archived", components::icons::kChatListArchiveIcon, "Archived Chats",
+  add(menu_item("chat-list-view-saved",
+                components::icon(components::Icon::Bookmark, {.size = 20, .round = false}), "Saved Messages",
+                [s, close] {
+                  close();
+                  s.saved_view.set(true);
+                }));
+  add(menu_item("chat-list-view-archived",
+                components::icon(components::Icon::Archive, {.size = 20, .round = false}), "Archived Chats",
                 refuse_in_le([s, close] {
                   close();
                   reset_search(s.search);
                   s.blocked_view.set(false);
                   s.archived_view.set(true);
                 })));
-  add(menu_item("chat-list-view-blocked", components::icons::kBlockedIcon, "Blocked",
+  add(menu_item("chat-list-view-blocked",
+                components::icon(components::Icon::Blocked, {.size = 20, .round = false}), "Blocked",
                 refuse_in_le([s, close] {
                   close();
                   reset_search(s.search);
                   s.archived_view.set(false);
                   s.blocked_view.set(true);
                 })));
-  add(menu_item("chat-list-archive-whatsapp", components::icons::kImportIcon, "WhatsApp Archive", [p, close] {
-    close();
-    p.open_whatsapp_archive();
-  }));
-  add(menu_item("chat-list-archive-telegram", components::icons::kImportIcon, "Telegram Archive", [p, close] {
-    close();
-    p.open_telegram_archive();
-  }));
-  add(menu_item("chat-list-archive-wechat", components::icons::kImportIcon, "WeChat Archive", [p, close] {
-    close();
-    p.open_wechat_archive();
-  }));
+  add(menu_item("chat-list-archive-whatsapp",
+                components::icon(components::Icon::Download, {.size = 20, .round = false}),
+                "WhatsApp Archive", [p, close] {
+                  close();
+                  p.open_whatsapp_archive();
+                }));
+  add(menu_item("chat-list-archive-telegram",
+                components::icon(components::Icon::Download, {.size = 20, .round = false}),
+                "Telegram Archive", [p, close] {
+                  close();
+                  p.open_telegram_archive();
+                }));
+  add(menu_item("chat-list-archive-wechat",
+                components::icon(components::Icon::Download, {.size = 20, .round = false}), "WeChat Archive",
+                [p, close] {
+                  close();
+                  p.open_wechat_archive();
+                }));
   std::vector<Element> parts;
   parts.push_back(div({id("chat-list-view-backdrop"), style(kBackdrop), on_click(close)}));
   parts.push_back(div({id("chat-list-view-menu"), style(kMenuCard)}, std::move(items)));
@@ -211,7 +222,9 @@ Element view_menu(const ChatListProps& p, const ScreenState& s) {
 Element empty_state(std::string id, std::string title, std::string text) {
   using namespace veltra::html;
   return div({veltra::html::id(std::move(id)), style(kEmpty)},
-             div({style(kEmptyIcon), dangerous_inner_html(components::icons::kEmptyChatsIcon)}),
+             div({style(kEmptyIcon),
+                  dangerous_inner_html(components::icon(
+                      components::Icon::Chat, {.size = 48, .stroke_width = "1.5", .round = false}))}),
              div({style(kEmptyTitle)}, std::move(title)), div({style(kEmptyText)}, std::move(text)));
 }
 

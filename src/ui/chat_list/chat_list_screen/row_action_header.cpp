@@ -5,7 +5,6 @@
 #include "src/ui/chat_list/chat_list_screen/row_actions.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/components/icons.h"
-#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/overlay.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/html.h"
@@ -42,11 +41,11 @@ constexpr const char* kOk =
     "width: 100%; padding: 12px; border-radius: 12px; background: #3F4147; border: 1px solid #4E5058; "
     "color: #FFFFFF; font-size: 15px; font-weight: 600; cursor: pointer;";
 
-Element action_button(std::string id, const char* icon, std::string label, std::string extra_style,
+Element action_button(std::string id, std::string icon, std::string label, std::string extra_style,
                       veltra::Callback<> run) {
   using namespace veltra::html;
   std::vector<Element> parts;
-  parts.push_back(span({style(kIcon), dangerous_inner_html(icon)}));
+  parts.push_back(span({style(kIcon), dangerous_inner_html(std::move(icon))}));
   if (!label.empty()) parts.push_back(span({style(kLabel)}, std::move(label)));
   return button({veltra::html::id(std::move(id)), type("button"), style(std::string(kButton) + extra_style),
                  on_click([run] { run(); })},
@@ -73,15 +72,18 @@ Element row_action_header(const RowActionState& s, const std::vector<ChatListEnt
 
   std::vector<Element> buttons;
   if (pinned || entry.id == kSelfNotesEntryId) {
-    buttons.push_back(
-        action_button("row-action-up", components::icons::kUpIcon, "", "cursor: pointer;",
-                      [id = entry.id, ids = inputs.pinned_ids] { move_pinned(id, ids, true); }));
-    buttons.push_back(
-        action_button("row-action-down", components::icons::kDownIcon, "", "cursor: pointer;",
-                      [id = entry.id, ids = inputs.pinned_ids] { move_pinned(id, ids, false); }));
+    buttons.push_back(action_button(
+        "row-action-up",
+        components::icon(components::Icon::ChevronUp, {.size = 15, .stroke_width = "2.5", .round = false}),
+        "", "cursor: pointer;", [id = entry.id, ids = inputs.pinned_ids] { move_pinned(id, ids, true); }));
+    buttons.push_back(action_button(
+        "row-action-down",
+        components::icon(components::Icon::ChevronDown, {.size = 15, .stroke_width = "2.5", .round = false}),
+        "", "cursor: pointer;", [id = entry.id, ids = inputs.pinned_ids] { move_pinned(id, ids, false); }));
   }
   buttons.push_back(
-      action_button("row-action-pin", components::icons::kRowActionHeaderPinIcon, pinned ? "Unpin" : "Pin",
+      action_button("row-action-pin", components::icon(components::Icon::Pin, {.size = 15, .round = false}),
+                    pinned ? "Unpin" : "Pin",
                     is_archived ? "cursor: not-allowed; opacity: 0.4;" : "cursor: pointer; opacity: 1;",
                     [s, entry, is_archived, count = inputs.pinned_count, close] {
                       switch (toggle_pin(entry.id, entry.pinned_by_default, is_archived, count)) {
@@ -96,18 +98,18 @@ Element row_action_header(const RowActionState& s, const std::vector<ChatListEnt
                       }
                       close();
                     }));
-  buttons.push_back(action_button("row-action-archive", components::icons::kRowActionHeaderArchiveIcon,
-                                  is_archived ? "Unarchive" : "Auto Archive", "cursor: pointer;",
-                                  [s, id = entry.id, close] {
-                                    s.archived_chats.set(toggle_archive(id, s.archived_chats.peek()));
-                                    close();
-                                  }));
-  buttons.push_back(action_button("row-action-report", components::icons::kReportIcon,
-                                  entry.is_group ? "Report Group" : "Report Message", "cursor: pointer;",
-                                  [entry, close] {
-                                    report_chat(entry);
-                                    close();
-                                  }));
+  buttons.push_back(action_button(
+      "row-action-archive", components::icon(components::Icon::Archive, {.size = 15, .round = false}),
+      is_archived ? "Unarchive" : "Auto Archive", "cursor: pointer;", [s, id = entry.id, close] {
+        s.archived_chats.set(toggle_archive(id, s.archived_chats.peek()));
+        close();
+      }));
+  buttons.push_back(action_button(
+      "row-action-report", components::icon(components::Icon::Flag, {.size = 15, .round = false}),
+      entry.is_group ? "Report Group" : "Report Message", "cursor: pointer;", [entry, close] {
+        report_chat(entry);
+        close();
+      }));
   return div({id("row-action-header"), style(kHeader)},
              div({id("row-action-close"), style(kLeft), on_click(close)},
                  span({style(kClose),

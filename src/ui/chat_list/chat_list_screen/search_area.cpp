@@ -4,7 +4,6 @@
 
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/components/icons.h"
-#include "src/ui/components/icons/icon_markup.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_list {
@@ -87,14 +86,16 @@ Element filter_menu(const SearchState& s) {
   for (std::size_t i = 0; i < kFilterItems.size(); ++i) {
     const UserFilter value{kFilterItems[i].kind, ""};
     const bool chosen = current == value;
-    items.push_back(div({key("fi-" + std::to_string(i)), id("filter-item-" + std::to_string(i)),
-                         style(std::string(kFilterItem) + (chosen ? "var(--tc-input-bg);" : "transparent;")),
-                         on_click([s, value] {
-                           s.user_filter.set(value);
-                           s.filter_menu_open.set(false);
-                         })},
-                        span({style(kItemIcon), dangerous_inner_html(components::icons::kItemIconSvg)}),
-                        span(kFilterItems[i].label)));
+    items.push_back(
+        div({key("fi-" + std::to_string(i)), id("filter-item-" + std::to_string(i)),
+             style(std::string(kFilterItem) + (chosen ? "var(--tc-input-bg);" : "transparent;")),
+             on_click([s, value] {
+               s.user_filter.set(value);
+               s.filter_menu_open.set(false);
+             })},
+            span({style(kItemIcon), dangerous_inner_html(components::icon(components::Icon::Person,
+                                                                          {.size = 22, .round = false}))}),
+            span(kFilterItems[i].label)));
   }
   std::vector<Element> parts;
   parts.push_back(div({id("filter-menu-backdrop"), style(kFilterBackdrop), on_click(close)}));
@@ -129,7 +130,8 @@ Element search_area(const SearchState& s) {
   Element icon =
       text.empty()
           ? span({id("search-icon"), style("width: 16px; height: 16px; display: flex; cursor: default;"),
-                  dangerous_inner_html(components::icons::kSearchIcon)})
+                  dangerous_inner_html(components::icon(components::Icon::Search,
+                                                        {.size = 16, .color = "#999", .round = false}))})
           : span({id("search-clear"), style("width: 16px; height: 16px; display: flex; cursor: pointer;"),
                   dangerous_inner_html(
                       components::icon(components::Icon::Close, {.size = 16, .round = false})),
@@ -150,18 +152,18 @@ Element search_area(const SearchState& s) {
   };
   const bool filtering = filter.kind != UserFilterKind::None;
   std::vector<Element> parts;
-  parts.push_back(
-      div({style(kArea)},
-          div({style(kBox)}, std::move(icon),
-              input({id("chat-list-search"), type("text"), maxlength(std::to_string(kSearchMaxChars)),
-                     style(kInput), placeholder(placeholder_for(filter)), readonly(le),
-                     value(filtering ? filter.username : text), on_input(std::move(typed))})),
-          span({id("filter-button"),
-                style(std::string("width: 24px; height: 24px; display: flex; cursor: pointer; color: ") +
-                      (filtering ? "var(--tc-accent);" : "#666;")),
-                dangerous_inner_html(components::icons::kFilterIcon),
-                on_click([open = s.filter_menu_open] { open.set(!open.peek()); })}),
-          filter_menu(s)));
+  parts.push_back(div(
+      {style(kArea)},
+      div({style(kBox)}, std::move(icon),
+          input({id("chat-list-search"), type("text"), maxlength(std::to_string(kSearchMaxChars)),
+                 style(kInput), placeholder(placeholder_for(filter)), readonly(le),
+                 value(filtering ? filter.username : text), on_input(std::move(typed))})),
+      span({id("filter-button"),
+            style(std::string("width: 24px; height: 24px; display: flex; cursor: pointer; color: ") +
+                  (filtering ? "var(--tc-accent);" : "#666;")),
+            dangerous_inner_html(components::icon(components::Icon::Filter, {.size = 24, .round = false})),
+            on_click([open = s.filter_menu_open] { open.set(!open.peek()); })}),
+      filter_menu(s)));
   parts.push_back(filter_chip(s));
   return div({id("chat-list-search-area")}, std::move(parts));
 }

@@ -8,7 +8,7 @@
 #include "src/ui/chat_view/chat_subtitle/chat_title_for.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/badges.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "veltra/vdom/html.h"
 
@@ -55,7 +55,8 @@ Element avatar_slot(const ChatRowProps& p, const std::string& picture) {
     return div(
         {class_("chat-row-avatar"), style(kSelfSlot)},
         div({class_("chat-row-self-tile")},
-            span({class_("chat-row-self-icon"), dangerous_inner_html(components::icons::kBookmarkSvg)})));
+            span({class_("chat-row-self-icon"),
+                  dangerous_inner_html(components::icon(components::Icon::Bookmark, {.color = "white"}))})));
   }
   if (p.is_group && !p.avatar_text.empty()) {
     auto on_avatar = [p](veltra::MouseEvent& e) {
@@ -121,7 +122,8 @@ Element ChatRow(const ChatRowProps& p) {
   if (locked) title_left.push_back(span({class_("chat-row-locked")}, "Locked"));
   std::vector<Element> title_right;
   if (pinned)
-    title_right.push_back(span({class_("chat-row-pin"), dangerous_inner_html(components::icons::kPinSvg)}));
+    title_right.push_back(
+        span({class_("chat-row-pin"), dangerous_inner_html(components::icon(components::Icon::Pin))}));
   title_right.push_back(
       span({class_("chat-row-time"), style(p.unread != 0 ? kTimeUnread : kTimeRead)}, p.time_label));
 

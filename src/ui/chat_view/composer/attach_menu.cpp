@@ -18,7 +18,7 @@
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/chat_view/composer/location_share.h"
-#include "src/ui/components/icons/attach_menu_icons.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/media_upload/attachment_texts.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
@@ -41,7 +41,7 @@ constexpr const char* kLabel =
 
 struct MenuEntry {
   std::string_view label;
-  const char* icon;
+  components::Icon icon;
   const veltra::GlobalSignal<bool>* gate_switch;
   std::string_view accept;
 };
@@ -49,11 +49,11 @@ struct MenuEntry {
 const std::array<MenuEntry, 5>& menu_entries() {
   const auto& gates = pin_gate::OCD_GATE_SIGNALS;
   static const std::array<MenuEntry, 5> entries{{
-      {"Photo/Video", components::icons::kAttachPhotoIcon, &gates.attach_photo, "image/*,video/*"},
-      {"File", components::icons::kAttachFileIcon, &gates.send_file, ""},
-      {"Location", components::icons::kAttachLocationIcon, &gates.send_file, ""},
-      {"Audio", components::icons::kAttachAudioIcon, &gates.send_audio, "audio/*"},
-      {"Contact", components::icons::kAttachContactIcon, &gates.send_file, ""},
+      {"Photo/Video", components::Icon::Photo, &gates.attach_photo, "image/*,video/*"},
+      {"File", components::Icon::File, &gates.send_file, ""},
+      {"Location", components::Icon::MapPin, &gates.send_file, ""},
+      {"Audio", components::Icon::Microphone, &gates.send_audio, "audio/*"},
+      {"Contact", components::Icon::ContactCard, &gates.send_file, ""},
   }};
   return entries;
 }
@@ -188,7 +188,7 @@ veltra::Element AttachMenu(const AttachMenuProps& p) {
         div({attr("data-attach-entry", entry.label),
              style(fmt::format(kCell, "#DBDEE1", first ? "none" : "1px solid var(--tc-separator)")),
              on_click([&entry, switch_on, p] { on_entry_click(entry, switch_on, p); })},
-            span({dangerous_inner_html(entry.icon)}),
+            span({dangerous_inner_html(components::icon(entry.icon, {.size = 22, .stroke_width = "1.9"}))}),
             span({style(fmt::format(kLabel, "#949BA4"))}, entry.label)));
     first = false;
   }

@@ -13,7 +13,7 @@
 #include "src/ui/chat_view/composer/composer_suggestions.h"
 #include "src/ui/chat_view/composer_action_button/composer_action_button.h"
 #include "src/ui/chat_view/typing_indicator/typing_indicator.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -47,6 +47,18 @@ constexpr const char* kCounter =
 
 std::string_view cursor_of(bool disabled) { return disabled ? "not-allowed" : "pointer"; }
 std::string_view opacity_of(bool disabled) { return disabled ? "0.45" : "1"; }
+
+// A round button of the bar (attach, gift): greyed while disabled, still
+// clickable so that its handler can say why.
+veltra::Element round_button(std::string_view test_id, bool disabled, std::string tip, components::Icon which,
+                             std::string_view stroke_width, veltra::html::Attr click) {
+  using namespace veltra::html;
+  return div({attr("data-app-test", test_id),
+              style(fmt::format(kRoundButton, "#383A40", cursor_of(disabled), opacity_of(disabled))),
+              title(std::move(tip)), std::move(click)},
+             span({style(kIconBox), dangerous_inner_html(components::icon(
+                                        which, {.color = "#949BA4", .stroke_width = stroke_width}))}));
+}
 
 struct CounterLineProps {
   veltra::Memo<std::optional<ComposerCounter>> shown;
@@ -97,32 +109,24 @@ veltra::Element Composer(const ComposerProps& p) {
       .on_voice = p.on_voice,
       .on_disabled_click = [context] { open_notice_details(context); }};
 
-  veltra::Element bar =
-      div({attr("data-app-test", "chat-composer-bar"),
-           style(fmt::format(kBar, "var(--tc-input-bg)", p.embedded ? "8px" : "0px", inset))},
-          div({attr("data-app-test", "composer-attach"),
-               style(fmt::format(kRoundButton, "#383A40", cursor_of(look.attach_disabled),
-                                 opacity_of(look.attach_disabled))),
-               title(look.attach_title), on_click([context] { on_attach_click(context); })},
-              span({style(kIconBox),
-                    dangerous_inner_html(fmt::format(components::icons::kComposerPlusIcon, "#949BA4"))})),
-          div({attr("data-app-test", "composer-gift"),
-               style(fmt::format(kRoundButton, "#383A40", cursor_of(look.gift_disabled),
-                                 opacity_of(look.gift_disabled))),
-               title(look.gift_title), on_click([context] { on_gift_click(context); })},
-              span({style(kIconBox),
-                    dangerous_inner_html(fmt::format(components::icons::kGiftIcon, "#949BA4"))})),
-          div({style(fmt::format(kPill, "#383A40"))},
-              textarea({id("chat-composer-input"), attr("rows", "1"), maxlength(max),
-                        style(fmt::format(kTextArea, "#DBDEE1", "#DBDEE1")), readonly(look.read_only),
-                        placeholder(look.placeholder), on_click([context] { on_text_area_click(context); }),
-                        on_input([context](veltra::FormData& e) { on_composer_input(context, e.value); })}),
-              span({attr("data-app-test", "composer-emoji"),
-                    style(fmt::format(kEmojiButton, cursor_of(look.emoji_disabled),
-                                      opacity_of(look.emoji_disabled))),
-                    title(look.emoji_title), on_click([context] { on_emoji_click(context); }),
-                    dangerous_inner_html(components::icons::kEmojiIcon)})),
-          veltra::component(composer_action_button::ComposerActionButton, std::move(action)));
+  veltra::Element bar = div(
+      {attr("data-app-test", "chat-composer-bar"),
+       style(fmt::format(kBar, "var(--tc-input-bg)", p.embedded ? "8px" : "0px", inset))},
+      round_button("composer-attach", look.attach_disabled, look.attach_title, components::Icon::Plus, "2.5",
+                   on_click([context] { on_attach_click(context); })),
+      round_button("composer-gift", look.gift_disabled, look.gift_title, components::Icon::Gift, "1.8",
+                   on_click([context] { on_gift_click(context); })),
+      div({style(fmt::format(kPill, "#383A40"))},
+          textarea({id("chat-composer-input"), attr("rows", "1"), maxlength(max),
+                    style(fmt::format(kTextArea, "#DBDEE1", "#DBDEE1")), readonly(look.read_only),
+                    placeholder(look.placeholder), on_click([context] { on_text_area_click(context); }),
+                    on_input([context](veltra::FormData& e) { on_composer_input(context, e.value); })}),
+          span({attr("data-app-test", "composer-emoji"),
+                style(fmt::format(kEmojiButton, cursor_of(look.emoji_disabled),
+                                  opacity_of(look.emoji_disabled))),
+                title(look.emoji_title), on_click([context] { on_emoji_click(context); }),
+                dangerous_inner_html(components::icon(components::Icon::Emoji, {.stroke_width = "1.8"}))})),
+      veltra::component(composer_action_button::ComposerActionButton, std::move(action)));
 
   // The mention and channel suggestion lists above the bar.
   const auto mentions = veltra::use_memo([s, peer_name = p.peer_display_name, chat_id = p.chat_id,

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -15,12 +15,12 @@ constexpr const char* kBar =
 constexpr const char* kBarIcon = "width: 18px; height: 18px; display: inline-flex; color: {};";
 constexpr const char* kBarText = "font-size: 13px; color: {}; line-height: 1.35;";
 
-// The icon is one of the fixed constants above, never text from elsewhere.
-veltra::Element bar(std::string_view test_id, const char* icon, std::string text, bool embedded) {
+veltra::Element bar(std::string_view test_id, components::Icon icon, std::string text, bool embedded) {
   using namespace veltra::html;
   return div({attr("data-app-test", test_id),
               style(fmt::format(kBar, "var(--tc-input-bg)", bottom_inset(embedded), "var(--tc-separator)"))},
-             span({style(fmt::format(kBarIcon, "#949BA4")), dangerous_inner_html(icon)}),
+             span({style(fmt::format(kBarIcon, "#949BA4")),
+                   dangerous_inner_html(components::icon(icon, {.stroke_width = "1.8"}))}),
              span({style(fmt::format(kBarText, "#949BA4"))}, std::move(text)));
 }
 
@@ -42,14 +42,11 @@ std::string_view bottom_inset(bool embedded) {
 veltra::Element composer_slot(bool hide_composer, bool embedded, const PostingGate& gate) {
   switch (choose_composer_slot(hide_composer, gate)) {
     case ComposerSlot::BlockedByPeerBar:
-      return bar("chat-blocked-by-peer-bar", components::icons::kBlockedByPeerIcon, composer_block_notice(2),
-                 embedded);
+      return bar("chat-blocked-by-peer-bar", components::Icon::Blocked, composer_block_notice(2), embedded);
     case ComposerSlot::BlockedByMeBar:
-      return bar("chat-blocked-by-me-bar", components::icons::kBlockedByMeIcon, composer_block_notice(3),
-                 embedded);
+      return bar("chat-blocked-by-me-bar", components::Icon::BlockPerson, composer_block_notice(3), embedded);
     case ComposerSlot::LockedChannelBar:
-      return bar("chat-locked-channel-bar", components::icons::kLockedChannelIcon, gate.post_notice,
-                 embedded);
+      return bar("chat-locked-channel-bar", components::Icon::Padlock, gate.post_notice, embedded);
     case ComposerSlot::Nothing:
     case ComposerSlot::Composer:
       break;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
+#include "src/ui/components/icons.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_view {
@@ -69,18 +70,18 @@ TEST_F(ComposerSlotTest, BarsCarryTheirTextFixedIconAndInset) {
     PostingGate gate;
     const char* test_id;
     const char* text;
-    const char* icon_mark;  // a piece only that bar's icon has
+    components::Icon icon;
   };
   PostingGate community = gate(false, std::nullopt, true);
   community.post_notice = std::string(kSearchableCommunityNotice);
   const Case cases[] = {
       {gate(true, std::nullopt, false), "chat-blocked-by-peer-bar", "The other party has blocked you.",
-       "<circle cx=\"12\" cy=\"12\" r=\"9\"/><line"},
+       components::Icon::Blocked},
       {gate(false, BlockTag::BlockedByMe, false), "chat-blocked-by-me-bar", "You have blocked this user.",
-       "<path d=\"M9 10a3 3 0 1 1 6 0\"/>"},
+       components::Icon::BlockPerson},
       {community, "chat-locked-channel-bar",
        "You can view this searchable community, but only members with channel permission can post.",
-       "<rect x=\"3\" y=\"11\" width=\"18\" height=\"11\" rx=\"2\" ry=\"2\"/>"},
+       components::Icon::Padlock},
   };
   for (bool embedded : {false, true}) {
     for (const Case& c : cases) {
@@ -89,7 +90,7 @@ TEST_F(ComposerSlotTest, BarsCarryTheirTextFixedIconAndInset) {
       ASSERT_TRUE(bar) << c.test_id;
       EXPECT_EQ(dom.text(*bar), c.text);
       const std::string html = dom.html(*bar);
-      EXPECT_NE(html.find(c.icon_mark), std::string::npos) << html;
+      EXPECT_NE(html.find(components::icon_shapes(c.icon).shapes), std::string::npos) << html;
       EXPECT_EQ(dom.style(*bar, "padding-bottom"),
                 embedded
                     ? "calc(0px + 14px)"

@@ -40,7 +40,7 @@ veltra::Element gif_bar(const ComposerState& s) {
               "GIF attachment - " + body_markers::tags_label(gif->texts)),
           div({style(fmt::format(kName, "#949BA4"))}, gif->title)),
       div({attr("data-app-test", "gif-bar-close"), style(kClose),
-           dangerous_inner_html(components::icon(components::Icon::Close, {.size = 22, .stroke = "#999"})),
+           dangerous_inner_html(components::icon(components::Icon::Close, {.size = 22, .color = "#999"})),
            on_click([s] { close_gif_bar(s); })}));
 }
 

@@ -35,7 +35,7 @@ veltra::Element reply_bar(const ComposerState& s) {
           span({style(fmt::format(kLabel, "var(--tc-accent)"))}, "Reply"), element("br", {}),
           span({attr("data-app-test", "reply-bar-preview")}, *reply)),
       div({attr("data-app-test", "reply-bar-close"), style(kClose),
-           dangerous_inner_html(components::icon(components::Icon::Close, {.size = 20, .stroke = "#999"})),
+           dangerous_inner_html(components::icon(components::Icon::Close, {.size = 20, .color = "#999"})),
            on_click([s] { close_reply_bar(s); })}));
 }
 

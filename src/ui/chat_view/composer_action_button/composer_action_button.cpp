@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "src/models/clock.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -48,7 +48,9 @@ veltra::Element ComposerActionButton(const ComposerActionButtonProps& p) {
        style(fmt::format(kButton, "#383A40", p.disabled ? "default" : "pointer", p.disabled ? "0.5" : "1")),
        on_click(std::move(click))},
       span({style(kIconBox),
-            dangerous_inner_html(send_role ? components::icons::kSendIcon : components::icons::kVoiceIcon)}));
+            dangerous_inner_html(
+                send_role ? components::icon(components::Icon::Send, {.color = "white"})
+                          : components::icon(components::Icon::Microphone, {.stroke_width = "1.8"}))}));
 }
 
 }  // namespace tavik::chat_view::composer_action_button

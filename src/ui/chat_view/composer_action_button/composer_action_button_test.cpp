@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "src/ui/components/icons.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 
@@ -58,8 +59,8 @@ TEST(ComposerActionButton, RoleLookAndClickFollowTheInputs) {
     EXPECT_EQ(dom.attribute(*button, "data-role"), c.role);
     EXPECT_EQ(dom.style(*button, "opacity"), c.opacity);
     EXPECT_EQ(dom.style(*button, "cursor"), c.cursor);
-    EXPECT_NE(dom.html(*button).find(std::string(c.role) == "send" ? "M2 21 23 12" : "M19 10v2"),
-              std::string::npos);
+    const auto icon = std::string(c.role) == "send" ? components::Icon::Send : components::Icon::Microphone;
+    EXPECT_NE(dom.html(*button).find(components::icon_shapes(icon).shapes), std::string::npos);
     dom.click(*button);
     EXPECT_EQ(calls, std::vector<std::string>{c.call});
   }

@@ -11,7 +11,7 @@
 #include "src/ui/chat_view/gif_picker/emoji_list.h"
 #include "src/ui/chat_view/gif_picker/gif_picker_actions.h"
 #include "src/ui/components/app_top_bar.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::gif_picker {
@@ -76,7 +76,8 @@ constexpr const char* kLightText = "#DBDEE1";
 veltra::Element search_bar(std::string_view hint, const std::string& text, std::string_view test_id,
                            std::function<void(std::string)> on_text) {
   return div({style(fmt::format(kSearchBar, kSeparator, kRoundGrey))},
-             span({style(kSearchIconBox), dangerous_inner_html(components::icons::kGifPickerMagnifier)}),
+             span({style(kSearchIconBox), dangerous_inner_html(components::icon(
+                                              components::Icon::Search, {.size = 18, .color = "#949BA4"}))}),
              input({attr("data-app-test", test_id), type("text"), placeholder(std::string(hint)), value(text),
                     style(fmt::format(kSearchInput, kLightText)),
                     on_input([on_text = std::move(on_text)](veltra::FormData& e) { on_text(e.value); })}));

@@ -13,7 +13,7 @@
 #include "src/ui/chat_view/group_info/group_settings_tasks.h"
 #include "src/ui/chat_view/group_info/invite_sheet.h"
 #include "src/ui/chat_view/staged_uploads/staged_uploads.h"
-#include "src/ui/components/icons/group_info_icons.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/components/toggle.h"
 #include "src/ui/groups_api/group_link_flag.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -25,8 +25,6 @@
 namespace tavik::chat_view::group_info {
 
 namespace {
-
-namespace icons = group_info_icons;
 
 constexpr const char* kSeparator = "var(--tc-separator)";
 constexpr const char* kInputBg = "var(--tc-input-bg)";
@@ -130,9 +128,10 @@ struct CardFacts {
   std::uint32_t members = 0;
 };
 
-veltra::Element icon(const char* svg, const char* box = kIconBox) {
+veltra::Element row_icon(components::Icon which, const char* box = kIconBox) {
   using namespace veltra::html;
-  return div({style(fmt::format(fmt::runtime(box), kGrey)), dangerous_inner_html(svg)});
+  return div({style(fmt::format(fmt::runtime(box), kGrey)),
+              dangerous_inner_html(components::icon(which, {.size = 20}))});
 }
 
 veltra::Element caption(std::string_view text, veltra::Element pill) {
@@ -156,17 +155,19 @@ veltra::Element pencil(std::string_view test_id, std::function<void()> act, std:
   using namespace veltra::html;
   return div({attr("data-app-test", test_id),
               style(fmt::format(kPencil, kGrey, kSeparator) + std::string(extra)),
-              dangerous_inner_html(icons::kPencil), on_click(std::move(act))});
+              dangerous_inner_html(components::icon(components::Icon::Pen, {.size = 12})),
+              on_click(std::move(act))});
 }
 
 veltra::Element avatar_row(const CardFacts& f, const GroupInfoState& s) {
   using namespace veltra::html;
   const std::string photo = group_photo_shown(f.group_key, s.group_photo.read());
-  veltra::Element picture = photo.empty() ? div({attr("data-app-test", "group-photo-placeholder"),
-                                                 style(fmt::format(kPlaceholder, "#8e8e93", "#ffffff")),
-                                                 dangerous_inner_html(icons::kGroupPlaceholder)})
-                                          : img({attr("data-app-test", "group-photo"), src(photo),
-                                                 alt("Group photo"), style(fmt::format(kPhoto, kInputBg))});
+  veltra::Element picture =
+      photo.empty() ? div({attr("data-app-test", "group-photo-placeholder"),
+                           style(fmt::format(kPlaceholder, "#8e8e93", "#ffffff")),
+                           dangerous_inner_html(components::icon(components::Icon::People, {.size = 52}))})
+                    : img({attr("data-app-test", "group-photo"), src(photo), alt("Group photo"),
+                           style(fmt::format(kPhoto, kInputBg))});
   veltra::Element edit;
   if (f.may_manage) {
     const std::string input_id = "group-photo-picker-input-" + f.group_key;
@@ -176,12 +177,14 @@ veltra::Element avatar_row(const CardFacts& f, const GroupInfoState& s) {
                style(kHiddenInput), on_change([group = f.group_key, input_id, preview = s.group_photo] {
                  veltra::spawn_detached(change_group_photo(group, input_id, preview));
                })}),
-        label({attr("for", input_id), style(kPhotoPencilLabel), dangerous_inner_html(icons::kPencil)}));
+        label({attr("for", input_id), style(kPhotoPencilLabel),
+               dangerous_inner_html(components::icon(components::Icon::Pen, {.size = 12}))}));
   } else {
-    edit = div({attr("data-app-test", "group-photo-pencil"),
-                style(fmt::format(kStillPencil, kGrey, kSeparator)), dangerous_inner_html(icons::kPencil)});
+    edit =
+        div({attr("data-app-test", "group-photo-pencil"), style(fmt::format(kStillPencil, kGrey, kSeparator)),
+             dangerous_inner_html(components::icon(components::Icon::Pen, {.size = 12}))});
   }
-  return div({style(fmt::format(kRow, kSeparator))}, icon(icons::kCamera),
+  return div({style(fmt::format(kRow, kSeparator))}, row_icon(components::Icon::Camera),
              div({style(kColumn)}, caption("Group Avatar", public_pill()),
                  div({style("margin-top: 4px;")}, std::move(picture))),
              std::move(edit));
@@ -207,7 +210,7 @@ veltra::Element name_row(const CardFacts& f, const GroupInfoState& s) {
         {attr("data-app-test", "group-name"), style(fmt::format(kNameText, kText))},
         models::trim_white_space(committed).empty() ? groups_api::group_landing_of(f.group_key) : committed);
   }
-  return div({style(fmt::format(kRow, kSeparator))}, icon(icons::kPerson),
+  return div({style(fmt::format(kRow, kSeparator))}, row_icon(components::Icon::Person),
              div({style(kColumn)}, caption("Group Name", public_pill()), std::move(body)),
              pencil("group-name-pencil", [s, group = f.group_key] { on_edit_group_name_tap(s, group); }));
 }
@@ -230,9 +233,10 @@ veltra::Element url_row(const CardFacts& f, const GroupInfoChat& c) {
   if (!f.link_text.empty() && f.link_on) {
     copy = div({attr("data-app-test", "group-url-copy"), style(fmt::format(kPencil, kGrey, kSeparator)),
                 on_click([c, group = f.group_key] { on_copy_group_url(c, group); })},
-               span({attr("title", "Copy URL"), dangerous_inner_html(icons::kCopy)}));
+               span({attr("title", "Copy URL"),
+                     dangerous_inner_html(components::icon(components::Icon::Copy, {.size = 12}))}));
   }
-  return div({style(fmt::format(kRow, kSeparator))}, icon(icons::kLink),
+  return div({style(fmt::format(kRow, kSeparator))}, row_icon(components::Icon::Link),
              div({style(kColumn)}, caption("Group URL", std::move(state_pill)), std::move(value_line)),
              std::move(copy));
 }
@@ -247,7 +251,7 @@ veltra::Element link_row(const CardFacts& f) {
               attr("data-disabled", f.may_edit ? "0" : "1"),
               style(fmt::format(kSwitchRow, kSeparator, f.may_edit ? "cursor: pointer;" : "")),
               on_click([group = f.group_key, may = f.may_edit] { on_group_link_toggle(group, may); })},
-             icon(icons::kLink),
+             row_icon(components::Icon::Link),
              div({style(kColumn)}, div({style("font-size: 13px; min-width: 0;")}, "Group link"),
                  div({attr("data-app-test", "group-link-sentence"),
                       style(fmt::format(kSentence, "var(--tc-text-secondary)"))},
@@ -274,7 +278,7 @@ veltra::Element bio_row(const CardFacts& f, const GroupInfoState& s) {
     body = div({attr("data-app-test", "group-bio"), style(fmt::format(kBioText, kText))},
                s.group_bio_text.read());
   }
-  return div({style(fmt::format(kBioRow, kSeparator))}, icon(icons::kLines, kBioIconBox),
+  return div({style(fmt::format(kBioRow, kSeparator))}, row_icon(components::Icon::TextLines, kBioIconBox),
              div({style(kColumn)}, caption("Bio", public_pill()), std::move(body)),
              pencil(
                  "group-bio-pencil", [s, group = f.group_key] { on_edit_group_bio_tap(s, group); },
@@ -283,7 +287,8 @@ veltra::Element bio_row(const CardFacts& f, const GroupInfoState& s) {
 
 veltra::Element lock_mark() {
   using namespace veltra::html;
-  return span({style(fmt::format(kLockMark, kGrey)), dangerous_inner_html(icons::kClosedLock)});
+  return span({style(fmt::format(kLockMark, kGrey)),
+               dangerous_inner_html(components::icon(components::Icon::Padlock, {.size = 14}))});
 }
 
 veltra::Element settings_block(const GroupInfoChat& c, const CardFacts& f, const GroupInfoState& s) {
@@ -293,20 +298,20 @@ veltra::Element settings_block(const GroupInfoChat& c, const CardFacts& f, const
   // An online count would lead the block, but no group record the service
   // sends carries one, so the block has no online line.
   rows.push_back(div(
-      {style(fmt::format(kInfoRow, kGrey, kSeparator))}, icon(icons::kPeople),
+      {style(fmt::format(kInfoRow, kGrey, kSeparator))}, row_icon(components::Icon::People),
       span({attr("data-app-test", "group-members"), style(kFlexText)}, fmt::format("{} Members", f.members)),
       div({attr("data-app-test", "group-invite"), attr("title", "Add members"),
            style(fmt::format(kInvite, "var(--tc-accent-fill)")),
            on_click([s, group = f.group_key] { on_invite_open(s, group); })},
           "Invite")));
-  rows.push_back(div({style(fmt::format(kInfoRow, kGrey, kSeparator))}, icon(icons::kOpenLock),
+  rows.push_back(div({style(fmt::format(kInfoRow, kGrey, kSeparator))}, row_icon(components::Icon::LockOpen),
                      span({style(kFlexText)}, "Transport-only (server-readable)"), lock_mark()));
   rows.push_back(
       div({attr("data-app-test", "group-community-row"), attr("data-checked", f.searchable ? "1" : "0"),
            attr("data-disabled", f.may_edit ? "0" : "1"),
            style(fmt::format(kCommunityRow, kGrey, kSeparator, f.may_edit ? "cursor: pointer;" : "")),
            on_click([group = f.group_key, may = f.may_edit] { on_searchable_toggle(group, may); })},
-          icon(icons::kShield),
+          row_icon(components::Icon::Shield),
           div({style(kColumn)}, div({attr("data-app-test", "group-community-label")}, community.label),
               div({attr("data-app-test", "group-community-explanation"),
                    style(fmt::format(kSentence, "var(--tc-text-secondary)"))},
@@ -315,15 +320,15 @@ veltra::Element settings_block(const GroupInfoChat& c, const CardFacts& f, const
   rows.push_back(
       div({attr("data-app-test", "group-report"), style(fmt::format(kActionRow, kGrey, kSeparator)),
            on_click([group = f.group_key, name = f.group_name] { on_report_group_tap(group, name); })},
-          icon(icons::kFlag), span({style(kFlexText)}, "Report Group")));
+          row_icon(components::Icon::Flag), span({style(kFlexText)}, "Report Group")));
   rows.push_back(div({attr("data-app-test", "group-leave"), style(fmt::format(kActionRow, kGrey, kSeparator)),
                       on_click([c, s, group = f.group_key] { on_leave_group_tap(c, s, group); })},
-                     icon(icons::kDoorOut), span({style(kFlexText)}, "Leave")));
+                     row_icon(components::Icon::SignOut), span({style(kFlexText)}, "Leave")));
   if (f.owner) {
     rows.push_back(
         div({attr("data-app-test", "group-disband"), style(fmt::format(kActionRow, kGrey, kSeparator)),
              on_click([s] { on_disband_tap(s); })},
-            icon(icons::kPersonCross), span({style(kFlexText)}, "Disband"),
+            row_icon(components::Icon::PersonRemove), span({style(kFlexText)}, "Disband"),
             span({style(fmt::format(kOwnerPill, kSeparator, kGrey))}, "Owner")));
   }
   return div({style(kBlock)}, std::move(rows));

@@ -14,7 +14,7 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_list/group_channels_sync/refresh_group_channels.h"
 #include "src/ui/chat_view/group_info/group_info_handlers.h"
-#include "src/ui/components/icons/group_info_icons.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
@@ -95,15 +95,15 @@ bool channels_missing(std::string_view group_id) {
 veltra::Element header_row(const GroupInfoState& s, const std::string& group_id) {
   using namespace veltra::html;
   std::vector<veltra::Element> row;
-  row.push_back(
-      span({style(fmt::format(kDocIcon, kAccent)), dangerous_inner_html(group_info_icons::kDocument)}));
+  row.push_back(span({style(fmt::format(kDocIcon, kAccent)),
+                      dangerous_inner_html(components::icon(components::Icon::File, {.size = 18}))}));
   row.push_back(span({style(fmt::format(kTitle, kText))}, "Group Rules"));
   row.push_back(span({style(fmt::format(kPill, kBgPrimary, kTextSecondary))}, "System"));
   if (groups_api::self_has_power(group_id, kEditWelcomeLobby)) {
     row.push_back(
         div({attr("data-app-test", "group-rules-edit"), style(fmt::format(kPencil, kAccent, kInputBg)),
              on_click([s, group_id] { on_edit_group_terms_tap(s, group_id); }),
-             dangerous_inner_html(group_info_icons::kPencil13)}));
+             dangerous_inner_html(components::icon(components::Icon::Pen, {.size = 13}))}));
   }
   return div({style(kHeaderRow)}, std::move(row));
 }

@@ -12,7 +12,7 @@
 #include "src/ui/chat_view/home_menu/new_chat_actions.h"
 #include "src/ui/chat_view/home_menu/new_chat_tasks.h"
 #include "src/ui/chat_view/staged_uploads/staged_uploads.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "veltra/vdom/html.h"
@@ -89,10 +89,11 @@ veltra::Element photo_block(const HomeMenuState& s) {
   const std::optional<std::string> photo = s.new_group_photo.read();
   const bool shown = photo && !photo->empty() && is_preview_image_source(*photo);
   const bool picked = photo && !photo->empty();
-  veltra::Element inside = shown ? img({attr("data-app-test", "new-group-photo-preview"), src(*photo),
-                                        alt("Group photo"), style(kPreview)})
-                                 : div({style(fmt::format(kCameraBox, kTextSecondary)),
-                                        dangerous_inner_html(components::icons::kCameraIcon)});
+  veltra::Element inside =
+      shown ? img({attr("data-app-test", "new-group-photo-preview"), src(*photo), alt("Group photo"),
+                   style(kPreview)})
+            : div({style(fmt::format(kCameraBox, kTextSecondary)),
+                   dangerous_inner_html(components::icon(components::Icon::Camera, {.size = 28}))});
   return div(
       {style(kPhotoBlock)},
       div({style(kPhotoRow)},

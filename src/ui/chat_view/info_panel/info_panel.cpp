@@ -8,7 +8,6 @@
 
 #include "src/ui/chat_view/info_panel/info_panel_handlers.h"
 #include "src/ui/components/icons.h"
-#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
@@ -85,24 +84,25 @@ std::string scope_name(const InfoPanelProps& p, bool all_channels) {
 veltra::Element filter_menu(const InfoPanelState& s) {
   using namespace veltra::html;
   std::vector<veltra::Element> wrap;
-  wrap.push_back(
-      div({attr("data-app-test", "info-filter-button"), style(kFilterButton),
-           dangerous_inner_html(components::icons::kFilterLines), on_click([s] { on_filter_toggle(s); })}));
+  wrap.push_back(div({attr("data-app-test", "info-filter-button"), style(kFilterButton),
+                      dangerous_inner_html(components::icon(components::Icon::FilterLines, {.size = 26})),
+                      on_click([s] { on_filter_toggle(s); })}));
   if (s.filter_menu_open.read()) {
     wrap.push_back(div({attr("data-app-test", "info-filter-backdrop"), style(kFilterBackdrop),
                         on_click([s] { on_filter_close(s); })}));
     std::vector<veltra::Element> menu;
     menu.push_back(div({style(fmt::format(kFilterHeading, kLight))}, "All result (no filter)"));
-    const std::pair<const char*, const char*> rows[] = {
-        {"From specific user", components::icons::kPersonSvg},
-        {"Mention specific user", components::icons::kAtSvg},
-        {"Date range (optional, max 1 year)", components::icons::kCalendarSvg}};
-    for (const auto& [label, svg] : rows) {
+    const std::pair<const char*, components::Icon> rows[] = {
+        {"From specific user", components::Icon::Person},
+        {"Mention specific user", components::Icon::At},
+        {"Date range (optional, max 1 year)", components::Icon::Calendar}};
+    for (const auto& [label, which] : rows) {
       menu.push_back(
           div({attr("data-app-test", "info-filter-row"),
                style(fmt::format(kFilterRow, "var(--tc-separator)")), on_click([s] { on_filter_close(s); })},
               span({style(fmt::format(kFilterLabel, kLight))}, label),
-              span({style(kFilterIcon), dangerous_inner_html(svg)})));
+              span({style(kFilterIcon),
+                    dangerous_inner_html(components::icon(which, {.size = 20, .color = "#333"}))})));
     }
     wrap.push_back(div({attr("data-app-test", "info-filter-menu"),
                         style(fmt::format(kFilterMenu, kInputBg, "var(--tc-separator)")),
@@ -117,14 +117,16 @@ veltra::Element header(const InfoPanelProps& p) {
   const InfoPanelState& s = p.state;
   std::vector<veltra::Element> row;
   row.push_back(div({attr("data-app-test", "info-panel-back"), style(kBack),
-                     dangerous_inner_html(components::icon(components::Icon::BackChevron, {.size = 22})),
+                     dangerous_inner_html(components::icon(components::Icon::ChevronLeft, {.size = 22})),
                      on_click([p] { on_info_back(p); })}));
   if (p.group_info_mode) {
     row.push_back(div({class_("tc-nowrap-ellipsis"), style(fmt::format(kTitle, kLight))}, "Group Info"));
   } else {
     const std::string query = s.info_search_query.read();
     std::vector<veltra::Element> bar;
-    bar.push_back(span({style(kSearchIcon), dangerous_inner_html(components::icons::kInfoPanelMagnifier)}));
+    bar.push_back(
+        span({style(kSearchIcon), dangerous_inner_html(components::icon(components::Icon::Search,
+                                                                        {.size = 18, .color = "#999999"}))}));
     bar.push_back(div({attr("data-app-test", "info-scope-chip"), style(fmt::format(kScopeChip, kLight))},
                       "in: " + scope_name(p, s.search_all_channels.read())));
     bar.push_back(input({attr("data-app-test", "info-search-input"), type("text"), placeholder("Search..."),

@@ -26,7 +26,7 @@
 #include "src/ui/chat_view/info_panel/info_panel_handlers.h"
 #include "src/ui/chat_view/info_panel/search_cards.h"
 #include "src/ui/components/avatar/avatar.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "src/ui/groups_api/group_link_flag.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -121,7 +121,7 @@ veltra::Element invite_row(const PanelListContext& c) {
   return div({attr("data-app-test", "invite-people"), style(fmt::format(kInviteRow, kSeparator)),
               on_click([invite = c.props->on_invite, group = c.group_key] { invite(group); })},
              div({style(fmt::format(kInviteIcon, "var(--tc-accent-fill)")),
-                  dangerous_inner_html(components::icons::kPersonPlusSvg)}),
+                  dangerous_inner_html(components::icon(components::Icon::PersonPlus, {.size = 22}))}),
              div({}, div({style(fmt::format(kInviteTitle, "var(--tc-accent)"))}, "Invite people"),
                  div({style(fmt::format(kInviteSub, kTextSecondary))},
                      link_on ? "Invite a tavik user or share the group link"
@@ -169,7 +169,7 @@ veltra::Element member_row(const PanelListContext& c, const group_members::Group
       div({style(kNameLine)}, std::move(line)),
       div({attr("data-app-test", "member-gear"), title("Assign role"),
            style(fmt::format(kGear, kTextSecondary, "var(--tc-input-bg)")),
-           dangerous_inner_html(components::icons::kGearSvg),
+           dangerous_inner_html(components::icon(components::Icon::Gear, {.size = 14})),
            on_click([target = c.props->role_picker_target, account, name] {
              on_member_gear(target, account, name);
            })}));

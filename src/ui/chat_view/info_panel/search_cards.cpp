@@ -11,7 +11,7 @@
 #include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/components/avatar/avatar.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/profile/own_profile.h"
 #include "veltra/vdom/html.h"
 
@@ -86,7 +86,9 @@ veltra::Element search_card(const SearchCardContext& c, const wire::ChatMessage&
       {attr("data-app-test", "search-card"), style(fmt::format(kCard, "var(--tc-separator)")),
        on_click([c, m, chat = std::string(chat)] { on_search_card_open(c, m, chat); })},
       div({style(fmt::format(kHeader, kGrey))},
-          span({style(kHashBox), dangerous_inner_html(components::icons::kHashSvg)}), span({}, t.header)),
+          span({style(kHashBox), dangerous_inner_html(components::icon(components::Icon::Hash,
+                                                                       {.size = 14, .color = "#999"}))}),
+          span({}, t.header)),
       div({style(kRow)},
           div({attr("data-app-test", "search-card-avatar"), style(kAvatarHolder),
                on_click([c, m] { on_search_card_avatar(c, m); }, Propagation::Stop)},

@@ -11,7 +11,7 @@
 #include "src/ui/chat_view/message_menu/forward_targets.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/badges.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
 #include "veltra/vdom/html.h"
 
@@ -89,7 +89,8 @@ veltra::Element selection_circle(bool picked) {
   using namespace veltra::html;
   if (!picked) return div({style(fmt::format(kCircle, kSeparator, "transparent"))});
   return div({style(fmt::format(kCircle, "var(--tc-accent)", "var(--tc-accent)"))},
-             span({style(kCheckBox), dangerous_inner_html(components::icons::kCheckSvg)}));
+             span({style(kCheckBox), dangerous_inner_html(components::icon(
+                                         components::Icon::Check, {.size = 14, .stroke_width = "3"}))}));
 }
 
 std::vector<veltra::Element> channel_rows(const MessageMenuProps& p, const MessageMenuState& s,
@@ -135,8 +136,9 @@ veltra::Element target_row(const MessageMenuState& s, const ForwardTarget& t) {
     children.push_back(veltra::component(components::Badge, {.count = static_cast<std::uint32_t>(count)}));
     const bool open = s.forward_expanded.read() == t.chat_id;
     children.push_back(div({style(fmt::format(kChevron, kSecondary)),
-                            dangerous_inner_html(fmt::format(components::icons::kChevronSvg,
-                                                             open ? "6 15 12 9 18 15" : "9 6 15 12 9 18"))}));
+                            dangerous_inner_html(components::icon(
+                                open ? components::Icon::ChevronUp : components::Icon::ChevronRight,
+                                {.size = 16, .stroke_width = "2.4"}))}));
     tap = [s, group = t.chat_id] { on_forward_group_tap(s, group); };
   } else {
     children.push_back(selection_circle(is_picked(s.forward_picks.read(), t.chat_id)));
@@ -193,7 +195,8 @@ veltra::Element copied_pill() {
   using namespace veltra::html;
   return div({attr("data-ad-occluder", "1"), style(kPillLayer)},
              div({style(fmt::format(kPill, kSeparator))},
-                 span({style(kPillCheck), dangerous_inner_html(components::icons::kCheckSvg)}),
+                 span({style(kPillCheck), dangerous_inner_html(components::icon(
+                                              components::Icon::Check, {.size = 14, .stroke_width = "3"}))}),
                  span({}, "Copied!")));
 }
 

@@ -10,8 +10,7 @@
 #include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
-#include "src/ui/components/icons/icon_markup.h"
-#include "src/ui/components/icons/message_menu_icons.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/group_powers.h"
@@ -72,19 +71,18 @@ constexpr const char* kSeparator = "var(--tc-separator)";
 constexpr const char* kDeleteRed = "#FF3B30";
 constexpr const char* kGreyed = "#8E8E93";
 
-// Line drawings on a 24-unit box, stroked in the holder's colour.
-std::string svg(std::string_view paths) { return fmt::format(components::icons::kMenuIconFrame, paths); }
-
-veltra::Element icon_box(std::string_view paths, std::string_view colour = "var(--tc-text-secondary)") {
+// Icons of 16 px, stroked in the holder's colour.
+veltra::Element icon_box(components::Icon which, std::string_view colour = "var(--tc-text-secondary)") {
   using namespace veltra::html;
-  return span({style(fmt::format(kIconBox, colour)), dangerous_inner_html(svg(paths))});
+  return span({style(fmt::format(kIconBox, colour)),
+               dangerous_inner_html(components::icon(which, {.size = 16, .stroke_width = "1.8"}))});
 }
 
 // Every handler checks the menu's gesture flag itself.
-veltra::Element entry_row(std::string_view name, std::string row_style, std::string_view paths,
+veltra::Element entry_row(std::string_view name, std::string row_style, components::Icon which,
                           std::string label, veltra::html::Attr click) {
   using namespace veltra::html;
-  return div({attr("data-menu-entry", name), style(std::move(row_style)), std::move(click)}, icon_box(paths),
+  return div({attr("data-menu-entry", name), style(std::move(row_style)), std::move(click)}, icon_box(which),
              span({style(kLabel)}, std::move(label)));
 }
 
@@ -112,7 +110,7 @@ veltra::Element delete_row(const MessageMenuContext& c, const DeleteEntry& entry
   return div({attr("data-menu-entry", "delete"), entry.enabled ? Attr::nothing() : attr("data-greyed", "1"),
               style(fmt::format(kDeleteRow, kSeparator, entry.enabled ? "pointer" : "not-allowed")),
               veltra::html::on_click([c, entry] { on_menu_delete(c, entry); })},
-             icon_box(components::icons::kMenuTrashPaths, colour),
+             icon_box(components::Icon::Trash, colour),
              span({style(fmt::format(kDeleteLabel, colour))}, "Delete Message"));
 }
 
@@ -121,16 +119,16 @@ veltra::Element top_group(const MessageMenuContext& c, const MessageMenuLook& lo
   const char* gift_cursor = look.gift_greyed ? "not-allowed" : "pointer";
   return div(
       {style(kTopGroup)},
-      entry_row("reply", plain_row(), components::icons::kMenuReplyPaths, "Reply",
+      entry_row("reply", plain_row(), components::Icon::Reply, "Reply",
                 veltra::html::on_click([c] { on_menu_reply(c); })),
-      entry_row("forward", plain_row(), components::icons::kMenuForwardPaths, "Forward",
+      entry_row("forward", plain_row(), components::Icon::Forward, "Forward",
                 veltra::html::on_click([c] { on_menu_forward(c); })),
       look.delete_entry ? delete_row(c, *look.delete_entry) : veltra::empty(),
-      entry_row("who-emoted", plain_row(), components::icons::kMenuPeoplePaths, "See who emoted",
+      entry_row("who-emoted", plain_row(), components::Icon::People, "See who emoted",
                 veltra::html::on_click([c] { on_menu_see_who_emoted(c); })),
       entry_row("gift",
                 fmt::format(kGiftReportRow, gift_cursor, look.gift_greyed ? "0.45" : "1.0", kSeparator),
-                components::icons::kMenuGiftPaths, "Gift Brainrot",
+                components::Icon::Gift, "Gift Brainrot",
                 veltra::html::on_click([c, greyed = look.gift_greyed] { on_menu_gift(c, greyed); })));
 }
 
@@ -139,35 +137,34 @@ veltra::Element bottom_card(const MessageMenuContext& c, const MessageMenuLook& 
   const auto cursor = [](bool greyed) { return greyed ? "not-allowed" : "pointer"; };
   return div(
       {style(kBottomCard)},
-      entry_row("copy-text", plain_row(), components::icons::kMenuCopyPaths, "Copy Text",
+      entry_row("copy-text", plain_row(), components::Icon::Copy, "Copy Text",
                 veltra::html::on_click([c] { on_menu_copy_text(c); })),
       entry_row(
           "save",
           fmt::format(kSavePinRow, cursor(look.save_greyed), kSeparator, look.save_greyed ? "0.5" : "1"),
-          look.unsave ? components::icons::kMenuBookmarkOffPaths : components::icons::kMenuBookmarkPaths,
+          look.unsave ? components::Icon::BookmarkOff : components::Icon::Bookmark,
           look.unsave ? "Unsave Message" : "Save Message", veltra::html::on_click([c] { on_menu_save(c); })),
       entry_row("pin",
                 fmt::format(kSavePinRow, cursor(look.pin_greyed), kSeparator, look.pin_greyed ? "0.45" : "1"),
-                components::icons::kMenuPinPaths, look.unpin ? "Unpin Message" : "Pin Message",
+                components::Icon::Pin, look.unpin ? "Unpin Message" : "Pin Message",
                 veltra::html::on_click([c] { on_menu_pin(c); })),
-      look.mention ? entry_row("mention", plain_row(), components::icons::kMenuAtPaths, "Mention",
+      look.mention ? entry_row("mention", plain_row(), components::Icon::At, "Mention",
                                veltra::html::on_click([c] { on_menu_mention(c); }))
                    : veltra::empty(),
       look.report ? entry_row("report",
                               fmt::format(kGiftReportRow, cursor(look.report_greyed),
                                           look.report_greyed ? "0.45" : "1", kSeparator),
-                              components::icons::kMenuFlagPaths, "Report Message",
+                              components::Icon::Flag, "Report Message",
                               veltra::html::on_click([c] { on_menu_report(c); }))
                   : veltra::empty(),
-      look.mute_member
-          ? entry_row("mute", fmt::format(kModerationRow, kSeparator), components::icons::kMenuMutePaths,
-                      "Mute member", veltra::html::on_click([c] { on_menu_mute_member(c); }))
-          : veltra::empty(),
+      look.mute_member ? entry_row("mute", fmt::format(kModerationRow, kSeparator), components::Icon::Mute,
+                                   "Mute member", veltra::html::on_click([c] { on_menu_mute_member(c); }))
+                       : veltra::empty(),
       look.kick_member
-          ? entry_row("kick", fmt::format(kModerationRow, kSeparator), components::icons::kMenuKickPaths,
+          ? entry_row("kick", fmt::format(kModerationRow, kSeparator), components::Icon::PersonRemove,
                       "Kick member", veltra::html::on_click([c] { on_menu_kick_member(c); }))
           : veltra::empty(),
-      entry_row("copy-link", kLastRow, components::icons::kMenuLinkPaths, "Copy Message Link",
+      entry_row("copy-link", kLastRow, components::Icon::Link, "Copy Message Link",
                 veltra::html::on_click([c] { on_menu_copy_link(c); })));
 }
 
@@ -204,7 +201,7 @@ veltra::Element message_menu(const MessageMenuProps& p, const MessageMenuState& 
   sheet.push_back(div({style(kHandleRow)}, div({style(kHandleBar)})));
   if (look.deleted_only) {
     sheet.push_back(div({style(kDeletedGroup)}, div({attr("data-menu-entry", "deleted"), style(kDeletedRow)},
-                                                    icon_box(components::icons::kMenuInfoPaths, kGreyed),
+                                                    icon_box(components::Icon::Info, kGreyed),
                                                     span({style(kLabel)}, "Deleted message"))));
   } else {
     sheet.push_back(reaction_bar(c));

@@ -32,7 +32,7 @@
 #include "src/ui/chat_view/message_row/row_look.h"
 #include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/components/avatar/avatar.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/profile/own_profile.h"
 #include "veltra/vdom/html.h"
 
@@ -138,7 +138,8 @@ veltra::Element forwarded_line(const BodyContext& c) {
   const std::optional<std::string> title =
       c.props.is_home_feed ? std::nullopt : chat_list::known_chat_title(header->source_chat);
   return div({attr("data-forwarded", "1"), style(fmt::format(kForwarded, "var(--tc-text-secondary)"))},
-             span({style("display: inline-flex;"), dangerous_inner_html(components::icons::kForwardSvg)}),
+             span({style("display: inline-flex;"),
+                   dangerous_inner_html(components::icon(components::Icon::Forward, {.size = 12}))}),
              span({}, title ? fmt::format("Forwarded from {}", *title) : std::string("Forwarded")));
 }
 

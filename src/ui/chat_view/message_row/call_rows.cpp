@@ -11,7 +11,7 @@
 #include "src/ui/calls/call_state.h"
 #include "src/ui/calls/join_call.h"
 #include "src/ui/chat_view/message_row/body_look.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::message_row {
@@ -83,7 +83,7 @@ veltra::Element group_row(const BodyContext& c, const calls::CallLogRecord& reco
        style(joinable ? std::string(kJoinableRow) : std::string(kCallRow) + " opacity: 0.6;"),
        joinable ? on_click(std::move(join), Propagation::Stop) : Attr::nothing()},
       span({style(fmt::format(kGroupIcon, record.is_video ? "#5865F2" : "#888")),
-            dangerous_inner_html(components::icons::kVideoSvg)}),
+            dangerous_inner_html(components::icon(components::Icon::Video, {.size = 22}))}),
       span({attr("data-call-line", "1"), style(fmt::format(kCallLine, "var(--tc-text-primary)"))}, title),
       span({attr("data-call-suffix", "1"), style(fmt::format(kSuffix, colour))},
            joinable ? "\u00B7 Join" : "\u00B7 Read only"));

@@ -37,7 +37,7 @@
 #include "src/ui/chat_view/message_row/system_pill.h"
 #include "src/ui/chat_view/mod/globals/revealed_messages.h"
 #include "src/ui/components/avatar/avatar.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
@@ -132,7 +132,9 @@ veltra::Element censored_row(const wire::ChatMessage& m, std::string_view text,
       {attr("data-msg-id", std::to_string(m.id())), attr("data-censored", "1"),
        style(fmt::format(kCensoredRow, "var(--tc-bg-secondary)", "var(--tc-separator)")),
        on_click([notice = std::move(notice)] { ui_flags::CENSOR_NOTICE.set(notice); })},
-      span({style(fmt::format(kCensoredIcon, kMuted)), dangerous_inner_html(components::icons::kShieldSvg)}),
+      span({style(fmt::format(kCensoredIcon, kMuted)),
+            dangerous_inner_html(
+                components::icon(components::Icon::ShieldCheck, {.size = 18, .stroke_width = "1.8"}))}),
       div({style(kCensoredColumn)}, span({style(fmt::format(kCensoredText, kMuted))}, std::string(text)),
           span({style(fmt::format(kCensoredNumber, kMuted))},
                fmt::format("Message #{}", notice.message_id))));
@@ -146,7 +148,8 @@ veltra::Element blocked_row(const wire::ChatMessage& m, std::pair<std::string, s
                 REVEALED_MESSAGES.change([&](RevealedMessages& set) { return set.insert(key).second; });
               })},
              span({style(fmt::format(kBlockedIcon, kMuted)),
-                   dangerous_inner_html(components::icons::kBlockedPersonSvg)}),
+                   dangerous_inner_html(components::icon(components::Icon::BlockPerson,
+                                                         {.size = 18, .stroke_width = "1.8"}))}),
              span({style(fmt::format(kBlockedText, kMuted))}, "Blocked message \u2014 tap to reveal"));
 }
 
@@ -284,7 +287,7 @@ veltra::Element jump_icon(const MessageRowProps& p, const std::optional<chat_lis
                style(fmt::format(kJumpIcon, "var(--tc-text-secondary)")),
                on_click([jump = p.handles.jump_target, target = *std::move(target)] { jump.set(target); },
                         Propagation::Stop),
-               dangerous_inner_html(components::icons::kArrowSvg12)});
+               dangerous_inner_html(components::icon(components::Icon::ArrowUpRight, {.size = 12}))});
 }
 
 veltra::Element restored_header_pill(const MessageRowProps& p,
@@ -295,7 +298,8 @@ veltra::Element restored_header_pill(const MessageRowProps& p,
                style(fmt::format(kRestoredHeaderPill, "var(--tc-accent)", "var(--tc-separator)")),
                jump_to_restored(p.handles, target)},
               span({}, "Jump to message"),
-              span({style("display: inline-flex;"), dangerous_inner_html(components::icons::kArrowSvg12)}));
+              span({style("display: inline-flex;"),
+                    dangerous_inner_html(components::icon(components::Icon::ArrowUpRight, {.size = 12}))}));
 }
 
 veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool system) {
@@ -308,7 +312,7 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
 
   components::AvatarProps avatar{.name = header.name, .size = kAvatarSize};
   if (system) {
-    avatar = {.icon_svg = components::icons::kSystemSvg,
+    avatar = {.icon_svg = components::icon(components::Icon::Alert, {.size = 20}),
               .background = "#4E5058",
               .icon_color = "#FFFFFF",
               .size = kAvatarSize};

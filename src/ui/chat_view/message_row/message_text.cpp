@@ -17,7 +17,7 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_view/message_row/body_look.h"
 #include "src/ui/chat_view/message_row/bounded_text.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/link_embeds/classify_message_link.h"
 #include "src/ui/link_embeds/maps_addresses.h"
 #include "src/ui/link_embeds/text_ranges.h"
@@ -61,7 +61,9 @@ veltra::Element location_card(std::uint32_t message_id, const body_markers::Loca
        style(fmt::format(kCard, "var(--tc-separator)", "var(--tc-bg-secondary)"))},
       iframe({id(frame_id), attr("data-src", embed), style(kCardMap),
               attr("referrerpolicy", "strict-origin-when-cross-origin"), title("Location")}),
-      div({title("Back to pin"), style(kCardPin), dangerous_inner_html(components::icons::kCrosshairSvg),
+      div({title("Back to pin"), style(kCardPin),
+           dangerous_inner_html(
+               components::icon(components::Icon::Crosshair, {.size = 18, .color = "#FFFFFF"})),
            on_click([frame_id, embed] { link_embeds::back_to_pin(frame_id, embed); })}),
       div({style("padding: 8px 10px;")},
           div({style(fmt::format(kCardTitle, "var(--tc-text-primary)"))},

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/emoji_catalog/emoji_catalog.h"
 #include "veltra/vdom/html.h"
 
@@ -115,7 +115,7 @@ veltra::Element reaction_row(ReactionRowInput in) {
         div({attr("data-add-reaction", "1"), style(fmt::format(kAddButton, "var(--tc-accent-bg)")),
              on_click([add = in.on_add, id = in.local_id] { add(id); }, Propagation::Stop)},
             span({style(fmt::format(kAddIcon, "var(--tc-text-secondary)")),
-                  dangerous_inner_html(components::icons::kSmilePlusSvg)})));
+                  dangerous_inner_html(components::icon(components::Icon::EmojiPlus, {.size = 18}))})));
   }
   return div({attr("data-reactions", "1"), style(kReactionRow)}, std::move(items));
 }

@@ -8,7 +8,7 @@
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_view/message_row/body_blocks.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::message_row {
@@ -54,7 +54,8 @@ veltra::Element system_pill(const MessageRowProps& p, std::string_view text) {
           ? span({attr("data-system-pill", "restored"), title("Jump to the restored message"),
                   style(fmt::format(kRestoredPill, colour)), jump_to_restored(p.handles, target)},
                  span({}, std::string(shown)),
-                 span({style("display: inline-flex;"), dangerous_inner_html(components::icons::kArrowSvg12)}))
+                 span({style("display: inline-flex;"),
+                       dangerous_inner_html(components::icon(components::Icon::ArrowUpRight, {.size = 12}))}))
           : span({attr("data-system-pill", "1"), style(fmt::format(kSystemPill, colour))},
                  std::string(shown)));
 }

@@ -16,8 +16,7 @@
 #include "src/ui/chat_view/mod/header_look.h"
 #include "src/ui/chat_view/mod/home_header.h"
 #include "src/ui/components/avatar/avatar.h"
-#include "src/ui/components/icons/chat_header_icons.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/toggle.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
@@ -133,7 +132,9 @@ veltra::Element title_block_content(const ChatViewProps& p) {
 
 veltra::Element picture(const ChatViewProps& p, const ChatViewState& s, const HeaderContext& c) {
   using namespace veltra::html;
-  if (p.chat_id == "self") return span({dangerous_inner_html(components::icons::kNotesPictureIcon)});
+  if (p.chat_id == "self")
+    return span({dangerous_inner_html(
+        components::icon(components::Icon::Bookmark, {.size = 22, .color = "#DBDEE1"}))});
   components::AvatarProps avatar;
   avatar.is_group = p.is_group;
   avatar.size = 34;
@@ -168,38 +169,38 @@ using Handler = void (*)(const HeaderContext&);
 
 struct OptionLook {
   const char* id;
-  const char* icon;
+  components::Icon icon;
   Handler handler;
 };
 
 OptionLook option_look(ChatOption option) {
   switch (option) {
     case ChatOption::Call:
-      return {"chat-option-call", header_icons::kPhone, on_call_tap};
+      return {"chat-option-call", components::Icon::Phone, on_call_tap};
     case ChatOption::VideoCall:
-      return {"chat-option-video-call", header_icons::kVideo, on_video_call_tap};
+      return {"chat-option-video-call", components::Icon::Video, on_video_call_tap};
     case ChatOption::Search:
-      return {"chat-option-search", header_icons::kSearch, on_search_tap};
+      return {"chat-option-search", components::Icon::Search, on_search_tap};
     case ChatOption::ChangeName:
-      return {"chat-option-change-name", header_icons::kPen, on_change_name_tap};
+      return {"chat-option-change-name", components::Icon::Pen, on_change_name_tap};
     case ChatOption::ViewContact:
-      return {"chat-option-view-contact", header_icons::kPerson, on_view_contact_tap};
+      return {"chat-option-view-contact", components::Icon::Person, on_view_contact_tap};
     case ChatOption::Block:
-      return {"chat-option-block", header_icons::kBlock, on_block_toggle_tap};
+      return {"chat-option-block", components::Icon::BlockPerson, on_block_toggle_tap};
     case ChatOption::AutoArchive:
-      return {"chat-option-archive", header_icons::kArchive, on_auto_archive_tap};
+      return {"chat-option-archive", components::Icon::Archive, on_auto_archive_tap};
     case ChatOption::Download:
-      return {"chat-option-download", header_icons::kDownload, on_export_chat_tap};
+      return {"chat-option-download", components::Icon::Download, on_export_chat_tap};
     case ChatOption::CancelDownload:
-      return {"chat-option-cancel-download", header_icons::kBlock, on_cancel_export_tap};
+      return {"chat-option-cancel-download", components::Icon::BlockPerson, on_cancel_export_tap};
     case ChatOption::Report:
-      return {"chat-option-report", header_icons::kFlag, on_report_tap};
+      return {"chat-option-report", components::Icon::Flag, on_report_tap};
     case ChatOption::Critical:
-      return {"chat-option-critical", header_icons::kBell, on_critical_toggle_tap};
+      return {"chat-option-critical", components::Icon::Bell, on_critical_toggle_tap};
     case ChatOption::PushMute:
       break;
   }
-  return {"chat-option-push", header_icons::kBellOff, on_push_mute_toggle_tap};
+  return {"chat-option-push", components::Icon::BellOff, on_push_mute_toggle_tap};
 }
 
 veltra::Element chat_options_menu(const HeaderContext& c) {
@@ -243,10 +244,10 @@ veltra::Element header_menu(std::string_view catcher, const veltra::Signal<bool>
     const std::string row_style = last ? std::string(kMenuLastRow)
                                        : fmt::format(kMenuRow, e.enabled ? "pointer" : "not-allowed",
                                                      e.enabled ? "1" : "0.45", "var(--tc-separator)");
-    rows.push_back(
-        div({key(e.id), id(e.id), style(row_style), on_click([act = std::move(e.act)] { act(); })},
-            span({style(fmt::format(kMenuIcon, e.icon_color)), dangerous_inner_html(std::string(e.icon))}),
-            span({style(fmt::format(kMenuLabel, "var(--tc-text-primary)"))}, std::move(e.label))));
+    rows.push_back(div({key(e.id), id(e.id), style(row_style), on_click([act = std::move(e.act)] { act(); })},
+                       span({style(fmt::format(kMenuIcon, e.icon_color)),
+                             dangerous_inner_html(components::icon(e.icon, {.size = 20}))}),
+                       span({style(fmt::format(kMenuLabel, "var(--tc-text-primary)"))}, std::move(e.label))));
   }
   return veltra::fragment(
       {div({attr("data-app-test", "header-menu-catcher"), style(std::string(catcher)),
@@ -265,7 +266,8 @@ veltra::Element chat_header_row(const ChatViewProps& p, const ChatViewState& s, 
   return div(
       {style(top_bar_style("flex-start", 10))},
       div({id("chat-back"), style(kBackButton), on_click([on_back = p.callbacks.on_back] { on_back(); })},
-          span({style(kBackIconSpan), dangerous_inner_html(components::icons::kBackIcon)})),
+          span({style(kBackIconSpan),
+                dangerous_inner_html(components::icon(components::Icon::ChevronLeft, {.size = 22}))})),
       div({attr("data-app-test", "chat-header-avatar-tap"), style(fmt::format(kPictureTap, cursor)),
            on_click([c] { on_picture_tap(c); })},
           picture(p, s, c)),
@@ -277,7 +279,7 @@ veltra::Element chat_header_row(const ChatViewProps& p, const ChatViewState& s, 
       div({style(kIconCluster)},
           c.in_lobby ? veltra::empty()
                      : div({id("chat-options-gear"), attr("title", "Chat options"), style(kOptionsGear),
-                            dangerous_inner_html(header_icons::kGear),
+                            dangerous_inner_html(components::icon(components::Icon::Gear, {.size = 24})),
                             on_click([open = s.chat_options_open] { open.set(!open.peek()); })}),
           options_open ? chat_options_menu(c) : veltra::empty()));
 }

@@ -14,6 +14,7 @@
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view {
@@ -28,7 +29,7 @@ veltra::Element privacy_sheet(const ChatViewProps& p, const ChatViewState& s);
 struct HeaderMenuEntry {
   std::string id;
   std::string label;
-  std::string_view icon;  // the program's own SVG markup
+  components::Icon icon = components::Icon::Circle;  // drawn 20 px
   std::string icon_color = "var(--tc-text-primary)";
   bool enabled = true;
   std::function<void()> act;

@@ -13,8 +13,7 @@
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/header_bar.h"
 #include "src/ui/chat_view/mod/header_look.h"
-#include "src/ui/components/icons/chat_header_icons.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -73,8 +72,8 @@ veltra::Element new_chat_menu(const ChatViewState& s) {
   const veltra::GlobalSignal<bool>* dialogs[] = {
       &ui_flags::ADD_FRIEND_DIALOG_OPEN, &ui_flags::NEW_GROUP_DIALOG_OPEN, &ui_flags::JOIN_GROUP_DIALOG_OPEN};
   constexpr const char* kIds[] = {"new-chat-add-friend", "new-chat-new-group", "new-chat-join-group"};
-  constexpr const char* kIcons[] = {header_icons::kPersonPlus, header_icons::kTwoPersons,
-                                    header_icons::kDoorIn};
+  constexpr components::Icon kIcons[] = {components::Icon::PersonPlus, components::Icon::People,
+                                         components::Icon::SignIn};
   std::vector<HeaderMenuEntry> entries;
   for (std::size_t i = 0; i < std::size(kNewChatLabels); ++i) {
     entries.push_back({.id = kIds[i],
@@ -107,19 +106,23 @@ veltra::Element home_header_row(const ChatViewProps& p, const HeaderContext& c) 
       ui_flags::HOME_SETTINGS_OPEN.set(true);
     }
   };
-  return div({style(top_bar_style("flex-start", 10))},
-             div({attr("data-app-test", "chat-header-avatar-tap"), style(kPictureTap),
-                  dangerous_inner_html(components::icons::kHomeHeaderHouseIcon),
-                  on_click([c] { on_picture_tap(c); })}),
-             div({id("home-title"), style(kTitleBlock)}, title(switchable)),
-             div({style(kIconCluster)},
-                 div({id("home-search"), style(kSearchIcon), dangerous_inner_html(header_icons::kMagnifier),
-                      on_click([c] { on_search_tap(c); })}),
-                 div({id("home-settings-gear"), style(kGear), on_click(std::move(on_gear)),
-                      dangerous_inner_html(header_icons::kGear)}),
-                 div({id("home-new-chat"), style(kGear), dangerous_inner_html(header_icons::kPlus),
-                      on_click([open = c.state.new_chat_menu_open] { open.set(!open.peek()); })}),
-                 c.state.new_chat_menu_open.read() ? new_chat_menu(c.state) : veltra::empty()));
+  return div(
+      {style(top_bar_style("flex-start", 10))},
+      div({attr("data-app-test", "chat-header-avatar-tap"), style(kPictureTap),
+           dangerous_inner_html(components::icon(components::Icon::Home, {.size = 22, .color = "#DBDEE1"})),
+           on_click([c] { on_picture_tap(c); })}),
+      div({id("home-title"), style(kTitleBlock)}, title(switchable)),
+      div({style(kIconCluster)},
+          div({id("home-search"), style(kSearchIcon),
+               dangerous_inner_html(
+                   components::icon(components::Icon::Search, {.size = 24, .color = "#999999"})),
+               on_click([c] { on_search_tap(c); })}),
+          div({id("home-settings-gear"), style(kGear), on_click(std::move(on_gear)),
+               dangerous_inner_html(components::icon(components::Icon::Gear, {.size = 24}))}),
+          div({id("home-new-chat"), style(kGear),
+               dangerous_inner_html(components::icon(components::Icon::Plus, {.size = 24})),
+               on_click([open = c.state.new_chat_menu_open] { open.set(!open.peek()); })}),
+          c.state.new_chat_menu_open.read() ? new_chat_menu(c.state) : veltra::empty()));
 }
 
 }  // namespace tavik::chat_view

@@ -9,7 +9,7 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/components/avatar/avatar_picture.h"
 #include "src/ui/components/avatar/avatar_profile_refresh.h"
-#include "src/ui/components/icons/avatar_icons.h"
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 #include "veltra/vdom/url_check.h"
@@ -73,7 +73,7 @@ veltra::Element Avatar(const AvatarProps& p) {
     icon_color = p.icon_color.empty() ? "white" : p.icon_color;
     holder_px = caller_icon_px(p.size);
   } else if (p.initials.empty()) {
-    icon = p.is_group ? kGroupSilhouette : kPersonSilhouette;
+    icon = components::icon(p.is_group ? Icon::GroupSolid : Icon::PersonSolid, {.fill_holder = true});
     icon_color = p.is_group ? kWhite : kGrey;
     holder_px = fmt::format("{}", std::uint64_t{p.size} * 92 / 100);
   }

@@ -13,7 +13,7 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/proto/me_records.pb.h"
 #include "src/ui/components/avatar/avatar_profile_refresh.h"
-#include "src/ui/components/icons/avatar_icons.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/local_store/me_cache.h"
 #include "veltra/testing/test_dom.h"
 
@@ -110,10 +110,10 @@ TEST_F(AvatarTest, IconAndBoxColours) {
        "29px",
        "#ff0000",
        "#123456"},
-      {"person", {.size = 44}, std::string(kPersonSilhouette), "40px", "#8e8e93", "#ffffff"},
+      {"person", {.size = 44}, icon(Icon::PersonSolid, {.fill_holder = true}), "40px", "#8e8e93", "#ffffff"},
       {"group",
        {.name = "Cats", .size = 44, .is_group = true},
-       std::string(kGroupSilhouette),
+       icon(Icon::GroupSolid, {.fill_holder = true}),
        "40px",
        "#ffffff",
        "#8e8e93"},
@@ -184,7 +184,7 @@ TEST_F(AvatarTest, AFailingPictureIsTriedThreeTimesThenGivesWay) {
   // The count belongs to the place in the tree: a new address does not reset it.
   TestDom group(Avatar, {.image_url = "https://m.example/g.png", .size = 60, .is_group = true});
   for (int i = 0; i < 3; ++i) fail_picture(group);
-  EXPECT_EQ(group.node(*inner(group)).html_content(), std::string(kGroupSilhouette));
+  EXPECT_EQ(group.node(*inner(group)).html_content(), icon(Icon::GroupSolid, {.fill_holder = true}));
   EXPECT_EQ(group.style(box(group).id(), "background"), some("#8e8e93"));
 }
 

@@ -12,8 +12,7 @@
 #include "src/ui/app/group_config_sync/group_profile.h"
 #include "src/ui/app/member_names/group_mentions.h"
 #include "src/ui/components/avatar/avatar.h"
-#include "src/ui/components/icons/icon_markup.h"
-#include "src/ui/components/icons/server_card_icons.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/components/server_card/server_card_signal.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/channel_profile.h"
@@ -35,8 +34,8 @@ constexpr std::string_view kAccent = "var(--tc-accent)";
 constexpr std::string_view kSeparator = "var(--tc-separator)";
 constexpr std::string_view kBgSecondary = "var(--tc-bg-secondary)";
 
-std::string icon_svg(std::uint32_t px, std::string_view paths, std::string_view stroke_width) {
-  return fmt::format(components::icons::kStrokeIconFrame, px, stroke_width, paths);
+std::string icon_svg(int px, components::Icon which, std::string_view stroke_width) {
+  return components::icon(which, {.size = px, .stroke_width = stroke_width});
 }
 
 // The group's stored row, if the user has one.
@@ -102,7 +101,7 @@ veltra::Element ServerCard(const ServerCardProps& p) {
                                    "justify-content: center; cursor: pointer; border-radius: 6px; color: {}; "
                                    "background: {};{}",
                                    kTextSecondary, kInputBg, shrink ? " flex-shrink: 0;" : "")),
-                 dangerous_inner_html(icon_svg(12, icons::kServerCardPencilPaths, "1.8")),
+                 dangerous_inner_html(icon_svg(12, components::Icon::Edit, "1.8")),
                  on_click([active_field, field] { active_field.set(field); })});
   };
 
@@ -167,7 +166,7 @@ veltra::Element ServerCard(const ServerCardProps& p) {
                           "12px; background: {}; font-size: 12px; font-weight: 600; color: {};",
                           kBgSecondary, kTextSecondary))},
           span({style("width: 14px; height: 14px; display: inline-flex;"),
-                dangerous_inner_html(icon_svg(14, icons::kServerCardPeoplePaths, "2"))}),
+                dangerous_inner_html(icon_svg(14, components::Icon::People, "2"))}),
           "Community"),
       div({style(fmt::format("display: flex; align-items: center; gap: 6px; font-size: 13px; color: {};",
                              kTextSecondary))},
@@ -179,7 +178,7 @@ veltra::Element ServerCard(const ServerCardProps& p) {
                  "font-size: 12px; font-weight: 700; background: rgba(255, 152, 0, 0.14); color: #FF9500; "
                  "border: 1px solid rgba(255, 152, 0, 0.45);")},
           span({style("width: 12px; height: 12px; display: inline-flex;"),
-                dangerous_inner_html(icon_svg(12, icons::kServerCardPadlockPaths, "2"))}),
+                dangerous_inner_html(icon_svg(12, components::Icon::LockOpen, "2"))}),
           "Unencrypted"));
 
   auto edit_toggle =
@@ -191,7 +190,7 @@ veltra::Element ServerCard(const ServerCardProps& p) {
                is_editing ? kAccent : std::string_view("rgba(255,255,255,0.15)"), kAccent)),
            on_click([editing] { editing.set(!editing.peek()); })},
           span({style("width: 12px; height: 12px; display: inline-flex;"),
-                dangerous_inner_html(icon_svg(12, icons::kServerCardPencilPaths, "1.8"))}),
+                dangerous_inner_html(icon_svg(12, components::Icon::Edit, "1.8"))}),
           is_editing ? "Editing" : "Edit",
           span({style(fmt::format(
                    "font-size: 9px; padding: 1px 5px; border-radius: 999px; background: {}; color: {};",

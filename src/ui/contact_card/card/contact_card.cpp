@@ -14,7 +14,7 @@
 #include "src/ui/brainrot_catalog/gold_text.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_origin.h"
 #include "src/ui/components/avatar/avatar.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/contact_card/card/card_look.h"
@@ -63,7 +63,8 @@ Element deleted_view(const ContactCardProps& p) {
           div({id("contact-card-back"),
                style(std::string(kRoundButton) + "position: static; background: rgba(255,255,255,0.08);"),
                on_click([close = p.on_close] { close(); }),
-               dangerous_inner_html(components::icons::kBackArrow)})),
+               dangerous_inner_html(
+                   components::icon(components::Icon::ChevronLeft, {.size = 20, .color = "#FFFFFF"}))})),
       div({style("flex: 1; display: flex; flex-direction: column; align-items: center; justify-content: "
                  "center; gap: 12px; padding: 24px; text-align: center;")},
           div({style("width: 84px; height: 84px; border-radius: 50%; background: #2B2D31;")}),
@@ -84,14 +85,17 @@ Element more_menu(const ContactCardState& s, const CardSubject& who) {
 }
 
 Element banner(const ContactCardProps& p, const ContactCardState& s, const CardSubject& who) {
-  return div(
-      {style(kBanner)},
-      div({id("contact-card-back"), style(std::string(kRoundButton) + "left: 12px;"),
-           on_click([close = p.on_close] { close(); }), dangerous_inner_html(components::icons::kBackArrow)}),
-      who.self ? veltra::empty()
-               : div({id("contact-card-more"), style(std::string(kRoundButton) + "right: 12px;"),
-                      on_click([s] { toggle_menu(s); }), dangerous_inner_html(components::icons::kDots)}),
-      more_menu(s, who));
+  return div({style(kBanner)},
+             div({id("contact-card-back"), style(std::string(kRoundButton) + "left: 12px;"),
+                  on_click([close = p.on_close] { close(); }),
+                  dangerous_inner_html(
+                      components::icon(components::Icon::ChevronLeft, {.size = 20, .color = "#FFFFFF"}))}),
+             who.self ? veltra::empty()
+                      : div({id("contact-card-more"), style(std::string(kRoundButton) + "right: 12px;"),
+                             on_click([s] { toggle_menu(s); }),
+                             dangerous_inner_html(components::icon(components::Icon::More,
+                                                                   {.size = 20, .color = "#FFFFFF"}))}),
+             more_menu(s, who));
 }
 
 Element identity_row(const ContactCardState& s, const CardSubject& who) {
@@ -133,18 +137,22 @@ Element info_card(const ContactCardState& s, const CardSubject& who) {
   const bool online = shows_online(s);
   return div(
       {id("contact-card-info"), style(kCard)},
-      contact_info_row(components::icons::kRowIcon, "USERNAME", username_row_text(username, who.handle)),
-      contact_info_row(components::icons::kRowIcon, "Display Name", who.name),
-      contact_info_row(components::icons::kRowIcon, "Bio", bio),
-      contact_info_row(components::icons::kRowIcon, "Country", country),
+      contact_info_row(components::icon(components::Icon::Circle, {.size = 20, .round = false}), "USERNAME",
+                       username_row_text(username, who.handle)),
+      contact_info_row(components::icon(components::Icon::Circle, {.size = 20, .round = false}),
+                       "Display Name", who.name),
+      contact_info_row(components::icon(components::Icon::Circle, {.size = 20, .round = false}), "Bio", bio),
+      contact_info_row(components::icon(components::Icon::Circle, {.size = 20, .round = false}), "Country",
+                       country),
       contact_info_row(
-          components::icons::kRowIcon, "Phone",
+          components::icon(components::Icon::Circle, {.size = 20, .round = false}), "Phone",
           phone.empty() ? std::string(private_field_text(PrivateField::Phone, who.self)) : phone),
       contact_info_row(
-          components::icons::kRowIcon, "Email",
+          components::icon(components::Icon::Circle, {.size = 20, .round = false}), "Email",
           email.empty() ? std::string(private_field_text(PrivateField::Email, who.self)) : email),
-      contact_info_row(fmt::format(components::icons::kStatusDot, online ? kOnline : kOffline), "Status",
-                       status));
+      contact_info_row(
+          components::icon(components::Icon::Dot, {.size = 20, .color = online ? kOnline : kOffline}),
+          "Status", status));
 }
 
 Element status_chips(const CardSubject& who) {
@@ -170,13 +178,14 @@ Element status_chips(const CardSubject& who) {
 
 Element status_card(const CardSubject& who) {
   if (who.self) return veltra::empty();
-  return div({style(kCard)},
-             div({style("display: flex; justify-content: space-between; align-items: center;")},
-                 div({style(kCaption)}, "Friend Status"),
-                 div({id("friend-status-pencil"), attr("title", "Change friend status"),
-                      style("cursor: pointer; color: #B5BAC1;"), on_click([] { point_at_status_tags(); }),
-                      dangerous_inner_html(components::icons::kPencil)})),
-             status_chips(who));
+  return div(
+      {style(kCard)},
+      div({style("display: flex; justify-content: space-between; align-items: center;")},
+          div({style(kCaption)}, "Friend Status"),
+          div({id("friend-status-pencil"), attr("title", "Change friend status"),
+               style("cursor: pointer; color: #B5BAC1;"), on_click([] { point_at_status_tags(); }),
+               dangerous_inner_html(components::icon(components::Icon::Pen, {.size = 18, .round = false}))})),
+      status_chips(who));
 }
 
 Element note_body(const ContactCardState& s, const CardSubject& who) {
@@ -201,12 +210,14 @@ Element note_body(const ContactCardState& s, const CardSubject& who) {
 }
 
 Element note_card(const ContactCardState& s, const CardSubject& who) {
-  return div({style(kCard)},
-             div({style("display: flex; justify-content: space-between; align-items: center;")},
-                 div({style(kCaption)}, "Note (only visible to you)"),
-                 div({id("contact-note-pencil"), style("cursor: pointer; color: #B5BAC1;"),
-                      on_click([s] { edit_note(s); }), dangerous_inner_html(components::icons::kPencil)})),
-             note_body(s, who));
+  return div(
+      {style(kCard)},
+      div({style("display: flex; justify-content: space-between; align-items: center;")},
+          div({style(kCaption)}, "Note (only visible to you)"),
+          div({id("contact-note-pencil"), style("cursor: pointer; color: #B5BAC1;"),
+               on_click([s] { edit_note(s); }),
+               dangerous_inner_html(components::icon(components::Icon::Pen, {.size = 18, .round = false}))})),
+      note_body(s, who));
 }
 
 Element mutual_group_row(const ContactCardProps& p, const MutualGroupRow& group,
@@ -218,7 +229,8 @@ Element mutual_group_row(const ContactCardProps& p, const MutualGroupRow& group,
                  style("width: 32px; height: 32px; border-radius: 8px; object-fit: cover;")})
           : div({style("width: 32px; height: 32px; border-radius: 8px; background: #2B2D31; display: flex; "
                        "align-items: center; justify-content: center;"),
-                 dangerous_inner_html(components::icons::kGroupIcon)});
+                 dangerous_inner_html(
+                     components::icon(components::Icon::People, {.size = 18, .round = false}))});
   return div({key(group.group_id), attr("data-group-id", group.group_id),
               style("display: flex; align-items: center; gap: 10px; padding: 6px 0; cursor: pointer;"),
               on_click([open_group = p.open_group, gid = group.group_id] { open_group(gid); })},

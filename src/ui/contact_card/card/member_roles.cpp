@@ -8,7 +8,7 @@
 #include "src/ui/app/group_members/role_state.h"
 #include "src/ui/app/role_sync/member_fetches.h"
 #include "src/ui/app/roles_powers/power_catalogue.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/group_powers.h"
@@ -53,7 +53,8 @@ MemberRoles member_roles_in_group(std::string_view account_id, std::string_view 
 Element member_roles_row(std::string_view group_name, veltra::Callback<> on_open) {
   using namespace veltra::html;
   return div({id("contact-card-roles-row"), style(kRow), on_click([on_open] { on_open(); })},
-             div({style("color: #B5BAC1; display: flex;"), dangerous_inner_html(components::icons::kShield)}),
+             div({style("color: #B5BAC1; display: flex;"),
+                  dangerous_inner_html(components::icon(components::Icon::Shield, {.size = 20}))}),
              div({style("flex: 1; min-width: 0;")},
                  div({style("font-size: 15px; font-weight: 700;")}, "Roles & permissions"),
                  div({style("font-size: 12.5px; color: #B5BAC1;")},

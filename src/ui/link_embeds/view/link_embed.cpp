@@ -7,7 +7,7 @@
 
 #include "config/app_config.h"
 #include "src/ui/app/match_helpers/map_coordinates.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/link_embeds/maps_addresses.h"
 #include "src/ui/link_embeds/view/open_link.h"
 #include "src/ui/link_embeds/view/youtube_embed.h"
@@ -67,12 +67,13 @@ veltra::Element action_button(std::string_view label, std::string target) {
 veltra::Element map_frame(std::uint32_t message_id, std::size_t position, const std::string& embed) {
   using namespace veltra::html;
   std::string frame_id = fmt::format("gmap-embed-{}-{}", message_id, position);
-  return div(
-      {style("position: relative;")},
-      iframe({id(frame_id), attr("data-src", embed), style(kMapFrame), attr("referrerpolicy", kReferrer),
-              title("Google Map")}),
-      div({title("Back to pin"), style(kPinButton), dangerous_inner_html(components::icons::kCrosshairSvg),
-           on_click([frame_id, embed] { back_to_pin(frame_id, embed); })}));
+  return div({style("position: relative;")},
+             iframe({id(frame_id), attr("data-src", embed), style(kMapFrame),
+                     attr("referrerpolicy", kReferrer), title("Google Map")}),
+             div({title("Back to pin"), style(kPinButton),
+                  dangerous_inner_html(
+                      components::icon(components::Icon::Crosshair, {.size = 18, .color = "#FFFFFF"})),
+                  on_click([frame_id, embed] { back_to_pin(frame_id, embed); })}));
 }
 
 }  // namespace

@@ -23,7 +23,6 @@
 #include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons.h"
-#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/media_upload/staged_attachments.h"
 #include "src/ui/onboarding/country_table/country_table.h"
@@ -306,7 +305,7 @@ Element pill(std::string_view label) {
 Element edit_button(std::string_view row_id, veltra::Callback<> on_edit) {
   return button({id(fmt::format("account-edit-{}", row_id)), type("button"), style(kIconButton),
                  on_click([on_edit] { on_edit(); }),
-                 dangerous_inner_html(std::string(components::icons::kPencilIcon))});
+                 dangerous_inner_html(components::icon(components::Icon::Pen, {.size = 14}))});
 }
 
 Element lock_icon() {
@@ -488,7 +487,7 @@ Element phone_row(const AccountViewState& s) {
        .pill = "Private",
        .after_label = button({id("account-phone-info"), type("button"), style(kInfoButton),
                               on_click([s] { s.phone_notice_open.set(true); }),
-                              dangerous_inner_html(std::string(components::icons::kAccountLookInfoIcon))}),
+                              dangerous_inner_html(components::icon(components::Icon::Info, {.size = 15}))}),
        .body = std::move(body),
        .notes = {div({style(kNote)},
                      "Private on your contact card \u2014 but a searchable way for people to contact you."),
@@ -550,17 +549,17 @@ Element avatar_block(const AccountViewState& s, const OwnProfile& own) {
   if (ui_flags::read_profile_notice_flag()) {
     overlay = div({id("account-avatar-edit"), style(fmt::format(kAvatarOverlay, "not-allowed", "0.45")),
                    on_click([] { refused_by_restriction(); }),
-                   dangerous_inner_html(std::string(components::icons::kPencilIcon))});
+                   dangerous_inner_html(components::icon(components::Icon::Pen, {.size = 14}))});
   } else {
-    overlay =
-        veltra::fragment({input({id(std::string(kAvatarInputId)), type("file"), accept("image/*"),
-                                 attr("data-veltra-page-files", ""), style("display: none;"), on_change([] {
-                                   log()->info("[diag] avatar onchange FIRED");
-                                   veltra::spawn_detached(replace_avatar());
-                                 })}),
-                          label({id("account-avatar-edit"), for_(std::string(kAvatarInputId)),
-                                 style(fmt::format(kAvatarOverlay, "pointer", "1")),
-                                 dangerous_inner_html(std::string(components::icons::kPencilIcon))})});
+    overlay = veltra::fragment(
+        {input({id(std::string(kAvatarInputId)), type("file"), accept("image/*"),
+                attr("data-veltra-page-files", ""), style("display: none;"), on_change([] {
+                  log()->info("[diag] avatar onchange FIRED");
+                  veltra::spawn_detached(replace_avatar());
+                })}),
+         label({id("account-avatar-edit"), for_(std::string(kAvatarInputId)),
+                style(fmt::format(kAvatarOverlay, "pointer", "1")),
+                dangerous_inner_html(components::icon(components::Icon::Pen, {.size = 14}))})});
   }
   return div({style(kHeaderBand)}, div({id("account-avatar"), style(kAvatarFrame)}, std::move(picture),
                                        span({style(kAvatarDot)}), std::move(overlay)));

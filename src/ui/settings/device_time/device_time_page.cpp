@@ -6,7 +6,7 @@
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "veltra/spawn.h"
 #include "veltra/task.h"
 #include "veltra/vdom/html.h"
@@ -93,7 +93,8 @@ Element device_time_page(veltra::Signal<bool> tz_picker_open) {
        on_click([tz_picker_open] { on_tz_box_click(tz_picker_open); })},
       span({attr("data-app-test", "tz-label")}, device_time::gmt_offset_label(minutes)),
       span({style("display: inline-flex; opacity: 0.7;"),
-            dangerous_inner_html(std::string(components::icons::kChevronDown))})));
+            dangerous_inner_html(
+                components::icon(components::Icon::ChevronDown, {.size = 14, .stroke_width = "2.5"}))})));
   if (tz_picker_open.read()) {
     parts.push_back(div({attr("data-app-test", "tz-backdrop"),
                          style("position: fixed; top: 0; left: 0; right: 0; bottom: 0; z-index: 199;"),

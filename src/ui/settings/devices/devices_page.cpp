@@ -9,7 +9,7 @@
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/http_client.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -44,7 +44,8 @@ veltra::Element device_text(const DeviceRow& row, bool this_device, const device
 veltra::Element device_left(const DeviceRow& row, bool this_device, const device_time::TimeAgoAt& ago) {
   return div({style("display: flex; align-items: center; gap: 10px; min-width: 0;")},
              span({style("width: 22px; height: 22px; flex-shrink: 0; color: var(--tc-text-primary);"),
-                   dangerous_inner_html(std::string(components::icons::kPhoneIcon))}),
+                   dangerous_inner_html(
+                       components::icon(components::Icon::Mobile, {.size = 22, .stroke_width = "1.8"}))}),
              device_text(row, this_device, ago));
 }
 
@@ -62,7 +63,7 @@ veltra::Element sign_out_control(const DevicesState& state, const DeviceRow& row
              (busy ? "cursor: default; opacity: 0.6;" : "cursor: pointer; opacity: 1;")),
        on_click([state, id = row.device_id] { sign_out_row(state, id); })},
       span({style("display: inline-flex; width: 16px; height: 16px;"),
-            dangerous_inner_html(std::string(components::icons::kLogOutIcon))}),
+            dangerous_inner_html(components::icon(components::Icon::SignOut, {.size = 16}))}),
       busy ? "Signing out\u2026" : "Sign out");
 }
 

@@ -8,7 +8,7 @@
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/toast/le_refusal.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
@@ -46,8 +46,9 @@ veltra::Element detect_button(Status status) {
              "10px; background: var(--tc-accent-fill); border: 1px solid var(--tc-separator); cursor: "
              "pointer; display: flex; align-items: center; justify-content: center; padding: 0;"),
        on_click([status] { start_detection(status); })},
-      span({style("display: inline-flex; width: 22px; height: 22px;"),
-            dangerous_inner_html(std::string(components::icons::kLocationPagePinIcon))}));
+      span(
+          {style("display: inline-flex; width: 22px; height: 22px;"),
+           dangerous_inner_html(components::icon(components::Icon::MapPin, {.size = 22, .color = "#fff"}))}));
 }
 
 veltra::Element map_block(const ShownLocation& at) {
@@ -67,7 +68,8 @@ veltra::Element map_block(const ShownLocation& at) {
                  "pointer; display: flex; align-items: center; justify-content: center; padding: 0;"),
            on_click([url] { veltra::evaluate(back_to_pin_script(url)); })},
           span({style("display: inline-flex; width: 18px; height: 18px;"),
-                dangerous_inner_html(std::string(components::icons::kCrosshairIcon))})));
+                dangerous_inner_html(
+                    components::icon(components::Icon::Crosshair, {.size = 18, .color = "#fff"}))})));
 }
 
 veltra::Element location_card(const std::optional<ShownLocation>& at, Status status) {

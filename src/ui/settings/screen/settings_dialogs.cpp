@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "src/ui/components/icons/settings_icons.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/components/web_page_frame/web_page_frame.h"
@@ -122,7 +122,7 @@ constexpr std::string_view kAbuseButton =
 struct InfoDialog {
   std::string_view name;
   std::string_view max_width;
-  std::string_view icon;
+  components::Icon icon;
   std::string_view icon_color;
   std::string_view title;
   std::string_view button;
@@ -138,7 +138,8 @@ Element info_dialog(const InfoDialog& look, veltra::Signal<bool> open, Element b
            span({style(fmt::format(
                      "width: 22px; height: 22px; color: {}; flex-shrink: 0; display: inline-flex;",
                      look.icon_color)),
-                 dangerous_inner_html(std::string(look.icon))}),
+                 dangerous_inner_html(
+                     components::icon(look.icon, {.fill_holder = true, .stroke_width = "1.8"}))}),
            span({style("font-size: 16px; font-weight: 800; color: var(--tc-text-primary);")},
                 std::string(look.title))),
        std::move(body),
@@ -298,29 +299,29 @@ std::vector<Element> settings_overlays(const SettingsDialogs& d, const veltra::C
   constexpr std::string_view kSecondary = "var(--tc-text-secondary)";
   constexpr std::string_view kAccent = "var(--tc-accent)";
   if (d.beta_open.read()) {
-    out.push_back(
-        info_dialog({"beta", "360px", kWarningIcon, "#FFC107", "Still in beta", "Got it", kAccentButton},
-                    d.beta_open, long_text_body(beta_text())));
+    out.push_back(info_dialog(
+        {"beta", "360px", components::Icon::Warning, "#FFC107", "Still in beta", "Got it", kAccentButton},
+        d.beta_open, long_text_body(beta_text())));
   }
   if (d.message_history_open.read()) {
-    out.push_back(info_dialog({"message-history", "380px", kTrashIcon, kSecondary,
+    out.push_back(info_dialog({"message-history", "380px", components::Icon::Trash, kSecondary,
                                "Message Deletion & History", "Got it", kAccentButton},
                               d.message_history_open, long_text_body(message_history_text())));
   }
   if (d.deletion_rules_open.read()) {
-    out.push_back(info_dialog({"deletion-rules", "380px", kShieldTickIcon, kAccent,
+    out.push_back(info_dialog({"deletion-rules", "380px", components::Icon::ShieldCheck, kAccent,
                                "How message deletion works", "Got it", kAccentButton},
                               d.deletion_rules_open, long_text_body(deletion_rules_text())));
   }
   if (d.privacy_notice_open.read()) {
-    out.push_back(info_dialog(
-        {"privacy-notice", "380px", kPadlockIcon, kAccent, "Chat Privacy Notice", "Got it", kAccentButton},
-        d.privacy_notice_open, privacy_body()));
+    out.push_back(info_dialog({"privacy-notice", "380px", components::Icon::Padlock, kAccent,
+                               "Chat Privacy Notice", "Got it", kAccentButton},
+                              d.privacy_notice_open, privacy_body()));
   }
   if (d.abuse_notice_open.read()) {
-    out.push_back(info_dialog(
-        {"abuse-notice", "380px", kWarningIcon, "white", "Do Not Abuse", "I understand", kAbuseButton},
-        d.abuse_notice_open, abuse_body()));
+    out.push_back(info_dialog({"abuse-notice", "380px", components::Icon::Warning, "white", "Do Not Abuse",
+                               "I understand", kAbuseButton},
+                              d.abuse_notice_open, abuse_body()));
   }
   return out;
 }

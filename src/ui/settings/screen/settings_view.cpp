@@ -13,7 +13,7 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/avatar/avatar.h"
-#include "src/ui/components/icons/settings_icons.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/settings/screen/settings_dialogs.h"
 #include "src/ui/settings/screen/settings_pages.h"
@@ -45,10 +45,10 @@ std::string row_id(std::string_view prefix, std::string_view label) {
   return id;
 }
 
-Element icon_box(std::string_view svg, std::string_view color) {
+Element icon_box(components::Icon which, std::string_view color) {
   using namespace veltra::html;
   return span({style("width: 24px; height: 24px; flex-shrink: 0; color: " + std::string(color) + ";"),
-               dangerous_inner_html(std::string(svg))});
+               dangerous_inner_html(components::icon(which, {.fill_holder = true, .stroke_width = "1.8"}))});
 }
 
 Element chevron() {
@@ -59,45 +59,49 @@ Element chevron() {
 std::vector<SettingsRow> account_rows(const SettingsViewProps& props, const SettingsDialogs& d) {
   const auto open = [](veltra::Signal<bool> flag) { return [flag] { flag.set(true); }; };
   std::vector<SettingsRow> rows;
-  rows.push_back({.icon = kRingDotIcon,
+  rows.push_back({.icon = components::Icon::RingDot,
                   .label = "OCD Easy on Brain",
                   .subtitle = pin_gate_summary(any_ocd_gate_on()),
                   .key = "OCD Easy on Brain"});
-  rows.push_back({.icon = kPersonIcon, .label = "Account", .action = props.on_open_account});
-  rows.push_back({.icon = kCalendarIcon,
+  rows.push_back({.icon = components::Icon::Person, .label = "Account", .action = props.on_open_account});
+  rows.push_back({.icon = components::Icon::Calendar,
                   .label = "Birthday",
                   .subtitle = current_birthday_summary(),
                   .key = "Birthday"});
+  rows.push_back({.icon = components::Icon::MapPin,
+                  .label = "Location",
+                  .subtitle = current_location_summary(),
+                  .key = "Location"});
+  rows.push_back({.icon = components::Icon::Monitor, .label = "Devices", .key = "Devices"});
+  rows.push_back({.icon = components::Icon::Shield, .label = "Permissions", .key = "Permissions"});
   rows.push_back(
-      {.icon = kMapPinIcon, .label = "Location", .subtitle = current_location_summary(), .key = "Location"});
-  rows.push_back({.icon = kMonitorIcon, .label = "Devices", .key = "Devices"});
-  rows.push_back({.icon = kShieldIcon, .label = "Permissions", .key = "Permissions"});
+      {.icon = components::Icon::Chat, .label = "Import from WhatsApp", .action = props.on_import_whatsapp});
+  rows.push_back({.icon = components::Icon::PaperPlane,
+                  .label = "Import from Telegram",
+                  .action = props.on_import_telegram});
   rows.push_back(
-      {.icon = kSpeechBubbleIcon, .label = "Import from WhatsApp", .action = props.on_import_whatsapp});
-  rows.push_back(
-      {.icon = kPaperPlaneIcon, .label = "Import from Telegram", .action = props.on_import_telegram});
-  rows.push_back({.icon = kWeChatIcon, .label = "Import from WeChat", .action = props.on_import_wechat});
-  rows.push_back({.icon = kWarningIcon,
+      {.icon = components::Icon::Wechat, .label = "Import from WeChat", .action = props.on_import_wechat});
+  rows.push_back({.icon = components::Icon::Warning,
                   .label = "Still in beta",
                   .subtitle = "Tap to read the data-loss disclaimer",
                   .action = open(d.beta_open)});
-  rows.push_back({.icon = kTrashIcon,
+  rows.push_back({.icon = components::Icon::Trash,
                   .label = "Message Deletion & History",
                   .subtitle =
                       "Discord-style: delete your own anytime; \"Delete messages\" permission clears any; "
                       "kick wipes local history",
                   .action = open(d.message_history_open)});
-  rows.push_back({.icon = kShieldTickIcon,
+  rows.push_back({.icon = components::Icon::ShieldCheck,
                   .label = "How message deletion works",
                   .subtitle = "Delete your own messages anytime; keep your own backup of anything important",
                   .action = open(d.deletion_rules_open)});
-  rows.push_back({.icon = kBlockIcon,
+  rows.push_back({.icon = components::Icon::Blocked,
                   .label = "Block list",
                   .subtitle =
                       "Blocks are bound to the tavikaccountid \u2014 username or phone changes don't lift "
                       "the block",
                   .key = "Block list"});
-  rows.push_back({.icon = kTrashLidIcon,
+  rows.push_back({.icon = components::Icon::Trash,
                   .label = "Delete account",
                   .subtitle = "Permanently delete your account (14-day cooldown)",
                   .key = "Delete account"});
@@ -107,29 +111,31 @@ std::vector<SettingsRow> account_rows(const SettingsViewProps& props, const Sett
 std::vector<SettingsRow> app_rows(const SettingsViewProps& props) {
   std::vector<SettingsRow> rows;
   if (le_mode::is_le_mode_active() && !le_mode::is_le_inspecting()) {
-    rows.push_back({.icon = kLeShieldIcon,
+    rows.push_back({.icon = components::Icon::Shield,
                     .label = "Law Enforcement Inspection",
                     .subtitle = "Signed in \u2014 tap to start an inspection",
                     .action = props.on_le_inspect});
   }
-  rows.push_back({.icon = kMicrophoneIcon, .label = "Voice", .subtitle = "Voice Activity", .key = "Voice"});
-  rows.push_back({.icon = kGlobeIcon, .label = "Language", .subtitle = "English, US", .key = "Language"});
-  rows.push_back({.icon = kBellIcon,
+  rows.push_back(
+      {.icon = components::Icon::Microphone, .label = "Voice", .subtitle = "Voice Activity", .key = "Voice"});
+  rows.push_back(
+      {.icon = components::Icon::Globe, .label = "Language", .subtitle = "English, US", .key = "Language"});
+  rows.push_back({.icon = components::Icon::Bell,
                   .label = "Permissions",
                   .subtitle = "Notifications, location, camera, mic, photos, contacts",
                   .key = "Permissions"});
-  rows.push_back({.icon = kGlobeIcon,
+  rows.push_back({.icon = components::Icon::Globe,
                   .label = "Device Time",
                   .subtitle = device_time::gmt_offset_label(device_time::DEVICE_TZ_OFFSET_MINUTES.read()),
                   .key = "Device Time"});
-  rows.push_back({.icon = kShieldTickIcon,
+  rows.push_back({.icon = components::Icon::ShieldCheck,
                   .label = "Revisit Bootcamp",
                   .subtitle = "Review notifications, history, privacy, and the find-me-by-username tip again",
                   .action = boot_modals::revisit_sign_in_preparation});
   return rows;
 }
 
-Element info_line(std::string_view test_id, std::string_view icon, std::string_view title,
+Element info_line(std::string_view test_id, components::Icon icon, std::string_view title,
                   std::string_view text, std::function<void()> click) {
   using namespace veltra::html;
   return div({attr("data-app-test", std::string(test_id)),
@@ -149,16 +155,16 @@ Element information_card(const SettingsDialogs& d) {
   };
   return div({style("margin: 0 12px 8px;")},
              div({style("background: var(--tc-bg-primary); border-radius: 12px; overflow: hidden;")},
-                 info_line("settings-privacy-notice", kPadlockIcon, "Chat Privacy Notice",
+                 info_line("settings-privacy-notice", components::Icon::Padlock, "Chat Privacy Notice",
                            "Chat on tavik is unencrypted \u2014 moderators can read messages.",
                            [d] { d.privacy_notice_open.set(true); }),
                  separator(),
-                 info_line("settings-abuse-notice", kWarningIcon, "Do Not Abuse",
+                 info_line("settings-abuse-notice", components::Icon::Warning, "Do Not Abuse",
                            "Unlimited storage for fair, manual use. Abuse = instant suspension.",
                            [d] { d.abuse_notice_open.set(true); }),
                  separator(),
                  div({style("display: flex; align-items: center; padding: 14px 16px; gap: 12px;")},
-                     icon_box(kCloudIcon, "white"),
+                     icon_box(components::Icon::Cloud, "white"),
                      div({style("flex: 1;")}, div({style("font-size: 16px; font-weight: 500;")}, "Storage"),
                          div({attr("data-app-test", "settings-storage-used"),
                               style("font-size: 12px; color: var(--tc-text-secondary); margin-top: 2px;")},
@@ -245,7 +251,8 @@ Element profile_row(const SettingsViewProps& props, const SettingsDialogs& d) {
                      "font-size: 13px; font-weight: 600;"),
                on_click([d] { d.log_out_open.set(true); })},
               span({style("width: 16px; height: 16px; display: inline-flex;"),
-                    dangerous_inner_html(std::string(kSignOutIcon))}),
+                    dangerous_inner_html(components::icon(components::Icon::SignOut,
+                                                          {.fill_holder = true, .stroke_width = "1.8"}))}),
               "Sign Out")));
 }
 
@@ -258,7 +265,7 @@ Element le_log_entry(const SettingsDialogs& d) {
                  "border-bottom: 0.5px solid var(--tc-separator); padding: 12px 16px; display: flex; "
                  "align-items: center; gap: 12px; border-radius: 12px; margin: 0 12px; cursor: pointer;"),
            on_click([d] { d.le_log_open.set(true); })},
-          icon_box(kListIcon, kPrimaryText),
+          icon_box(components::Icon::List, kPrimaryText),
           span({style("flex: 1; font-size: 16px; color: var(--tc-text-primary);")}, "Law Enforcement Log"),
           chevron()));
 }
@@ -271,7 +278,8 @@ Element footer_link(std::string_view label, std::function<void()> click) {
               on_click([click = std::move(click)] { click(); })},
              span({style("font-size: 14px; color: var(--tc-text-primary);")}, std::string(label)),
              span({style("width: 16px; height: 16px; display: inline-flex; color: var(--tc-text-secondary);"),
-                   dangerous_inner_html(std::string(kChevronIcon))}));
+                   dangerous_inner_html(components::icon(components::Icon::ChevronRight,
+                                                         {.fill_holder = true, .stroke_width = "1.8"}))}));
 }
 
 Element footer_card(const SettingsDialogs& d) {

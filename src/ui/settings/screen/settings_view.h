@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 
@@ -33,7 +34,7 @@ veltra::Element SettingsView(const SettingsViewProps& props);
 
 // One line of a root section, built on every render.
 struct SettingsRow {
-  std::string_view icon = {};  // inline SVG of our own
+  components::Icon icon = components::Icon::Circle;
   std::string_view icon_color = "white";
   std::string label = {};
   std::string subtitle = {};          // may be empty

@@ -6,7 +6,7 @@
 
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons.h"
 #include "src/ui/media_upload/attachment_texts.h"
 #include "src/ui/settings/support_tickets/ticket_attachments.h"
 #include "veltra/spawn.h"
@@ -32,13 +32,14 @@ constexpr const char* kTile =
     "height: 54px; display: flex; flex-direction: column; align-items: center; justify-content: center; gap: "
     "3px; color: #DBDEE1; cursor: pointer;";
 
-Element menu_tile(std::string_view label, const char* icon, bool second, veltra::Callback<> on_pick) {
+Element menu_tile(std::string_view label, std::string icon, bool second, veltra::Callback<> on_pick) {
   using namespace veltra::html;
-  return div({attr("data-ticket-attach-entry", label),
-              style(second ? std::string(kTile) + " border-left: 1px solid var(--tc-separator);" : kTile),
-              on_click([on_pick] { on_pick(); })},
-             span({style("width: 20px; height: 20px; display: flex;"), dangerous_inner_html(icon)}),
-             span({style("font-size: 9.5px; color: #949BA4;")}, std::string(label)));
+  return div(
+      {attr("data-ticket-attach-entry", label),
+       style(second ? std::string(kTile) + " border-left: 1px solid var(--tc-separator);" : kTile),
+       on_click([on_pick] { on_pick(); })},
+      span({style("width: 20px; height: 20px; display: flex;"), dangerous_inner_html(std::move(icon))}),
+      span({style("font-size: 9.5px; color: #949BA4;")}, std::string(label)));
 }
 
 Element attach_menu(const TicketComposerProps& props) {
@@ -53,8 +54,10 @@ Element attach_menu(const TicketComposerProps& props) {
       {attr("data-ticket-attach-menu", props.composer_id),
        style("display: grid; grid-template-columns: repeat(2, 80px); width: 160px; margin: 8px 0 0 12px; "
              "padding: 0; background: #232428; border: 1px solid var(--tc-separator); overflow: hidden;")},
-      menu_tile("Photo/Video", components::icons::kMediaIcon, false, pick(PickMode::Media)),
-      menu_tile("File", components::icons::kFileIcon, true, pick(PickMode::File)));
+      menu_tile("Photo/Video", components::icon(components::Icon::Media, {.size = 20, .stroke_width = "1.9"}),
+                false, pick(PickMode::Media)),
+      menu_tile("File", components::icon(components::Icon::File, {.size = 20, .stroke_width = "1.9"}), true,
+                pick(PickMode::File)));
 }
 
 std::string_view strip_icon(std::string_view mime) {
@@ -139,7 +142,8 @@ veltra::Element TicketComposer(const TicketComposerProps& props) {
                  if (attach_open) menu.set(!menu.peek());
                })},
               span({style("width: 20px; height: 20px;"),
-                    dangerous_inner_html(components::icons::kTicketComposerPlusIcon)})),
+                    dangerous_inner_html(components::icon(
+                        components::Icon::Plus, {.size = 20, .color = "#949BA4", .stroke_width = "2.5"}))})),
           div({style("flex: 1; background: #383A40; border-radius: 24px; padding: 0 14px; display: flex; "
                      "align-items: flex-end; min-height: 44px;")},
               textarea(
