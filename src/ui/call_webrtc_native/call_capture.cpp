@@ -105,6 +105,19 @@ std::string playout_description(const std::string& channel, const std::string& p
       channel, probe, sink);
 }
 
+std::string NativeCallMedia::Capture::send_description(bool audio) const {
+  if (audio)
+    return fmt::format(
+        "interaudiosrc channel={} ! audioconvert ! audioresample ! volume name=gate mute={} ! "
+        "opusenc frame-size=20 ! rtpopuspay pt=111 ! {}",
+        audio_channel, audio_enabled ? "false" : "true", kOpusRtpCaps);
+  return fmt::format(
+      "intervideosrc channel={} ! video/x-raw,framerate={}/1 ! valve name=gate drop={} ! videoconvert ! "
+      "queue ! "
+      "vp8enc deadline=1 target-bitrate=150000 keyframe-max-dist=30 ! rtpvp8pay pt=96 ! {}",
+      video_channel, kCaptureFrameRate, video_enabled ? "false" : "true", kVp8RtpCaps);
+}
+
 NativeCallMedia::Capture::Capture(EngineOptions engine_options) : options(std::move(engine_options)) {
   const int serial = channel_serial.fetch_add(1);
   audio_channel = fmt::format("tavik-call-audio-{}", serial);
