@@ -200,7 +200,8 @@ void CallPeer::attach_local_tracks() {
     GstPad* sink = std::exchange(own_sinks_[audio ? 0 : 1], nullptr);
     if (sink == nullptr) sink = request_send_pad(audio);
     GstPad* source = gst_element_get_static_pad(bin, "src");
-    const bool linked = sink != nullptr && gst_pad_link(source, sink) == GST_PAD_LINK_OK;
+    const bool linked = sink != nullptr &&
+                        gst_pad_link_full(source, sink, GST_PAD_LINK_CHECK_TEMPLATE_CAPS) == GST_PAD_LINK_OK;
     gst_object_unref(source);
     if (sink != nullptr) gst_object_unref(sink);
     if (!linked) {
