@@ -75,17 +75,22 @@ TEST(CallPeer, TwoPeersConnectThroughTheTypedStepsAndCountWhatArrives) {
   ASSERT_TRUE(veltra::testing::run_until([&] { return caller.connected() && callee.connected(); },
                                          std::chrono::seconds(20)));
 
-  // The statistics and the decoders see both kinds arrive.
+  // The statistics and the decoders see both kinds arrive, and the peer
+  // tells of one audio and one video stream (on the main loop, after the
+  // streaming threads found them).
   ASSERT_TRUE(veltra::testing::run_until(
       [&] {
         const RtpStats rtp = callee.peer->stats();
         const PeerCounters decoded = callee.peer->counters();
         return rtp.audio.bytes_received > 0 && rtp.video.bytes_received > 0 && decoded.audio_buffers > 0 &&
-               decoded.video_frames > 0;
+               decoded.video_frames > 0 && callee.told<peer_event::Track>().size() >= 2;
       },
       std::chrono::seconds(20)));
   EXPECT_GT(caller.peer->stats().video.bytes_sent, 0u);
-  EXPECT_EQ(callee.told<peer_event::Track>().size(), 2u) << "one audio and one video stream";
+  const auto tracks = callee.told<peer_event::Track>();
+  ASSERT_EQ(tracks.size(), 2u);
+  EXPECT_NE(tracks[0].kind, tracks[1].kind);
+  EXPECT_EQ(tracks[0].stream_id, tracks[1].stream_id) << "both tracks of the caller's one stream";
 
   // A held camera is the other side's picture gone while its sound goes on.
   ASSERT_TRUE(veltra::testing::run_until([&] { return !callee.told<peer_event::RemoteVideo>().empty(); },
