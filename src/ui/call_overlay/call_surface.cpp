@@ -15,6 +15,7 @@
 #include "src/ui/call_overlay/call_window_drag.h"
 #include "src/ui/call_runtime/engine/call_flows.h"
 #include "src/ui/call_runtime/engine/call_script_driver.h"
+#include "src/ui/calls/start_call.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
@@ -150,11 +151,12 @@ bool is_live(const calls::CallState& state) {
          std::holds_alternative<states::Active>(state);
 }
 
-// Hangs up, then places a new 1:1 call in the same chat (start_call runs
-// the placing as a task of its own, so it begins from Ended).
+// Hangs up, then places a new 1:1 call in the same chat the way the chat
+// view's call buttons do (the engine runs the placing as a task of its own,
+// so it begins from Ended).
 void call_again(const calls::CallInfo& info) {
   call_engine::hang_up_call();
-  call_engine::start_call(info.channel_id, info.title, false, calls::is_video_mode(info.mode));
+  calls::start_call(info.channel_id, info.title, false, calls::is_video_mode(info.mode));
 }
 
 Element header(CallMode mode) {

@@ -52,6 +52,20 @@ GstElement* device_source(const char* klass) {
   return element;
 }
 
+// Links the source's "src" to the tail's "sink" checking the pads' template
+// caps alone: the full check asks the whole tail for every format it could
+// take, through two converters and scalers on the camera's side (the sent
+// picture and the own tile's), which took 40-60 ms of a call's set-up. A
+// device not yet started offers its template caps either way, and the tail
+// begins with a converter that takes any raw picture or sound. A source
+// without such pads links the usual way.
+bool link_source(GstElement* source, GstElement* bin) {
+  const auto out = veltra::adopt(gst_element_get_static_pad(source, "src"));
+  const auto in = veltra::adopt(gst_element_get_static_pad(bin, "sink"));
+  if (!out || !in) return gst_element_link(source, bin) != FALSE;
+  return gst_pad_link_full(out.get(), in.get(), GST_PAD_LINK_CHECK_TEMPLATE_CAPS) == GST_PAD_LINK_OK;
+}
+
 GstElement* make_pipeline(const std::string& tail, GstElement* source, CaptureError& error) {
   veltra::GErrorPtr parse_error;
   GstElement* bin = gst_parse_bin_from_description(tail.c_str(), TRUE, veltra::out(parse_error));
@@ -62,7 +76,7 @@ GstElement* make_pipeline(const std::string& tail, GstElement* source, CaptureEr
   }
   GstElement* pipeline = gst_pipeline_new(nullptr);
   gst_bin_add_many(GST_BIN(pipeline), source, bin, nullptr);
-  if (!gst_element_link(source, bin)) {
+  if (!link_source(source, bin)) {
     gst_object_unref(pipeline);
     error = {"AbortError", "the capture device cannot be linked"};
     return nullptr;
@@ -103,6 +117,19 @@ std::string playout_description(const std::string& channel, const std::string& p
       "interaudiosrc channel={} ! audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=48000 ! "
       "webrtcechoprobe name={} ! audioconvert ! audioresample ! {}",
       channel, probe, sink);
+}
+
+std::string NativeCallMedia::Capture::send_description(bool audio) const {
+  if (audio)
+    return fmt::format(
+        "interaudiosrc channel={} ! audioconvert ! audioresample ! volume name=gate mute={} ! "
+        "opusenc frame-size=20 ! rtpopuspay pt=111 ! {}",
+        audio_channel, audio_enabled ? "false" : "true", kOpusRtpCaps);
+  return fmt::format(
+      "intervideosrc channel={} ! video/x-raw,framerate={}/1 ! valve name=gate drop={} ! videoconvert ! "
+      "queue ! "
+      "vp8enc deadline=1 target-bitrate=150000 keyframe-max-dist=30 ! rtpvp8pay pt=96 ! {}",
+      video_channel, kCaptureFrameRate, video_enabled ? "false" : "true", kVp8RtpCaps);
 }
 
 NativeCallMedia::Capture::Capture(EngineOptions engine_options) : options(std::move(engine_options)) {

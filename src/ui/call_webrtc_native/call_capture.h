@@ -21,6 +21,13 @@ namespace tavik::call_webrtc_native {
 // and drawn again.
 inline constexpr int kCaptureFrameRate = 15;
 
+// The RTP caps of the tracks a peer sends: Opus and VP8 under the payload
+// types the offers use.
+inline constexpr const char* kOpusRtpCaps =
+    "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000";
+inline constexpr const char* kVp8RtpCaps =
+    "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000";
+
 struct CaptureError {
   std::string name;
   std::string message;
@@ -55,6 +62,12 @@ struct NativeCallMedia::Capture {
   void end_playout();
   // The pipeline that holds the playout branch now; null while none runs.
   GstElement* playout_holder() const { return echo_cancelled ? audio_pipeline : playout_pipeline; }
+
+  // What a peer sends of the microphone (`audio`) or the camera: the inter
+  // source of the capture, its gate named "gate" (a volume muted, or a
+  // valve dropping, as the track is turned off now) and the encoder, ending
+  // in RTP.
+  std::string send_description(bool audio) const;
 
   bool audio() const { return audio_pipeline != nullptr; }
   bool video() const { return video_pipeline != nullptr; }

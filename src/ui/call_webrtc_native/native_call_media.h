@@ -1,10 +1,9 @@
 #pragma once
-// The call media engine: each peer a GStreamer webrtcbin (max-bundle, Opus
-// and VP8) in its own pipeline, speaking the call script's protocol (see
-// veltra/call_media.h). The microphone and camera run in a capture pipeline
-// of their own that outlives a detached peer; a peer reads them through
-// inter elements. GStreamer's threads hand every event to the main loop.
-// Main thread only.
+// The call media engine: each peer a CallPeer (call_peer.h: a GStreamer
+// webrtcbin in its own pipeline) behind the call script's protocol (see
+// veltra/call_media.h), which this engine speaks at its edge and nowhere
+// else. The microphone and camera run in a capture pipeline of their own
+// (call_capture.h) that outlives a detached peer. Main thread only.
 //
 // Commands beyond the call script's own: {"cmd": "setTrackEnabled", "kind":
 // "audio"|"video", "enabled": bool, "seq"}: a disabled microphone sends
@@ -22,12 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "src/ui/call_webrtc_native/call_peer_stats.h"
 #include "veltra/call_media.h"
 
 typedef struct _GstElement GstElement;
 
 namespace tavik::call_webrtc_native {
 
+class CallPeer;
 class CallStatsFile;
 
 enum class CaptureMode : std::uint8_t {
@@ -48,15 +49,6 @@ struct EngineOptions {
   std::string playout_sink = "autoaudiosink";
 };
 
-// What one peer received and decoded so far.
-struct PeerCounters {
-  std::uint64_t audio_buffers = 0;
-  std::uint64_t video_frames = 0;
-  // Audio buffers with a sample at 1% of full scale or more: a muted
-  // sender's silence adds none.
-  std::uint64_t loud_audio_buffers = 0;
-};
-
 class NativeCallMedia final : public veltra::CallMedia {
  public:
   explicit NativeCallMedia(EngineOptions options);
@@ -71,15 +63,17 @@ class NativeCallMedia final : public veltra::CallMedia {
   int capture_starts() const;
   // Whether the microphone or camera runs now.
   bool capturing() const;
+  // The peer behind a script this engine opened; null for any other.
+  static CallPeer* call_peer(const veltra::ScriptEvaluator& script);
   // The counters of a peer this engine opened.
-  static PeerCounters counters(const veltra::ScriptEvaluator& peer);
+  static PeerCounters counters(const veltra::ScriptEvaluator& script);
 
   struct Capture;
 
   // Tests: the capture every peer of this engine shares (call_capture.h),
   // and the pipeline of a peer it opened (null once closed).
   const Capture& capture() const { return *capture_; }
-  static GstElement* pipeline(const veltra::ScriptEvaluator& peer);
+  static GstElement* pipeline(const veltra::ScriptEvaluator& script);
 
  private:
   EngineOptions options_;
