@@ -170,7 +170,7 @@ Imported import_streamed(ArchiveSource source, std::string_view text, std::strin
                          const std::filesystem::path& folder, ImportProgress& progress) {
   auto writer = archives::ArchiveBodyWriter::create(folder);
   if (!writer) return std::unexpected(fmt::format("Couldn't store the archive: {}", writer.error()));
-  const archives::MessageSink sink = [&](archives::ArchiveMessage&& message) {
+  const archives::MessageSink sink = [&](const archives::ArchiveMessageView& message) {
     count_message(progress);
     writer->add(message);
   };
