@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <google/protobuf/io/coded_stream.h>
 
 #include "client_store/durable_medium.h"
 #include "client_store/init.h"
@@ -40,22 +41,13 @@ std::optional<std::filesystem::path>& folder_override() {
 // per message.
 constexpr char kMessagesTag = 0x32;  // ArchiveChatRecord.messages, length-delimited
 
-std::size_t varint_size(std::uint64_t value) {
-  std::size_t size = 1;
-  while (value >= 0x80) {
-    value >>= 7;
-    ++size;
-  }
-  return size;
-}
+using google::protobuf::io::CodedOutputStream;
+
+std::size_t varint_size(std::uint64_t value) { return CodedOutputStream::VarintSize64(value); }
 
 char* put_varint(char* p, std::uint64_t value) {
-  while (value >= 0x80) {
-    *p++ = static_cast<char>(value | 0x80);
-    value >>= 7;
-  }
-  *p++ = static_cast<char>(value);
-  return p;
+  return reinterpret_cast<char*>(
+      CodedOutputStream::WriteVarint64ToArray(value, reinterpret_cast<std::uint8_t*>(p)));
 }
 
 std::size_t bytes_field_size(std::string_view value) { return 1 + varint_size(value.size()) + value.size(); }
