@@ -1,10 +1,15 @@
-// The WhatsApp transcript reader over a generated 128 MiB Android-layout
-// export (messages of realistic lengths, continuation lines, attachment
-// markers and system lines), beside memchr counting the same text's lines
-// (the floor). Both are reported in GB/s (target for the reader: >= 1 GB/s)
-// with their ratio, and the reader's peak resident size is set against the
-// file's size (target <= 1x; a miss is printed, not an error). The reader
-// makes the compact records an import keeps (transcript.h).
+// The WhatsApp import over a generated 128 MiB Android-layout export
+// (messages of realistic lengths, continuation lines, attachment markers and
+// system lines), as the program runs it on the worker pool: every message
+// read, handed on as its full record and written to the archive's body file,
+// which is synced. Its floor, in the same run: the compact read (the reader
+// alone, making the 24-byte records of transcript.h) plus writing the same
+// body's bytes to a file and syncing it (target: the import <= 1.5x the
+// floor). Beside them the compact read against memchr counting the text's
+// lines, both in GB/s (target for the reader: >= 1 GB/s), and the reader's
+// peak resident size against the file's size (target <= 1x). A miss is
+// printed, not an error. The body files go to TAVIK_BENCH_BODY_DIR, else the
+// system's temporary folder: put it on the disk the program's data is on.
 
 #include <benchmark/benchmark.h>
 
@@ -13,12 +18,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
+#include "bench/support/whatsapp_transcript.h"
+#include "src/ui/archives/archive_bodies.h"
+#include "src/ui/archives/archive_files/archive_read.h"
 #include "src/ui/archives/archive_parsers/whatsapp_export.h"
 
 namespace {
@@ -33,70 +44,8 @@ std::size_t transcript_bytes() {
   return std::size_t(value > 0 ? value : 128) << 20;
 }
 
-// A fixed sequence, so every run reads the same transcript.
-class Sequence {
- public:
-  std::uint32_t next(std::uint32_t below) {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return static_cast<std::uint32_t>(state_ % below);
-  }
-
- private:
-  std::uint64_t state_ = 0x9E3779B97F4A7C15ull;
-};
-
-std::string transcript() {
-  static constexpr std::string_view kSenders[] = {"Ann", "Bob Miller", "Grandma", "Carlos García",
-                                                  "+44 7700 900123"};
-  static constexpr std::string_view kWords[] = {
-      "ok",   "see",  "you",   "tomorrow", "at",    "the", "station", "😂",     "thanks", "for", "dinner",
-      "love", "that", "photo", "lol",      "where", "are", "we",      "going", "now?",   "👍"};
-  Sequence seq;
-  std::string text;
-  const std::size_t size = transcript_bytes();
-  text.reserve(size + 4096);
-  text +=
-      "12/03/2024, 14:07 - Messages and calls are end-to-end encrypted. No one outside of this chat, not "
-      "even "
-      "WhatsApp, can read or listen to them. Tap to learn more.\n";
-  std::int64_t minute = 0;
-  while (text.size() < size) {
-    minute += seq.next(30);
-    const unsigned day = 1 + static_cast<unsigned>(minute / 1440 % 28);
-    const unsigned month = 1 + static_cast<unsigned>(minute / (1440 * 28) % 12);
-    const unsigned year = 2020 + static_cast<unsigned>(minute / (1440 * 28 * 12) % 5);
-    text += fmt::format("{:02}/{:02}/{}, {:02}:{:02} - ", day, month, year, minute / 60 % 24, minute % 60);
-    const std::uint32_t kind = seq.next(100);
-    if (kind == 0) {
-      text += fmt::format("{} added {}\n", kSenders[seq.next(5)], kSenders[seq.next(5)]);
-      continue;
-    }
-    text += kSenders[seq.next(5)];
-    text += ": ";
-    if (kind < 4) {
-      text += "<Media omitted>\n";
-      continue;
-    }
-    if (kind == 4) {
-      text += fmt::format("IMG-2024{:04}-WA{:04}.jpg (file attached)\n", seq.next(10000), seq.next(10000));
-      continue;
-    }
-    // Mostly short messages, a few long ones: 1 to 12 words, or up to 60.
-    const std::uint32_t words = kind < 90 ? 1 + seq.next(12) : 1 + seq.next(60);
-    for (std::uint32_t w = 0; w < words; ++w) {
-      if (w > 0) text += ' ';
-      text += kWords[seq.next(std::size(kWords))];
-    }
-    text += '\n';
-    if (kind >= 95) text += "and another line of the same message\n";
-  }
-  return text;
-}
-
 const std::string& shared_transcript() {
-  static const std::string text = transcript();
+  static const std::string text = bench::whatsapp_transcript(transcript_bytes());
   return text;
 }
 
@@ -133,8 +82,94 @@ void BM_WhatsAppRead(benchmark::State& state) {
   state.counters["messages"] = static_cast<double>(messages);
 }
 
+// Where the bodies are written: a folder of this run, removed at the end.
+const std::filesystem::path& body_folder() {
+  static const std::filesystem::path folder = [] {
+    const char* dir = std::getenv("TAVIK_BENCH_BODY_DIR");
+    const std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path();
+    return base / fmt::format("tavik-bench-bodies-{}", ::getpid());
+  }();
+  return folder;
+}
+
+archive_files::ImportedEntries import_once(const std::string& text) {
+  const archives::ImportClock clock{1'700'000'000, [](std::string_view) { return std::string("0"); }};
+  archive_files::ImportProgress progress;
+  return archive_files::import_text_into_bodies(archives::ArchiveSource::WhatsApp, text, "Ann", "Chat", clock,
+                                                body_folder(), progress);
+}
+
+// The body the import writes for the transcript, made once by the import
+// itself: the bytes the floor writes.
+const std::string& shared_body() {
+  static const std::string body = [] {
+    auto entries = import_once(shared_transcript());
+    if (!entries || entries->size() != 1) {
+      fmt::print(stderr, "the import failed: {}\n", entries ? "not one chat" : entries.error());
+      std::exit(1);
+    }
+    auto bytes = archives::read_archive_body(body_folder(), entries->front());
+    archives::remove_archive_body(body_folder(), entries->front().body_file);
+    if (!bytes) {
+      fmt::print(stderr, "the body does not read: {}\n", bytes.error());
+      std::exit(1);
+    }
+    return std::move(*bytes);
+  }();
+  return body;
+}
+
+void BM_WhatsAppImport(benchmark::State& state) {
+  const std::string& text = shared_transcript();
+  std::uint32_t messages = 0;
+  for (auto _ : state) {
+    auto entries = import_once(text);
+    state.PauseTiming();
+    if (!entries) {
+      state.SkipWithError(entries.error().c_str());
+      break;
+    }
+    messages = entries->front().message_count;
+    archives::remove_archive_body(body_folder(), entries->front().body_file);
+    state.ResumeTiming();
+  }
+  set_rate(state, text.size());
+  state.counters["messages"] = static_cast<double>(messages);
+}
+
+// The compact read, then the import's body written a MiB at a time to a new
+// file of the same folder and synced.
+void BM_ImportFloor(benchmark::State& state) {
+  const std::string& text = shared_transcript();
+  const std::string& body = shared_body();
+  const std::filesystem::path path = body_folder() / "floor.body";
+  for (auto _ : state) {
+    auto transcript = archives::read_whatsapp_transcript(text);
+    benchmark::DoNotOptimize(transcript);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file != nullptr;
+    for (std::size_t at = 0; written && at < body.size(); at += std::size_t{1} << 20) {
+      const std::size_t n = std::min(body.size() - at, std::size_t{1} << 20);
+      written = std::fwrite(body.data() + at, 1, n, file) == n;
+    }
+    written = written && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    if (file != nullptr) written = std::fclose(file) == 0 && written;
+    state.PauseTiming();
+    if (!written) {
+      state.SkipWithError("cannot write the floor's body");
+      break;
+    }
+    std::filesystem::remove(path);
+    state.ResumeTiming();
+  }
+  set_rate(state, text.size());
+  state.counters["body MiB"] = static_cast<double>(body.size()) / 1048576;
+}
+
 BENCHMARK(BM_MemchrLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WhatsAppRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WhatsAppImport)->Unit(benchmark::kMillisecond);
 
 // The peak resident size while the transcript is read, above what the
 // process held before (the transcript included), against the file's size.
@@ -168,10 +203,17 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   report_peak_memory();
+  std::filesystem::create_directories(body_folder());
+  fmt::print("bodies written under {}\n", body_folder().string());
   tavik::bench::RatioReporter reporter(
-      "Ratios to the baseline of the same run (time; the reader's target is 1 GB/s, the floor's rate above):",
-      {{"WhatsApp reader / memchr line count", "BM_WhatsAppRead", "BM_MemchrLines"}});
+      "Ratios to the baseline of the same run (time; the import's target is 1.5 x its floor, the reader's "
+      "1 GB/s):",
+      {{"WhatsApp import as the program runs it / compact read + body written and synced",
+        "BM_WhatsAppImport", "BM_ImportFloor"},
+       {"WhatsApp compact reader / memchr line count", "BM_WhatsAppRead", "BM_MemchrLines"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(body_folder(), ec);
   return 0;
 }

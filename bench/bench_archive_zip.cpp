@@ -1,5 +1,6 @@
 // Taking the transcript out of a picked WhatsApp .zip: a generated 200 MiB
-// transcript deflated into one entry, extracted as the import does it (libzip
+// transcript (varied as a real chat is, so it deflates about as a real
+// export does) deflated into one entry, extracted as the import does it (libzip
 // straight into the text, the size cap, the checksum, the UTF-8 check), beside zlib
 // inflating the same raw deflate stream into a buffer of the right size (the
 // floor). Target: <= 1.1x the floor; a miss is reported, not an error.
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "bench/support/ratio_reporter.h"
+#include "bench/support/whatsapp_transcript.h"
 #include "src/ui/archives/archive_files/archive_extract.h"
 #include "src/ui/archives/archive_files/testing/zip_builder.h"
 
@@ -22,28 +24,9 @@ namespace {
 
 using namespace tavik;
 
-// Lines of a chat until just under the 200 MiB cap.
-std::string transcript() {
-  static constexpr std::string_view kLines[] = {
-      "[12/03/2024, 14:07:11] Ann: see you tomorrow at the station\n",
-      "[12/03/2024, 14:08:02] Bob Miller: ok \xF0\x9F\x91\x8D\n",
-      "[12/03/2024, 14:09:45] Grandma: thanks for dinner, love that photo\n",
-      "[12/03/2024, 14:10:30] Carlos Garc\xC3\xAD"
-      "a: where are we going now?\n",
-      "[12/03/2024, 14:11:00] Ann: <attached: 00000012-PHOTO-2024-03-12-14-11-00.jpg>\n"};
-  std::string text;
-  const std::size_t size = archive_files::kMaxZipEntryBytes - 4096;
-  text.reserve(size);
-  std::uint32_t state = 12345;
-  while (text.size() + 128 < size) {
-    state = state * 1103515245 + 12345;
-    text += kLines[(state >> 16) % std::size(kLines)];
-  }
-  return text;
-}
-
 struct Fixture {
-  std::string text = transcript();
+  // Just under the 200 MiB cap.
+  std::string text = bench::whatsapp_transcript(archive_files::kMaxZipEntryBytes - 4096);
   std::string deflated = archive_files::testing::raw_deflate(text);
   std::string zip = archive_files::testing::build_zip({{.name = "Chat/_chat.txt", .data = text}});
 };
@@ -93,9 +76,10 @@ BENCHMARK(BM_ExtractArchiveText)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  fmt::print("transcript {:.1f} MiB, deflated {:.1f} MiB\n",
+  fmt::print("transcript {:.1f} MiB, deflated {:.1f} MiB ({:.1f}:1)\n",
              static_cast<double>(fixture().text.size()) / 1048576,
-             static_cast<double>(fixture().deflated.size()) / 1048576);
+             static_cast<double>(fixture().deflated.size()) / 1048576,
+             static_cast<double>(fixture().text.size()) / static_cast<double>(fixture().deflated.size()));
   tavik::bench::RatioReporter reporter(
       "Ratios to the baseline of the same run (time; target <= 1.1):",
       {{"zip extraction / zlib inflate", "BM_ExtractArchiveText", "BM_ZlibInflate"}});

@@ -5,7 +5,9 @@
 // - a running two-way video call: the process's CPU per second of wall time
 //   (target: engine ≤ 1.5 × bare, which decodes what it receives too) and
 //   the frames each tile is handed for drawing per second (target ≥ 15).
-// Prints each round and the medians with their ratios.
+// Prints each round with its ratios, then the medians and the median of the
+// rounds' ratios (each round runs the two side by side, so a busy moment of
+// the machine falls on both of one round's figures).
 //
 //   build/bench/bench_call_media [rounds] [seconds of each running call]
 
@@ -326,9 +328,11 @@ Round engine_round(double run_s) {
   return round;
 }
 
+// The middle value; of an even count, the mean of the middle two.
 double median(std::vector<double> values) {
   std::ranges::sort(values);
-  return values[values.size() / 2];
+  const std::size_t half = values.size() / 2;
+  return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
 }  // namespace
@@ -341,7 +345,7 @@ int main(int argc, char** argv) {
   }
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   const double run_s = argc > 2 ? std::max(0.0, std::atof(argv[2])) : 10.0;
-  std::vector<double> engine, bare, engine_cpu, bare_cpu, own_fps, peer_fps;
+  std::vector<double> engine, bare, engine_cpu, bare_cpu, own_fps, peer_fps, setup_ratios, cpu_ratios;
   std::vector<std::vector<double>> engine_steps(std::size(kEngineSteps)), bare_steps(std::size(kBareSteps));
   for (int i = 0; i < rounds; ++i) {
     // Interleaved, so a busy moment of the machine falls on both.
@@ -357,19 +361,20 @@ int main(int argc, char** argv) {
     bare_cpu.push_back(base.running.cpu_per_s);
     own_fps.push_back(ours.running.own_tile_fps);
     peer_fps.push_back(ours.running.peer_tile_fps);
+    setup_ratios.push_back(ours.setup_ms / base.setup_ms);
+    if (base.running.cpu_per_s > 0) cpu_ratios.push_back(ours.running.cpu_per_s / base.running.cpu_per_s);
     fmt::print(
-        "round {}: set-up engine {:.1f} ms, bare {:.1f} ms; running call CPU engine {:.0f} %, bare {:.0f} % "
-        "of a "
-        "core; tiles handed frames/s: own {:.1f}, peer {:.1f}\n",
-        i + 1, ours.setup_ms, base.setup_ms, ours.running.cpu_per_s * 100, base.running.cpu_per_s * 100,
-        ours.running.own_tile_fps, ours.running.peer_tile_fps);
+        "round {}: set-up engine {:.1f} ms, bare {:.1f} ms, ratio {:.2f}; running call CPU engine {:.0f} %, "
+        "bare {:.0f} % of a core, ratio {:.2f}; tiles handed frames/s: own {:.1f}, peer {:.1f}\n",
+        i + 1, ours.setup_ms, base.setup_ms, setup_ratios.back(), ours.running.cpu_per_s * 100,
+        base.running.cpu_per_s * 100, cpu_ratios.empty() ? 0.0 : cpu_ratios.back(), ours.running.own_tile_fps,
+        ours.running.peer_tile_fps);
   }
-  const double ours = median(engine);
-  const double base = median(bare);
+  const double setup_ratio = median(setup_ratios);
   fmt::print(
-      "set-up to connected, median of {}: engine {:.1f} ms, bare {:.1f} ms, ratio {:.2f} (target <= 1.2: "
-      "{})\n",
-      rounds, ours, base, ours / base, ours / base <= 1.2 ? "met" : "not met");
+      "set-up to connected, median of {}: engine {:.1f} ms, bare {:.1f} ms; median of the rounds' ratios "
+      "{:.2f} (target <= 1.2: {})\n",
+      rounds, median(engine), median(bare), setup_ratio, setup_ratio <= 1.2 ? "met" : "not met");
   // Where the set-up's time goes: each step's median, in ms from the start.
   const auto print_steps = [](const char* who, const auto& names, const auto& samples) {
     fmt::print("  {} steps (median ms from the start):", who);
@@ -379,12 +384,11 @@ int main(int argc, char** argv) {
   };
   print_steps("engine", kEngineSteps, engine_steps);
   print_steps("bare", kBareSteps, bare_steps);
-  if (run_s > 0) {
-    const double cpu_ratio = median(engine_cpu) / median(bare_cpu);
+  if (run_s > 0 && !cpu_ratios.empty()) {
+    const double cpu_ratio = median(cpu_ratios);
     fmt::print(
-        "running two-way video call, {:.0f} s, median of {}: CPU engine {:.0f} %, bare {:.0f} % of a core, "
-        "ratio "
-        "{:.2f} (target <= 1.5: {})\n",
+        "running two-way video call, {:.0f} s, median of {}: CPU engine {:.0f} %, bare {:.0f} % of a core; "
+        "median of the rounds' ratios {:.2f} (target <= 1.5: {})\n",
         run_s, rounds, median(engine_cpu) * 100, median(bare_cpu) * 100, cpu_ratio,
         cpu_ratio <= 1.5 ? "met" : "not met");
     const double least = std::min(median(own_fps), median(peer_fps));

@@ -1,5 +1,6 @@
 // The chat export over 10,000 messages: render_export_document beside one
-// html_escape pass over the same texts (the floor; target <= 2.5x), its peak
+// escape pass over the same texts into a string made ahead at the size the
+// render starts with (the floor; target <= 2.5x), its peak
 // resident size against the document's size (target <= 3x; a miss is
 // printed, not an error), and the 100-page collection loop with and without
 // the store writes it makes after every page.
@@ -8,6 +9,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -62,13 +64,28 @@ const std::vector<wire::ChatMessage>& shared_messages() {
   return all;
 }
 
+// The floor: every text escaped once, one after another, into one string
+// made ahead at the size the render starts its document with, more than the
+// escaped texts take (as the render makes its room ahead), so the floor
+// grows nothing.
 void BM_EscapeFloor(benchmark::State& state) {
   const auto& all = shared_messages();
+  std::size_t longest = 0;
+  for (const auto& m : all) longest = std::max(longest, m.text().size());
+  const std::size_t room = 4096 + all.size() * 256 + 8 * longest;
+  std::size_t escaped = 0;
+  bool grew = false;
   for (auto _ : state) {
     std::string out;
+    out.reserve(room);
+    const std::size_t made = out.capacity();
     for (const auto& m : all) chat_export::append_html_escaped(out, m.text());
+    escaped = out.size();
+    grew = grew || out.capacity() != made;
     benchmark::DoNotOptimize(out);
   }
+  if (grew) state.SkipWithError("the floor's string grew: make its room larger");
+  state.counters["bytes"] = static_cast<double>(escaped);
 }
 
 void BM_RenderExportDocument(benchmark::State& state) {

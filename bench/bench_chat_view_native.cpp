@@ -6,10 +6,17 @@
 // the 5,000 stored ones cost. "cold": the caches are emptied before each
 // message, as the web process's work between two events empties them in the
 // program. Run with --benchmark_enable_random_interleaving on a busy machine.
+//
+// Also a chat opened natively (ChatView mounted on it until idle) whose
+// newest received message is one character under a million bytes of
+// combining accents and a long tail, beside the same chat whose message is
+// plain words of the same length (target: under 2 s, and the ratio near 1:
+// the accents cost what any text of that length costs).
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -77,6 +84,49 @@ void Inbound(benchmark::State& state, int stored, bool cold) {
     push();
   }
 }
+// One character under 500,000 combining acute accents (a million bytes),
+// then a long body: a text built to freeze whatever draws it.
+std::string accented_text() {
+  std::string text = "Z";
+  for (int i = 0; i < 500'000; ++i) text += "\u0301";
+  text += "end of the accents ";
+  for (int i = 0; i < 2'000; ++i) text += "word ";
+  return text;
+}
+
+// Plain words of the same length.
+std::string plain_text(std::size_t size) {
+  std::string text;
+  while (text.size() < size) text += "word ";
+  text.resize(size);
+  return text;
+}
+
+void OpenLongMessage(benchmark::State& state, bool accents) {
+  const std::string hostile = accented_text();
+  const std::string text = accents ? hostile : plain_text(hostile.size());
+  const std::string chat = fmt::format("app-dm:{}-{}", kOwn, accents ? "tavikaccountid5" : "tavikaccountid6");
+  // Two messages: the newest, the long one, is the peer's.
+  bench::seed_stored_chat(chat, 2, text);
+  chat_local::flush_chat_local_now();
+  chat_view::ChatViewProps props;
+  props.chat_id = chat;
+  props.title = "Drew";
+  std::size_t shown = 0;
+  for (auto _ : state) {
+    auto dom = std::make_unique<veltra::testing::TestDom>(chat_view::ChatView, props);
+    dom->settle();
+    state.PauseTiming();
+    shown = 0;
+    for (const auto id : dom->find_all_by_attribute("data-message-text", "1"))
+      shown = std::max(shown, dom->text(id).size());
+    dom.reset();
+    state.ResumeTiming();
+  }
+  state.counters["message bytes"] = static_cast<double>(text.size());
+  state.counters["drawn bytes"] = static_cast<double>(shown);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,9 +145,21 @@ int main(int argc, char** argv) {
         ->ReportAggregatesOnly()
         ->Unit(benchmark::kMicrosecond);
   }
+  for (const bool accents : {true, false}) {
+    benchmark::RegisterBenchmark(accents ? "open_megabyte_of_accents" : "open_megabyte_plain",
+                                 OpenLongMessage, accents)
+        ->Iterations(3)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly()
+        ->Unit(benchmark::kMillisecond);
+  }
   tavik::bench::RatioReporter reporter(
-      "one inbound message into a chat of 5,000 stored messages, over the same into an empty chat:",
-      {{"warm caches", "stored_5000", "stored_0"}, {"cold caches", "stored_5000_cold", "stored_0_cold"}});
+      "one inbound message into a chat of 5,000 stored messages, over the same into an empty chat; a chat "
+      "opened on a message of a million bytes of combining accents (target under 2 s) over one of plain "
+      "words of the same length:",
+      {{"warm caches", "stored_5000", "stored_0"},
+       {"cold caches", "stored_5000_cold", "stored_0_cold"},
+       {"open, a megabyte of accents", "open_megabyte_of_accents", "open_megabyte_plain"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::filesystem::remove_all(*store_dir);

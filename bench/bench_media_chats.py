@@ -7,8 +7,10 @@ its yardstick in the same run, in the real program against the stand-in:
   over its PSS on the chat list before them; beside 40 text chats opened
   and left the same way.
 - every kind: a click on a chat of 1,000 messages of every kind (pictures,
-  clips, files, replies, reactions) until its rows are painted, and the web
-  process's PSS growth; beside a chat of 1,000 text messages.
+  clips, files, replies, reactions, voice notes, GIFs, stickers, forwards,
+  call lines) until its screen is drawn (the newest row in the window and
+  every picture in the window loaded), and the web process's PSS growth;
+  beside a chat of 1,000 text messages.
 - 1,000 chats: Chats tapped until the list is painted, then the newest chat
   opened until its rows are painted; beside a 21-chat account.
 - the top of 10,000 messages: a chat of 10,000 text messages opened, then
@@ -49,6 +51,45 @@ document.querySelector(target).click();
 const poll = () => {
   if (!document.querySelector(until)) return requestAnimationFrame(poll);
   requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - start)));
+};
+requestAnimationFrame(poll);
+"""
+
+# Clicks `arguments[0]` and answers the milliseconds until the open chat's
+# screen is drawn: rows (`arguments[1]`) in the window, every picture in the
+# window loaded, and nothing in the window moving or arriving for five
+# animation frames; the time is that of the first frame that showed it so.
+# After 25 s it answers what it was waiting for instead.
+CLICK_UNTIL_SCREEN_DRAWN = """
+const done = arguments[arguments.length - 1];
+const [target, rows] = [arguments[0], arguments[1]];
+const start = performance.now();
+document.querySelector(target).click();
+const inWindow = (el) => {
+  const r = el.getBoundingClientRect();
+  return r.bottom > 0 && r.top < innerHeight && r.width > 0 && r.height > 0;
+};
+const screen = () => {
+  const shown = [...document.querySelectorAll(rows)].filter(inWindow);
+  const waiting = [...document.querySelectorAll('#screen-chat img')].filter((i) => inWindow(i) && !i.complete);
+  const tops = shown.map((r) => Math.round(r.getBoundingClientRect().top)).join(',');
+  return {shown: shown.length, waiting, key: `${shown.length}:${tops}`};
+};
+let key = null, still = 0, since = 0;
+const poll = () => {
+  const now = screen();
+  if (performance.now() - start > 25000) {
+    return done({shown: now.shown, waiting: now.waiting.map((i) => i.src.slice(0, 120))});
+  }
+  if (now.shown > 0 && now.waiting.length === 0 && now.key === key) {
+    still += 1;
+  } else {
+    key = now.key;
+    still = 0;
+    since = performance.now();
+  }
+  if (still < 5) return requestAnimationFrame(poll);
+  done(since - start);
 };
 requestAnimationFrame(poll);
 """
@@ -152,7 +193,9 @@ def main():
         web = web_process_of(run.process.pid)
         before = settled_pss_kib(web)
         row = f".chat-row[data-chat-id='{made[0]['chat_id']}']"
-        took = run.session.execute_async_script(CLICK_UNTIL_PAINTED, row, "#screen-chat [data-msg-id]")
+        took = run.session.execute_async_script(CLICK_UNTIL_SCREEN_DRAWN, row, "#screen-chat [data-msg-id]")
+        if not isinstance(took, (int, float)):
+            raise RuntimeError(f"the chat's screen was not drawn in 25 s: {took}")
         grown = (settled_pss_kib(web) - before) / 1024
         stop(run)
         return took, grown

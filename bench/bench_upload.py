@@ -14,8 +14,10 @@ and 5 s after the message.
 
 Baseline: `sha256sum` of the file, then `curl -T` of the whole file as part
 1 of a session seeded through the control API, on the same HTTPS listener
-and route (/v1/media/proxy-put-part/{token}/1). The floor of ours is that:
-one hash pass and one transfer.
+and route (/v1/media/proxy-put-part/{token}/1), then the stand-in's finish
+of that session (the join of its parts and their hash, which ours pays at
+its finish too). The floor of ours is that: one hash pass, one transfer and
+the service's finish.
 
 Run it on a display with the private session bus of the end-to-end tests
 (bench/README.md):
@@ -33,6 +35,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[1]
@@ -146,10 +149,16 @@ def main():
         start = time.monotonic()
         digest = subprocess.run(["sha256sum", str(picked)], check=True, capture_output=True, text=True).stdout.split()[0]
         control(stand_in, "PUT", f"/state/media/sessions/{token}",
-                {"size": size, "part_bytes": size, "content_hash": digest, "landed": []})
+                {"size": size, "part_bytes": size, "content_hash": digest, "landed": [], "verify": True})
         subprocess.run(["curl", "-sS", "--fail", "--cacert", ca_file, "-T", str(picked),
                         f"https://{media_host}/v1/media/proxy-put-part/{token}/1"], check=True, capture_output=True)
+        # The stand-in joins and hashes the parts at the finish, for ours as for this.
+        finish = urllib.request.Request(f"{stand_in.info['control']}/state/media/sessions/{token}/finish",
+                                        method="POST")
+        with urllib.request.urlopen(finish, timeout=300) as answer:
+            finished = json.load(answer)
         baseline = time.monotonic() - start
+        assert finished["content_hash"] == digest, finished
         assert digest == stored["content_hash"]
     finally:
         if run is not None:
@@ -158,7 +167,7 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     print(f"{args.megabytes} MB from the attachment menu until the message is sent: {ours * 1000:,.0f} ms")
-    print(f"sha256sum + curl -T of the same file to the same route:       {baseline * 1000:,.0f} ms")
+    print(f"sha256sum + curl -T of the same file to the same route + the stand-in's finish: {baseline * 1000:,.0f} ms")
     for offset, name in steps:
         print(f"  {offset * 1000:8,.0f} ms after the click: {name}")
     print(f"ratio {ours / baseline:.2f} (target <= 2: {'met' if ours / baseline <= 2 else 'NOT met'}); "

@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::check(archives::import_wechat_export(text, "Ann", "Chat", clock) == chat);
   // Streamed through a sink, as the import writes its body, the same messages.
   std::vector<archives::ArchiveMessage> streamed;
-  const archives::MessageSink sink = [&](archives::ArchiveMessage&& m) { streamed.push_back(std::move(m)); };
+  const archives::MessageSink sink = [&](const archives::ArchiveMessageView& m) {
+    streamed.push_back(m.to_message());
+  };
   fuzz::check(archives::import_wechat_export(text, "Ann", "Chat", clock, sink).has_value() ==
               chat.has_value());
   fuzz::check(!chat || streamed == chat->messages);

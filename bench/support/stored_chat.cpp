@@ -15,7 +15,8 @@
 
 namespace tavik::bench {
 
-chat_local::SharedMessages seed_stored_chat(const std::string& chat_id, int count) {
+chat_local::SharedMessages seed_stored_chat(const std::string& chat_id, int count,
+                                            std::string_view newest_text) {
   models::AccountSession session;
   session.set_tavikaccountid(kChatOwnId);
   app_client_store::set_value(session);
@@ -26,7 +27,11 @@ chat_local::SharedMessages seed_stored_chat(const std::string& chat_id, int coun
     const std::int64_t at_ms = newest_ms - std::int64_t{count - 1 - i} * 60'000;
     wire::ChatMessage& m = list.emplace_back();
     m.set_id(static_cast<std::uint32_t>(i + 1));
-    m.set_text(fmt::format("message {}: see you at the station at {}:30", i, i % 24));
+    if (i == count - 1 && !newest_text.empty()) {
+      m.set_text(std::string(newest_text));
+    } else {
+      m.set_text(fmt::format("message {}: see you at the station at {}:30", i, i % 24));
+    }
     m.set_sent_at_ts(at_ms / 1000);
     m.set_delivered_at_ts(at_ms / 1000);
     m.set_server_message_id(chat_view::testing::snowflake_at(at_ms));

@@ -4,6 +4,7 @@
 // hour ago, each with its server id.
 
 #include <string>
+#include <string_view>
 
 #include "src/ui/chat_local/shared_messages/shared_messages.h"
 
@@ -13,7 +14,9 @@ inline constexpr const char* kChatOwnId = "tavikaccountid1";
 inline constexpr const char* kChatPeerId = "tavikaccountid7";
 
 // Signs `kChatOwnId` in and stores `count` messages under `chat_id` (not
-// flushed); returns what was stored, oldest first.
-chat_local::SharedMessages seed_stored_chat(const std::string& chat_id, int count);
+// flushed); returns what was stored, oldest first. `newest_text`, when
+// given, is the text of the newest message.
+chat_local::SharedMessages seed_stored_chat(const std::string& chat_id, int count,
+                                            std::string_view newest_text = {});
 
 }  // namespace tavik::bench

@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
+#include <google/protobuf/io/coded_stream.h>
 
 #include "client_store/durable_medium.h"
 #include "client_store/init.h"
@@ -31,22 +33,77 @@ std::optional<std::filesystem::path>& folder_override() {
   return folder;
 }
 
-// One message as field 6 of an ArchiveChatRecord: bodies are these records
-// one after another, which protobuf reads as one record of all messages.
-void encode_message(const ArchiveMessage& m, std::string& out) {
-  pb::ArchiveChatRecord one;
-  auto& record = *one.add_messages();
-  record.set_id(m.id);
-  record.set_timestamp(m.timestamp);
-  record.set_time_label(m.time_label);
-  record.set_sender(m.sender);
-  record.set_body(m.body);
-  record.set_is_system(m.is_system);
-  if (m.media_label) record.set_media_label(*m.media_label);
-  if (m.reply_to_id) record.set_reply_to_id(*m.reply_to_id);
-  out.clear();
-  one.AppendToString(&out);
+// Bodies are ArchiveMessageRecords, each as field 6 of an ArchiveChatRecord,
+// one after another, which protobuf reads as one record of all messages. They
+// are written here by hand, byte for byte as protobuf writes them (fields in
+// the order of their numbers, a proto3 field at its default left out, the two
+// optional fields whenever present), so an import makes no protobuf object
+// per message.
+constexpr char kMessagesTag = 0x32;  // ArchiveChatRecord.messages, length-delimited
+
+using google::protobuf::io::CodedOutputStream;
+
+std::size_t varint_size(std::uint64_t value) { return CodedOutputStream::VarintSize64(value); }
+
+char* put_varint(char* p, std::uint64_t value) {
+  return reinterpret_cast<char*>(
+      CodedOutputStream::WriteVarint64ToArray(value, reinterpret_cast<std::uint8_t*>(p)));
 }
+
+std::size_t bytes_field_size(std::string_view value) { return 1 + varint_size(value.size()) + value.size(); }
+
+char* put_bytes_field(char* p, char tag, std::string_view value) {
+  *p++ = tag;
+  p = put_varint(p, value.size());
+  if (!value.empty()) std::memcpy(p, value.data(), value.size());
+  return p + value.size();
+}
+
+// Appends one message's record to `out`.
+void encode_message(const ArchiveMessageView& m, std::string& out) {
+  // An int64 is written as its 64-bit two's complement: ten bytes when negative.
+  const auto timestamp = static_cast<std::uint64_t>(m.timestamp);
+  std::size_t inner = 0;
+  if (m.id != 0) inner += 1 + varint_size(m.id);
+  if (timestamp != 0) inner += 1 + varint_size(timestamp);
+  if (!m.time_label.empty()) inner += bytes_field_size(m.time_label);
+  if (!m.sender.empty()) inner += bytes_field_size(m.sender);
+  if (!m.body.empty()) inner += bytes_field_size(m.body);
+  if (m.is_system) inner += 2;
+  if (m.media_label) inner += bytes_field_size(*m.media_label);
+  if (m.reply_to_id) inner += 1 + varint_size(*m.reply_to_id);
+
+  const std::size_t at = out.size();
+  out.resize(at + 1 + varint_size(inner) + inner);
+  char* p = out.data() + at;
+  *p++ = kMessagesTag;
+  p = put_varint(p, inner);
+  if (m.id != 0) {
+    *p++ = 0x08;
+    p = put_varint(p, m.id);
+  }
+  if (timestamp != 0) {
+    *p++ = 0x10;
+    p = put_varint(p, timestamp);
+  }
+  if (!m.time_label.empty()) p = put_bytes_field(p, 0x1A, m.time_label);
+  if (!m.sender.empty()) p = put_bytes_field(p, 0x22, m.sender);
+  if (!m.body.empty()) p = put_bytes_field(p, 0x2A, m.body);
+  if (m.is_system) {
+    *p++ = 0x30;
+    *p++ = 0x01;
+  }
+  if (m.media_label) p = put_bytes_field(p, 0x3A, *m.media_label);
+  if (m.reply_to_id) {
+    *p++ = 0x40;
+    p = put_varint(p, *m.reply_to_id);
+  }
+}
+
+// What a body writer gathers before it hands its bytes to the file: large
+// enough that the writes cost nothing beside the encoding, small enough not
+// to count beside the text an import holds.
+constexpr std::size_t kWriteChunk = std::size_t{64} << 10;
 
 ArchiveMessage message_of(pb::ArchiveMessageRecord& m) {
   return ArchiveMessage{
@@ -109,13 +166,16 @@ std::expected<ArchiveBodyWriter, std::string> ArchiveBodyWriter::create(const st
   std::filesystem::path path = folder / name;
   std::FILE* file = std::fopen(path.c_str(), "wbx");
   if (file == nullptr) return std::unexpected(fmt::format("cannot create {}", path.string()));
-  return ArchiveBodyWriter(std::move(path), std::move(name), file);
+  ArchiveBodyWriter writer(std::move(path), std::move(name), file);
+  writer.buffer_.reserve(2 * kWriteChunk);
+  return writer;
 }
 
 ArchiveBodyWriter::ArchiveBodyWriter(ArchiveBodyWriter&& other) noexcept
     : path_(std::move(other.path_)),
       name_(std::move(other.name_)),
       file_(std::exchange(other.file_, nullptr)),
+      buffer_(std::move(other.buffer_)),
       count_(other.count_),
       failed_(other.failed_),
       finished_(std::exchange(other.finished_, true)) {}
@@ -128,15 +188,21 @@ ArchiveBodyWriter::~ArchiveBodyWriter() {
   }
 }
 
-void ArchiveBodyWriter::add(const ArchiveMessage& message) {
+void ArchiveBodyWriter::add(const ArchiveMessageView& message) {
   if (failed_ || file_ == nullptr) return;
-  encode_message(message, record_);
-  if (std::fwrite(record_.data(), 1, record_.size(), file_) != record_.size()) failed_ = true;
+  encode_message(message, buffer_);
+  if (buffer_.size() >= kWriteChunk) write_buffer();
   ++count_;
+}
+
+void ArchiveBodyWriter::write_buffer() {
+  if (!failed_ && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+  buffer_.clear();
 }
 
 std::expected<std::string, std::string> ArchiveBodyWriter::finish() {
   if (file_ == nullptr) return std::unexpected(std::string("the body was already finished"));
+  write_buffer();
   const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
@@ -149,7 +215,7 @@ std::expected<std::string, std::string> write_archive_body(const std::filesystem
                                                            const std::vector<ArchiveMessage>& messages) {
   auto writer = ArchiveBodyWriter::create(folder);
   if (!writer) return std::unexpected(std::move(writer.error()));
-  for (const auto& message : messages) writer->add(message);
+  for (const auto& message : messages) writer->add(ArchiveMessageView(message));
   return writer->finish();
 }
 
@@ -232,11 +298,7 @@ std::expected<std::vector<ArchiveMessage>, std::string> decode_archive_body(std:
 
 std::string encode_archive_body(const std::vector<ArchiveMessage>& messages) {
   std::string out;
-  std::string record;
-  for (const auto& message : messages) {
-    encode_message(message, record);
-    out += record;
-  }
+  for (const auto& message : messages) encode_message(ArchiveMessageView(message), out);
   return out;
 }
 

@@ -33,9 +33,11 @@ namespace testing {
 void use_archive_body_folder(std::filesystem::path folder);
 }  // namespace testing
 
-// Writes one body a message at a time straight into a new file of the
-// folder, so a large import never holds its encoded messages in memory. The
-// file is removed again unless finish() succeeded.
+// Writes one body a message at a time into a new file of the folder,
+// encoding each record by hand into one reused buffer that goes to the file
+// 64 KiB at a time, so a large import never holds its encoded messages in
+// memory and makes nothing per message. The file is removed again unless
+// finish() succeeded.
 class ArchiveBodyWriter {
  public:
   static std::expected<ArchiveBodyWriter, std::string> create(const std::filesystem::path& folder);
@@ -43,7 +45,7 @@ class ArchiveBodyWriter {
   ArchiveBodyWriter& operator=(ArchiveBodyWriter&&) = delete;
   ~ArchiveBodyWriter();
 
-  void add(const ArchiveMessage& message);
+  void add(const ArchiveMessageView& message);
   std::uint32_t count() const { return count_; }
   // Closes the file; its name (the entry's body_file), or why it failed.
   std::expected<std::string, std::string> finish();
@@ -51,10 +53,11 @@ class ArchiveBodyWriter {
  private:
   ArchiveBodyWriter(std::filesystem::path path, std::string name, std::FILE* file)
       : path_(std::move(path)), name_(std::move(name)), file_(file) {}
+  void write_buffer();
   std::filesystem::path path_;
   std::string name_;
   std::FILE* file_ = nullptr;
-  std::string record_;  // one message's record, reused
+  std::string buffer_;  // encoded records not yet written, reused
   std::uint32_t count_ = 0;
   bool failed_ = false;
   bool finished_ = false;

@@ -50,6 +50,43 @@ struct ArchiveMessage {
   bool operator==(const ArchiveMessage&) const = default;
 };
 
+// An ArchiveMessage whose texts lie elsewhere (the export's text, a reader's
+// buffers): what a reader hands on while it streams, so that no message
+// needs strings of its own. Valid only during the call it is passed to.
+struct ArchiveMessageView {
+  std::uint32_t id = 0;
+  std::int64_t timestamp = 0;
+  std::string_view time_label;
+  std::string_view sender;
+  std::string_view body;
+  bool is_system = false;
+  std::optional<std::string_view> media_label;
+  std::optional<std::uint32_t> reply_to_id;
+
+  ArchiveMessageView() = default;
+  explicit ArchiveMessageView(const ArchiveMessage& m)
+      : id(m.id),
+        timestamp(m.timestamp),
+        time_label(m.time_label),
+        sender(m.sender),
+        body(m.body),
+        is_system(m.is_system),
+        media_label(m.media_label ? std::optional<std::string_view>(*m.media_label) : std::nullopt),
+        reply_to_id(m.reply_to_id) {}
+  // The message with copies of its texts.
+  ArchiveMessage to_message() const {
+    return ArchiveMessage{
+        .id = id,
+        .timestamp = timestamp,
+        .time_label = std::string(time_label),
+        .sender = std::string(sender),
+        .body = std::string(body),
+        .is_system = is_system,
+        .media_label = media_label ? std::optional<std::string>(std::string(*media_label)) : std::nullopt,
+        .reply_to_id = reply_to_id};
+  }
+};
+
 struct ArchiveChat {
   std::string id;  // make_archive_id(title) at import; the cloud id for a fetched copy
   ArchiveSource source = ArchiveSource::WhatsApp;

@@ -9,15 +9,19 @@ last_ms}]}, newest chat first. With {"media": true} each chat's three newest
 rows are a picture, an MP4 clip and a WebM clip of its own (files the media
 service serves, each under a name of the chat's, so no two chats share a
 URL). With {"every_kind": true} each chat's rows take turns at every kind
-of message: text, a picture, a clip, a file, a reply to the row before and
-a text with reactions (each picture and clip under a name of its own)."""
+of message: text, a picture, a clip, a file, a reply to the row before, a
+text with reactions, a voice note, a GIF, a sticker, a forward and a call
+line (each file under a name of its own)."""
 
+import base64
 import random
 import time
 
 from aiohttp import web
 
-from .demo_account import MINUTE_MS, dm_chat_id, dm_reactions, picture_png, rfc3339, seed_own_record, snowflake
+from .demo_account import (MINUTE_MS, VOICE_NOTE, VOICE_TRANSCRIPT, dm_chat_id, dm_reactions, picture_png, rfc3339,
+                           seed_own_record, snowflake)
+from .gifs import make_gif
 from .media_demo import read_fixture, report_pdf_bytes, size_label
 
 DEFAULT_SPACING_MS = 57_000
@@ -35,11 +39,18 @@ def media_bodies(i, media, files_bytes) -> list:
 
 
 def every_kind(rows, i, account, peer, media, clips) -> None:
-    """Turns chat i's rows into a mix of every kind of message."""
+    """Turns chat i's rows into a mix of every kind of message: text, a
+    picture, a clip, a file, a reply, reactions, a voice note, a GIF, a
+    sticker, a forward and a call line, each file under a name of its own."""
     pdf = report_pdf_bytes()
     picture = picture_png((0x8B, 0x5C, 0xF6), 64)
+    gif = make_gif(3, (200, 112))
+    with open(VOICE_NOTE, "rb") as f:
+        voice = f.read()
+    transcript = base64.b64encode(VOICE_TRANSCRIPT.encode()).decode()
+    forwarded_from = dm_chat_id(account, f"tavikaccountid{70000 + i + 1}")
     for n, row in enumerate(rows):
-        kind = n % 6
+        kind = n % 11
         if kind == 1:
             url = media.seed(f"mix-{i}-{n}.png", picture, "image/png")
             row["body"] = f"[file:{url}|image/png|photo-{n}.png|]"
@@ -53,6 +64,18 @@ def every_kind(rows, i, account, peer, media, clips) -> None:
             row["reply_to"] = rows[n - 1]["message_id"]
         elif kind == 5:
             row["reactions"] = dm_reactions(account, peer)
+        elif kind == 6:
+            url = media.seed(f"mix-{i}-{n}.m4a", voice, "audio/mp4")
+            row["body"] = f"[voice:{url}|{transcript}]"
+        elif kind == 7:
+            url = media.seed(f"mix-{i}-{n}.gif", gif, "image/gif")
+            row["body"] = f"[app-gif]\nDancing cat\n{url}\ncat, dance!\nFriday mood"
+        elif kind == 8:
+            row["body"] = "__APP_STICKER__|happy_cat|#F59E0B"
+        elif kind == 9:
+            row["body"] = f"The route for Saturday\n[fwd:{forwarded_from}|4242]"
+        elif kind == 10:
+            row["body"] = f"[app-call:c-mix-{i}-{n}:voice_1on1:ended:75] Call \u00b7 01:15"
 
 
 def seed_large_account(account, chats, messages, spacing_ms, dm_channels, history, accounts, media=None,

@@ -28,7 +28,10 @@ reads back the stored uploads (`url`, `content_hash`, `size`, `mime`), the
 part PUTs per session and the relay PUTs. PUT /state/media/sessions/{token}
 seeds a session whose `landed` parts already arrived (`size`,
 `part_bytes`, `content_hash`); only their sizes are kept, and finishing it
-trusts the hash."""
+trusts the hash, unless `verify` is true: then the parts put to it are
+joined and hashed at the finish. POST /state/media/sessions/{token}/finish
+finishes a session as finish-multipart does, without a client's request
+(answers {url, content_hash}, or 422 when the hash does not match)."""
 
 import hashlib
 import io
@@ -137,18 +140,21 @@ class Media:
             web.put("/state/media/uploads", self.set_knobs),
             web.get("/state/media/uploads", self.read_uploads),
             web.put("/state/media/sessions/{token}", self.seed_session),
+            web.post("/state/media/sessions/{token}/finish", self.finish_seeded_session),
         ]
 
     async def seed_session(self, request):
         # A multipart session of an object of `size` bytes and hash
         # `content_hash` whose `landed` parts (of `part_bytes`) arrived
-        # earlier. Only their sizes are kept, so finishing it trusts the hash.
+        # earlier. Only their sizes are kept, so finishing it trusts the hash;
+        # with `verify` true it keeps the parts put to it and joins and hashes
+        # them at the finish, as for a session the client opened.
         body = await request.json()
         size, part_bytes = int(body["size"]), int(body["part_bytes"])
         sizes = {int(n): max(0, min(part_bytes, size - (int(n) - 1) * part_bytes)) for n in body.get("landed", [])}
         self.sessions[request.match_info["token"]] = {
             "hash": body["content_hash"], "mime": body.get("mime", "application/pdf"), "kind": 3,
-            "size": size, "parts": {}, "landed_sizes": sizes, "puts": [], "trusted": True,
+            "size": size, "parts": {}, "landed_sizes": sizes, "puts": [], "trusted": not body.get("verify"),
         }
         return web.json_response({"ok": True})
 
@@ -238,22 +244,40 @@ class Media:
             part.size = sizes[number]
         return web.Response(body=answer.SerializeToString(), content_type="application/x-protobuf")
 
+    def finish(self, account: str, session: dict):
+        """A session's object: its RegisterResponse, or None when its joined
+        parts do not hash to the session's hash."""
+        if session.get("trusted"):
+            self.count(account, session["size"])
+            url = f"https://{self.host()}/v1/media/blob/generations/{session['hash']}/{uuid.uuid4()}"
+            return self.records.RegisterResponse(url=url, content_hash=session["hash"], byte_size=session["size"])
+        data = b"".join(session["parts"][n] for n in sorted(session["parts"]))
+        if hashlib.sha256(data).hexdigest() != session["hash"]:
+            return None
+        self.count(account, len(data))
+        return self.store(data, session["hash"], session["mime"], session["kind"])
+
     async def finish_multipart(self, request):
         account = bearer_account(request)
         asked = await self.parse(request, self.records.FinishMultipartRequest)
         session = self.sessions.get(asked.session_token)
         if session is None:
             return web.json_response({"error": "unknown_session"}, status=404)
-        if session.get("trusted"):
-            self.count(account, session["size"])
-            url = f"https://{self.host()}/v1/media/blob/generations/{session['hash']}/{uuid.uuid4()}"
-            answer = self.records.RegisterResponse(url=url, content_hash=session["hash"], byte_size=session["size"])
-            return self.answer("finish", answer)
-        data = b"".join(session["parts"][n] for n in sorted(session["parts"]))
-        if hashlib.sha256(data).hexdigest() != session["hash"]:
+        answer = self.finish(account, session)
+        if answer is None:
             return web.json_response({"error": "hash_mismatch"}, status=422)
-        self.count(account, len(data))
-        return self.answer("finish", self.store(data, session["hash"], session["mime"], session["kind"]))
+        return self.answer("finish", answer)
+
+    async def finish_seeded_session(self, request):
+        # What finish-multipart does with the session, without a client's
+        # request: the join and the hash, for a baseline that pays them too.
+        session = self.sessions.get(request.match_info["token"])
+        if session is None:
+            return web.json_response({"error": "unknown_session"}, status=404)
+        answer = self.finish("control", session)
+        if answer is None:
+            return web.json_response({"error": "hash_mismatch"}, status=422)
+        return web.json_response({"url": answer.url, "content_hash": answer.content_hash})
 
     async def normalize_photo(self, request):
         bearer_account(request)

@@ -152,7 +152,7 @@ veltra::Task<std::expected<LoadedArchive, std::string>> load_picked_file(Archive
 
 namespace {
 
-using Imported = std::expected<std::vector<archives::ArchiveEntry>, std::string>;
+using Imported = ImportedEntries;
 
 // Thrown from a message sink to stop the parser when the user cancelled;
 // the parse unwinds and the body writer removes what it wrote.
@@ -170,7 +170,7 @@ Imported import_streamed(ArchiveSource source, std::string_view text, std::strin
                          const std::filesystem::path& folder, ImportProgress& progress) {
   auto writer = archives::ArchiveBodyWriter::create(folder);
   if (!writer) return std::unexpected(fmt::format("Couldn't store the archive: {}", writer.error()));
-  const archives::MessageSink sink = [&](archives::ArchiveMessage&& message) {
+  const archives::MessageSink sink = [&](const archives::ArchiveMessageView& message) {
     count_message(progress);
     writer->add(message);
   };
@@ -212,6 +212,22 @@ Imported import_telegram(std::string_view text, std::string_view sender, const a
 
 }  // namespace
 
+Imported import_text_into_bodies(ArchiveSource source, std::string_view text, std::string_view chosen_sender,
+                                 std::string_view archive_name, const archives::ImportClock& clock,
+                                 const std::filesystem::path& body_folder, ImportProgress& progress) {
+  try {
+    return source == ArchiveSource::Telegram
+               ? import_telegram(text, chosen_sender, clock, body_folder, progress)
+               : import_streamed(source, text, chosen_sender, archive_name, clock, body_folder, progress);
+  } catch (const Cancelled&) {
+    return std::unexpected(std::string(kImportCancelled));
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(std::string(kTooLargeToImport));
+  } catch (const std::length_error&) {
+    return std::unexpected(std::string(kTooLargeToImport));
+  }
+}
+
 veltra::Task<std::expected<std::vector<archives::ArchiveEntry>, std::string>> import_loaded_text(
     ArchiveSource source, std::shared_ptr<const ExtractedText> loaded, std::string chosen_sender,
     std::string archive_name, std::filesystem::path body_folder, std::shared_ptr<ImportProgress> progress) {
@@ -231,19 +247,8 @@ veltra::Task<std::expected<std::vector<archives::ArchiveEntry>, std::string>> im
                                       titles->emplace_back(title);
                                       return std::to_string(titles->size() - 1);
                                     }};
-        Imported entries;
-        try {
-          entries = source == ArchiveSource::Telegram
-                        ? import_telegram(loaded->text, chosen_sender, clock, folder, *progress)
-                        : import_streamed(source, loaded->text, chosen_sender, archive_name, clock, folder,
-                                          *progress);
-        } catch (const Cancelled&) {
-          entries = std::unexpected(std::string(kImportCancelled));
-        } catch (const std::bad_alloc&) {
-          entries = std::unexpected(std::string(kTooLargeToImport));
-        } catch (const std::length_error&) {
-          entries = std::unexpected(std::string(kTooLargeToImport));
-        }
+        Imported entries = import_text_into_bodies(source, loaded->text, chosen_sender, archive_name, clock,
+                                                   folder, *progress);
         return Parsed{std::move(entries), std::move(*titles)};
       });
   if (!parsed.entries) co_return std::unexpected(std::move(parsed.entries.error()));

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -82,6 +84,16 @@ struct ImportProgress {
 
 // The error of an import that its cancel stopped.
 inline constexpr std::string_view kImportCancelled = "The import was cancelled.";
+
+using ImportedEntries = std::expected<std::vector<archives::ArchiveEntry>, std::string>;
+
+// What import_loaded_text runs on the worker pool, with the caller's clock:
+// the entries carry the ids the clock made. Nothing here touches global
+// state.
+ImportedEntries import_text_into_bodies(archives::ArchiveSource source, std::string_view text,
+                                        std::string_view chosen_sender, std::string_view archive_name,
+                                        const archives::ImportClock& clock,
+                                        const std::filesystem::path& body_folder, ImportProgress& progress);
 
 // The import of a loaded text on the worker pool: the source's parser
 // writes each chat's messages straight into a body file of `body_folder`

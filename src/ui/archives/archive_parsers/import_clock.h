@@ -16,8 +16,10 @@
 namespace tavik::archives {
 
 // Where a reader hands each message once it is complete, for an import too
-// large to keep as records; the chat the reader returns then holds none.
-using MessageSink = std::function<void(ArchiveMessage&&)>;
+// large to keep as records; the chat the reader returns then holds none. The
+// view points into the reader's text and buffers and is valid only during
+// the call.
+using MessageSink = std::function<void(const ArchiveMessageView&)>;
 
 // The senders offered as "me": all of them, or, when there are more than
 // `limit`, the `limit` with the most messages (on a tie the name that sorts

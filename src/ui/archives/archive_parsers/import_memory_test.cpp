@@ -40,7 +40,7 @@ TEST(ImportMemory, AReaderWithASinkHoldsOneMessageAtATime) {
   for (const auto& bomb : bombs) {
     SCOPED_TRACE(bomb.name);
     std::size_t received = 0;
-    const MessageSink sink = [&](ArchiveMessage&&) { ++received; };
+    const MessageSink sink = [&](const ArchiveMessageView&) { ++received; };
     const auto clock = testing::fixed_clock();
     std::size_t peak = 0;
     {

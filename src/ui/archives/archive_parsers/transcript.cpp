@@ -4,7 +4,7 @@
 
 namespace tavik::archives {
 
-std::optional<std::string> media_mark_label(MediaMark mark) {
+std::optional<std::string_view> media_mark_label(MediaMark mark) {
   switch (mark) {
     case MediaMark::None:
       return std::nullopt;
@@ -37,7 +37,7 @@ ArchiveMessage Transcript::archive_message(std::size_t index, TimeLabelCache& la
   out.sender = sender(m);
   out.body = body(m);
   out.is_system = (m.flags & TranscriptMessage::kSystem) != 0;
-  out.media_label = media_mark_label(m.mark);
+  if (auto label = media_mark_label(m.mark)) out.media_label = std::string(*label);
   return out;
 }
 
@@ -132,7 +132,7 @@ void TranscriptRun::close() {
   const bool in_text =
       !joined_ && body_.data() >= text.data() && body_.data() + body_.size() <= text.data() + text.size();
   if (sink_) {
-    ArchiveMessage out;
+    ArchiveMessageView out;
     out.id = count_;
     out.timestamp = message_.timestamp;
     if (message_.flags & TranscriptMessage::kDateUnread) {
@@ -144,7 +144,7 @@ void TranscriptRun::close() {
     out.body = joined_ ? std::string_view(body_joined_) : body_;
     out.is_system = (message_.flags & TranscriptMessage::kSystem) != 0;
     out.media_label = media_mark_label(message_.mark);
-    sink_(std::move(out));
+    sink_(out);
     return;
   }
   if (in_text) {

@@ -26,7 +26,7 @@ namespace tavik::archives {
 enum class MediaMark : std::uint8_t { None, MediaOmitted, FileAttached, Attached };
 
 // "Media omitted", "File attached", "Attached"; none for None.
-std::optional<std::string> media_mark_label(MediaMark mark);
+std::optional<std::string_view> media_mark_label(MediaMark mark);
 
 struct TranscriptMessage {
   static constexpr std::uint8_t kSystem = 1;      // a line without an author
@@ -67,9 +67,10 @@ struct Transcript {
 
 // What a plain-text reader hands over, a message and its continuation lines
 // at a time. Without a sink the messages are kept as a Transcript; with one,
-// each goes there as its full record once complete (the next message
-// started or the text ended) and nothing else is kept, so an import holds
-// the text and one message however long the transcript.
+// each goes there once complete (the next message started or the text
+// ended), as a view into the text and the run's own buffers, and nothing
+// else is kept, so an import holds the text and one message however long
+// the transcript, and makes no strings per message.
 class TranscriptRun {
  public:
   TranscriptRun(std::string_view text, const MessageSink& sink, std::string_view unread_date_label);

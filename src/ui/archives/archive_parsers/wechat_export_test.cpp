@@ -57,7 +57,7 @@ TEST(WeChatExport, ImportsEachLineLayout) {
     EXPECT_EQ(chat->messages, c.messages) << c.name;
     // The import streamed through a sink reads the same messages.
     std::vector<ArchiveMessage> streamed;
-    const MessageSink sink = [&](ArchiveMessage&& m) { streamed.push_back(std::move(m)); };
+    const MessageSink sink = [&](const ArchiveMessageView& m) { streamed.push_back(m.to_message()); };
     ASSERT_TRUE(import_wechat_export(c.text, "Ann", "Family", testing::fixed_clock(), sink)) << c.name;
     EXPECT_EQ(streamed, c.messages) << c.name;
   }

@@ -193,7 +193,8 @@ MediaMark whatsapp_media_mark(std::string_view text) {
 }
 
 std::optional<std::string> whatsapp_media_label(std::string_view text) {
-  return media_mark_label(whatsapp_media_mark(text));
+  const auto label = media_mark_label(whatsapp_media_mark(text));
+  return label ? std::optional<std::string>(*label) : std::nullopt;
 }
 
 namespace {

@@ -89,7 +89,7 @@ TEST(WhatsAppExport, ImportsEachLayoutAndMarker) {
     EXPECT_EQ(chat->messages, c.messages) << c.name;
     // The import streamed through a sink reads the same messages.
     std::vector<ArchiveMessage> streamed;
-    const MessageSink sink = [&](ArchiveMessage&& m) { streamed.push_back(std::move(m)); };
+    const MessageSink sink = [&](const ArchiveMessageView& m) { streamed.push_back(m.to_message()); };
     ASSERT_TRUE(import_whatsapp_export(c.text, "Ann", "Grandma", testing::fixed_clock(), sink)) << c.name;
     EXPECT_EQ(streamed, c.messages) << c.name;
   }
