@@ -3,6 +3,7 @@
 #include <string.h>  // memmem
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "src/models/fold_case.h"
@@ -16,6 +17,38 @@ namespace {
 // How much of the folded text one step of a scan reads before it looks at
 // its stop flag again.
 constexpr std::size_t kScanChunk = std::size_t{1} << 20;
+
+// memmem for a query of two bytes (the second key of every word), sixteen
+// positions a step: the C library's goes a byte at a time for these.
+const char* find_pair(const char* text, std::size_t size, char first, char second) {
+  using Bytes = unsigned char __attribute__((vector_size(16)));
+  using Mask = signed char __attribute__((vector_size(16)));
+  const Bytes firsts = Bytes{} + static_cast<unsigned char>(first);
+  const Bytes seconds = Bytes{} + static_cast<unsigned char>(second);
+  std::size_t i = 0;
+  for (; i + 17 <= size; i += 16) {
+    Bytes here;
+    Bytes next;
+    std::memcpy(&here, text + i, 16);
+    std::memcpy(&next, text + i + 1, 16);
+    const Mask both = (here == firsts) & (next == seconds);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &both, 16);
+    if ((halves[0] | halves[1]) == 0) continue;
+    for (std::size_t k = 0; k < 16; ++k) {
+      if (both[k]) return text + i + k;
+    }
+  }
+  for (; i + 2 <= size; ++i) {
+    if (text[i] == first && text[i + 1] == second) return text + i;
+  }
+  return nullptr;
+}
+
+const char* find(const char* text, std::size_t size, std::string_view q) {
+  if (q.size() == 2) return find_pair(text, size, q[0], q[1]);
+  return static_cast<const char*>(::memmem(text, size, q.data(), q.size()));
+}
 
 bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
@@ -33,12 +66,12 @@ void scan(const FoldedTexts& texts, std::string_view q, std::size_t first, std::
   while (from + q.size() <= stop_at && !stopped(stop)) {
     // A chunk of the text, and enough of what follows for a hit that starts in it.
     const std::size_t end = std::min(stop_at, from + kScanChunk + q.size() - 1);
-    const void* hit = ::memmem(all.data() + from, end - from, q.data(), q.size());
+    const char* hit = find(all.data() + from, end - from, q);
     if (!hit) {
       from = end - q.size() + 1;
       continue;
     }
-    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - all.data());
+    const std::size_t at = static_cast<std::size_t>(hit - all.data());
     while (starts[part + 1] <= at) ++part;  // each part is passed once in the whole scan
     if (at + q.size() > starts[part + 1]) {
       from = at + 1;  // runs on into the next part: no match of either
