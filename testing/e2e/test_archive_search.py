@@ -6,11 +6,8 @@ field brings the whole archive back. The search keeps nothing in the store,
 and the id lists that earlier versions kept per typed prefix are removed at
 the start."""
 
-import json
-
-from conftest import PROGRAM, proto_record, seed_store, stored_values, wait_for
-from test_archive_import import answer_with, choose, open_import, row_titles, uploads
-from test_chat_list import seeded
+from conftest import proto_record, seed_store, stored_values, wait_for
+from test_archive_import import import_whatsapp_transcript, launch_with_chooser, row_titles, uploads
 from test_first_screens import wait_screen
 
 COUNT = 300_000
@@ -29,25 +26,15 @@ def busy(run):
 
 def test_a_word_typed_into_a_large_archives_search_shows_its_hits_and_keeps_nothing(
         launch, home, stand_in, tmp_path):
-    made = seeded(stand_in, home)
     # A list an earlier version kept, valid for days yet.
     seed_store(home, {OLD_LIST: proto_record({1: 4_102_444_800_000, 2: "[1,2,3]"})})
-    answer_file = tmp_path / "chooser.json"
-    answer_file.write_text(json.dumps({"cancel": True}))
-    run = launch(PROGRAM, env={**stand_in.env, "TAVIK_TEST_FILE_CHOOSER": str(answer_file)})
-    wait_screen(run, "screen-home-feed")
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
 
-    open_import(run, made, "whatsapp")
-    transcript = tmp_path / "WhatsApp Chat with Harbour Walks.txt"
-    with open(transcript, "w") as f:
-        for i in range(COUNT):
-            body = f"walk {i}: past the lighthouse at dawn" if i % EVERY == 7 else f"walk {i}: along the quay"
-            f.write(f"[3/25/24, 9:41:07 PM] {'Ann' if i % 2 else 'Bob'}: {body}\n")
-    answer_with(answer_file, transcript)
-    choose(run)
-    run.wait_element("archive-import-sender", timeout=60)
-    run.session.find_element("id", "archive-import-submit").click()
-    wait_screen(run, "screen-archive-list")
+    def line(i):
+        body = f"walk {i}: past the lighthouse at dawn" if i % EVERY == 7 else f"walk {i}: along the quay"
+        return f"[3/25/24, 9:41:07 PM] {'Ann' if i % 2 else 'Bob'}: {body}\n"
+    import_whatsapp_transcript(run, made, answer_file, tmp_path / "WhatsApp Chat with Harbour Walks.txt",
+                               (line(i) for i in range(COUNT)))
     wait_for(lambda: row_titles(run) == ["Harbour Walks"], timeout=60, what="the imported archive's row")
     wait_for(lambda: len(uploads(stand_in)) == 1, timeout=60, what="the upload")
 
