@@ -9,8 +9,9 @@
 //   "archives_held.<account>.<word>"  the held entries of one source, stored
 //                                     as the source's list stores them
 //   <body folder>_held/<account>/     their body files
-// and the account's next sign-in on this device lists them again, where the
-// upload pass takes them up. Another account never sees them. Main thread
+// and the account's next sign-in on this device lists them again, still
+// only on this device until an upload pass takes them up (the next start's,
+// or the Log Out dialog's). Another account never sees them. Main thread
 // only.
 
 #include <cstddef>
