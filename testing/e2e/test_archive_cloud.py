@@ -16,7 +16,7 @@ from test_archive_import import archives_listed, row_titles, sign_in_by_mailed_l
 from test_chat_list import OWN, open_chats, seeded
 from test_chat_list_actions import by_css
 from test_first_screens import click_tab, wait_screen
-from test_pin_gate import LOCK, press_digits
+from test_pin_gate import LOCK, press_digits, state_pushes
 from test_settings_root import by_test, present
 
 UPLOAD = "/v1/archives/upload"
@@ -127,8 +127,12 @@ def test_a_sign_out_no_one_confirmed_keeps_a_device_only_archive_for_the_next_si
     wait_for(lambda: run.has_element("ocd-pin-open") and run.text("ocd-pin-open") == "Change", what="the PIN saved")
     run.session.find_element("css selector", "[data-setting='app_lock'] > :last-child").click()
     run.wait_element(LOCK)
+    wait_for(lambda: any(b"\x0a\x08app_lock\x10\x01" in body for body in state_pushes(stand_in)), timeout=20,
+             what="the switch pushed")
     run.session.find_element("css selector", "#ocd-app-lock-sign-out").click()
     wait_screen(run, "screen-sign-in")
+    # The account's switches as they were, so the sign-in below is not locked.
+    stand_in.put_state(f"user-state/{OWN}", {"body_base64": ""})
 
     sign_in_by_mailed_link(run, stand_in, OWN, "again@tavik.test")
     wait_for(lambda: archives_listed(run), timeout=30, what="the WhatsApp archive list")
