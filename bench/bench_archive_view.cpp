@@ -5,9 +5,11 @@
 //   their batch encoded, against decoding the same stored messages alone
 //   (target <= 3x, and flat in the size: the same at 1,700,000 messages,
 //   which must open in under a second);
-// - one search keystroke over 1,000,000 messages whose list is already kept
-//   decoded and lower-cased: the scan, the cache write and the shown entries,
-//   against a plain byte scan of the same bodies (target <= 2x).
+// - search keys over 1,700,000 messages whose list is kept decoded: each
+//   key's search over the lower-cased texts (a whole scan, or a narrowing of
+//   the key before) and the shown entries, against a plain byte scan of the
+//   same bodies (target: each key under 200 ms); and the lower-cased texts
+//   made once, as the first search of an opened archive does.
 // - opening a 262,144-message archive from the cloud, as the first opening
 //   after a sign-in does: its JSON read by the strict reader into the chat,
 //   its body written and read back, decoded and the first window rendered,
@@ -28,8 +30,6 @@
 
 #include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
-#include "client_store/store_map.h"
-#include "client_store/typed_access.h"
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_json.h"
 #include "src/ui/archives/archive_store.h"
@@ -49,8 +49,7 @@ using archives::ArchiveChat;
 using archives::ArchiveSource;
 
 constexpr ArchiveSource kOpened = ArchiveSource::Telegram;  // the 20,000-message archive
-constexpr ArchiveSource kSearched = ArchiveSource::WeChat;  // the 1,000,000-message archive
-constexpr ArchiveSource kLarge = ArchiveSource::WhatsApp;   // the 1,700,000-message archive
+constexpr ArchiveSource kLarge = ArchiveSource::WhatsApp;   // the 1,700,000-message archive, also searched
 constexpr std::int64_t kStart = 1709596800;
 
 ArchiveChat archive(ArchiveSource source, std::size_t count) {
@@ -165,9 +164,14 @@ void BM_OpenFromCloud(benchmark::State& state) {
   }
 }
 
+// The searched archive, decoded once for every search benchmark.
+const archive_views::LoadedArchive& searched() {
+  static const auto view = loaded(stored_body(kLarge), kLarge);
+  return *view;
+}
+
 void BM_ScanFloor(benchmark::State& state) {
-  const auto view = loaded(stored_body(kSearched), kSearched);
-  const ArchiveChat& chat = view->chat();
+  const ArchiveChat& chat = searched().chat();
   for (auto _ : state) {
     std::size_t hits = 0;
     for (const auto& m : chat.messages) hits += m.body.find("needle") != std::string::npos;
@@ -175,19 +179,23 @@ void BM_ScanFloor(benchmark::State& state) {
   }
 }
 
-void BM_SearchKeystroke(benchmark::State& state) {
-  const auto view = loaded(stored_body(kSearched), kSearched);
-  const ArchiveChat& chat = view->chat();
-  const auto& folded = view->folded();
-  const auto& replies = view->replies();
-  const std::string key = archive_views::archive_search_key("bench", "needle");
+void BM_FoldTexts(benchmark::State& state) {
+  const ArchiveChat& chat = searched().chat();
+  for (auto _ : state) benchmark::DoNotOptimize(archive_views::fold_archive_texts(chat));
+}
+
+// One key: `q` searched, narrowing the matches of `before` when it is not
+// empty (found outside the timing), and the first window of what it found.
+void BM_SearchKey(benchmark::State& state, const char* before, const char* q) {
+  const auto& view = searched();
+  const auto& folded = view.folded();
+  const auto& replies = view.replies();
+  const std::vector<std::uint32_t> base = archive_views::find_archive_matches(folded, before);
   for (auto _ : state) {
-    state.PauseTiming();
-    app_client_store::remove_value(key);
-    state.ResumeTiming();
-    const auto matches = archive_views::archive_match_set("bench", "needle", chat, folded);
-    benchmark::DoNotOptimize(
-        archive_views::archive_message_entries(chat, {.shown = &matches, .replies = &replies}));
+    const auto matches =
+        archive_views::find_archive_matches(folded, q, std::string_view(before).empty() ? nullptr : &base);
+    benchmark::DoNotOptimize(archive_views::archive_message_entries(
+        view.chat(), {.shown = &matches, .replies = &replies, .limit = archive_views::kArchiveWindowPage}));
   }
 }
 
@@ -198,7 +206,13 @@ BENCHMARK(BM_OpenLargeArchive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainParseCloudFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFromCloud)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FoldTexts)->Unit(benchmark::kMillisecond);
+// Every message holds an "n" and a "t"; 17 hold "needle"; none "zebra".
+BENCHMARK_CAPTURE(BM_SearchKey, first_key_every_message, "", "n")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKey, second_key_of_every_message, "n", "ne")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKey, narrowing_every_message, "t", "th")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKey, pasted_word_17_hits, "", "needle")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKey, no_hit, "", "zebra")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -208,18 +222,25 @@ int main(int argc, char** argv) {
   if (!dir) return 1;
   archives::testing::use_archive_body_folder(*dir / "archives");
   archives::save_archive_chats(kOpened, {archive(kOpened, 20'000)});
-  archives::save_archive_chats(kSearched, {archive(kSearched, 1'000'000)});
   archives::save_archive_chats(kLarge, {archive(kLarge, 1'700'000)});
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   tavik::bench::RatioReporter reporter(
-      "Ratios to the floor of the same run (opening: target <= 3.00; search keystroke: target <= 2.00):",
+      "Ratios to the floor of the same run (opening: target <= 3.00; search keys: under 200 ms each):",
       {{"open a 20,000-message archive / decode its messages", "BM_OpenArchive", "BM_DecodeFloor"},
        {"open a 1,700,000-message archive / decode its messages", "BM_OpenLargeArchive",
         "BM_DecodeLargeFloor"},
        {"open a 262,144-message archive from the cloud / plain parse of its JSON", "BM_OpenFromCloud",
         "BM_PlainParseCloudFloor"},
-       {"search keystroke over 1,000,000 / plain byte scan", "BM_SearchKeystroke", "BM_ScanFloor"}});
+       {"first key over 1,700,000, every message found / plain byte scan",
+        "BM_SearchKey/first_key_every_message", "BM_ScanFloor"},
+       {"second key, narrowing 1,700,000 to 17 / plain byte scan", "BM_SearchKey/second_key_of_every_message",
+        "BM_ScanFloor"},
+       {"a key narrowing 1,700,000 to 1,700,000 / plain byte scan", "BM_SearchKey/narrowing_every_message",
+        "BM_ScanFloor"},
+       {"a pasted word, 17 found / plain byte scan", "BM_SearchKey/pasted_word_17_hits", "BM_ScanFloor"},
+       {"a word found nowhere / plain byte scan", "BM_SearchKey/no_hit", "BM_ScanFloor"},
+       {"the lower-cased texts made once / plain byte scan", "BM_FoldTexts", "BM_ScanFloor"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::filesystem::remove_all(*dir);

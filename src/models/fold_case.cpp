@@ -21,12 +21,27 @@ bool plain_ascii(std::string_view text) {
 }  // namespace
 
 std::string fold_case(std::string_view text) {
+  std::string out;
+  append_fold_case(out, text);
+  return out;
+}
+
+void append_fold_case(std::string& out, std::string_view text) {
   // The common case needs no allocation by GLib.
   if (plain_ascii(text) || !g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
-    return ascii_lower(text);
+    const std::size_t at = out.size();
+    out.append(text);
+    for (std::size_t i = at; i < out.size(); ++i) {
+      if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+    }
+    return;
   }
   const veltra::GCharPtr lower(g_utf8_strdown(text.data(), static_cast<gssize>(text.size())));
-  return lower ? std::string(lower.get()) : ascii_lower(text);
+  if (lower) {
+    out.append(lower.get());
+  } else {
+    out.append(ascii_lower(text));
+  }
 }
 
 }  // namespace tavik::models

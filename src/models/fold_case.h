@@ -11,4 +11,8 @@ namespace tavik::models {
 // Unicode lower case; a text that is not valid UTF-8 gets ASCII lower case.
 std::string fold_case(std::string_view text);
 
+// fold_case(text) appended to `out`: a long list folded into one buffer
+// makes no text of its own per entry.
+void append_fold_case(std::string& out, std::string_view text);
+
 }  // namespace tavik::models

@@ -4,14 +4,19 @@ the background sync at start, after which the store holds it in the cloud
 index only; the Chats menu's "WhatsApp Archive" then opens the archive list,
 not the import screen. An archive whose uploads keep failing is named in the
 Log Out confirmation, which tries its upload once more: Cancel keeps it, and
-once that upload goes through the line leaves and signing out loses nothing."""
+once that upload goes through the line leaves and signing out loses nothing.
+A sign-out no one confirmed (the app lock's own) sets the archive aside
+instead of removing it: the account's next sign-in lists it again, still
+only on this device, and the next start uploads it."""
 
 import json
 
-from conftest import PROGRAM, click_settled, control_get, proto_record, seed_store, stored_values, wait_for
-from test_chat_list import open_chats, seeded
+from conftest import PROGRAM, click_settled, control, control_get, proto_record, seed_store, stored_values, wait_for
+from test_archive_import import archives_listed, row_titles, sign_in_by_mailed_link
+from test_chat_list import OWN, open_chats, seeded
 from test_chat_list_actions import by_css
 from test_first_screens import click_tab, wait_screen
+from test_pin_gate import LOCK, press_digits, state_pushes
 from test_settings_root import by_test, present
 
 UPLOAD = "/v1/archives/upload"
@@ -100,3 +105,47 @@ def test_log_out_names_an_archive_only_on_this_device_and_retries_its_upload_fir
     kept = control_get(stand_in, "state/archives")
     assert "Family Chat" in json.dumps(kept), "the archive is the account's, in the cloud"
     assert run.close() == 0
+
+
+def test_a_sign_out_no_one_confirmed_keeps_a_device_only_archive_for_the_next_sign_in(launch, home, stand_in):
+    seeded(stand_in, home)
+    seed_store(home, {LIST_KEY: unsynced_whatsapp_archive()})
+    stand_in.add_fault({"service": "chat_api", "path": UPLOAD, "status": 500})  # until cleared
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    wait_for(lambda: len(stand_in.requests("chat_api", UPLOAD)) == 1, timeout=30, what="the upload at start")
+
+    # A PIN and the app lock; the lock shows at once, and its sign-out asks nothing.
+    click_tab(run, 3)
+    wait_screen(run, "screen-contacts")
+    run.session.find_element("css selector", "#settings-entry-ocd-easy-on-brain").click()
+    run.wait_element("ocd-easy-on-brain")
+    run.session.find_element("css selector", "#ocd-pin-open").click()
+    press_digits(run, "ocd-easy-on-brain", "123456")
+    press_digits(run, "ocd-easy-on-brain", "123456")
+    run.session.find_element("css selector", "#ocd-pin-save").click()
+    wait_for(lambda: run.has_element("ocd-pin-open") and run.text("ocd-pin-open") == "Change", what="the PIN saved")
+    run.session.find_element("css selector", "[data-setting='app_lock'] > :last-child").click()
+    run.wait_element(LOCK)
+    wait_for(lambda: any(b"\x0a\x08app_lock\x10\x01" in body for body in state_pushes(stand_in)), timeout=20,
+             what="the switch pushed")
+    run.session.find_element("css selector", "#ocd-app-lock-sign-out").click()
+    wait_screen(run, "screen-sign-in")
+    # The account's switches as they were, so the sign-in below is not locked.
+    stand_in.put_state(f"user-state/{OWN}", {"body_base64": ""})
+
+    sign_in_by_mailed_link(run, stand_in, OWN, "again@tavik.test")
+    wait_for(lambda: archives_listed(run), timeout=30, what="the WhatsApp archive list")
+    wait_for(lambda: row_titles(run) == ["Family Chat"], timeout=20, what="the archive's row")
+    assert "Only on this device" in run.text("screen-archive-list")
+    run.screenshot("archive-kept-through-unconfirmed-sign-out")
+    assert run.close() == 0
+
+    # The next start's pass uploads it.
+    control(stand_in, "DELETE", "/faults")
+    uploads_before = len(stand_in.requests("chat_api", UPLOAD))
+    again = launch(PROGRAM, env=stand_in.env)
+    wait_for(lambda: any("Family Chat" in r["body_text"]
+                         for r in stand_in.requests("chat_api", UPLOAD)[uploads_before:]),
+             timeout=30, what="the archive uploaded at the next start")
+    assert again.close() == 0

@@ -27,7 +27,7 @@ from conftest import PROGRAM, click_settled, control_get, stored_values, wait_fo
 from test_chat_list import OWN, open_chats, pass_preparation, seeded
 from test_chat_list_actions import by_css
 from test_first_screens import click_tab as click_home_tab
-from test_first_screens import wait_screen
+from test_first_screens import shown_screen, wait_screen
 
 UPLOAD = "/v1/archives/upload"
 TRANSCRIPT = ("[3/25/24, 9:41:07 PM] Ann: are you coming tonight?\n"
@@ -60,6 +60,20 @@ def row_titles(run):
 
 def uploads(stand_in):
     return [json.loads(r["body_text"]) for r in stand_in.requests("chat_api", UPLOAD)]
+
+
+def import_whatsapp_transcript(run, made, answer_file, path, lines, timeout=60):
+    """Chats → the WhatsApp import of `lines` written to `path`: picked through
+    the file panel and imported as the sender offered; returns on the list
+    (a long transcript is read whole before the list shows)."""
+    open_import(run, made, "whatsapp")
+    with open(path, "w") as f:
+        f.writelines(lines)
+    answer_with(answer_file, path)
+    choose(run)
+    run.wait_element("archive-import-sender", timeout=timeout)
+    run.session.find_element("id", "archive-import-submit").click()
+    wait_for(lambda: shown_screen(run) == "screen-archive-list", timeout=timeout, what="the archive list")
 
 
 def launch_with_chooser(launch, home, stand_in, tmp_path):
@@ -461,16 +475,10 @@ def test_a_large_archive_opens_from_the_cloud_after_signing_out_and_in_with_one_
     minutes at this size). Back while it loads, and the row again, share the
     one fetch, which stores the archive when it ends."""
     run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
-    open_import(run, made, "whatsapp")
-    transcript = tmp_path / "WhatsApp Chat with Big Group.txt"
-    with open(transcript, "w") as f:
-        for i in range(LARGE_COUNT):
-            f.write(f"[3/25/24, 9:41:07 PM] {'Ann' if i % 2 else 'Bob'}: message number {i} of the big group\n")
-    answer_with(answer_file, transcript)
-    choose(run)
-    run.wait_element("archive-import-sender", timeout=60)
-    run.session.find_element("id", "archive-import-submit").click()
-    wait_screen(run, "screen-archive-list")
+    import_whatsapp_transcript(
+        run, made, answer_file, tmp_path / "WhatsApp Chat with Big Group.txt",
+        (f"[3/25/24, 9:41:07 PM] {'Ann' if i % 2 else 'Bob'}: message number {i} of the big group\n"
+         for i in range(LARGE_COUNT)))
     wait_for(lambda: len(uploads(stand_in)) == 1, timeout=60, what="the upload")
     assert uploads(stand_in)[0]["message_count"] == LARGE_COUNT
     run.session.find_element("id", "archive-list-back").click()

@@ -8,7 +8,7 @@ restart with the archive stored it starts at its usual size (its messages
 are not read at start)."""
 
 from conftest import PROGRAM, wait_for
-from test_archive_import import answer_with, choose, launch_with_chooser, open_import, row_titles
+from test_archive_import import import_whatsapp_transcript, launch_with_chooser, row_titles
 from test_first_screens import wait_screen
 
 MIB = 1024 * 1024
@@ -39,19 +39,9 @@ def test_a_128_mib_import_gives_its_memory_back_and_a_restart_starts_at_its_usua
         launch, home, stand_in, tmp_path):
     run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
     usual = settled_resident(run)  # on the first screen, as after the restart
-    open_import(run, made, "whatsapp")
-
-    transcript = tmp_path / "WhatsApp Chat with Long Story.txt"
-    line = b"01/02/2024, 10:00 - Ann: a line of a very long story, told again\n"
-    with open(transcript, "wb") as out:
-        chunk = line * 10_000
-        while out.tell() + len(chunk) <= 128 * MIB:
-            out.write(chunk)
-    answer_with(answer_file, transcript)
-    choose(run)
-    run.wait_element("archive-import-sender", timeout=120)
-    run.session.find_element("id", "archive-import-submit").click()
-    wait_screen(run, "screen-archive-list")
+    chunk = "01/02/2024, 10:00 - Ann: a line of a very long story, told again\n" * 10_000
+    import_whatsapp_transcript(run, made, answer_file, tmp_path / "WhatsApp Chat with Long Story.txt",
+                               [chunk] * (128 * MIB // len(chunk)), timeout=120)
     wait_for(lambda: row_titles(run) == ["Long Story"], timeout=180, what="the archive's row")
     wait_for(lambda: "too large for Tavik's cloud" in run.script("return document.body.textContent;"),
              timeout=180, what="the upload to be refused")

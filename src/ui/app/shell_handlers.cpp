@@ -340,7 +340,8 @@ void ShellHandlers::import_archive(ArchiveSourceByte source) const {
 void ShellHandlers::open_account() const { show(AppScreen{screens::Account{}}); }
 
 void ShellHandlers::sign_out_to_login() const {
-  session::sign_out();
+  // The Log Out dialog named the imported chats only on this device.
+  session::sign_out(session::DeviceOnlyArchives::Remove);
   show(AppScreen{screens::SignIn{}});
 }
 

@@ -327,4 +327,14 @@ void remove_archive_bodies(const std::filesystem::path& folder) {
   std::filesystem::remove_all(folder, ec);
 }
 
+bool move_archive_body(const std::filesystem::path& from, const std::filesystem::path& to,
+                       std::string_view name) {
+  if (!safe_name(name)) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(to, ec);
+  if (ec) return false;
+  std::filesystem::rename(from / name, to / name, ec);
+  return !ec;
+}
+
 }  // namespace tavik::archives

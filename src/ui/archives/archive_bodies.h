@@ -97,4 +97,9 @@ void remove_unnamed_archive_bodies(const std::filesystem::path& folder,
 // Removes the whole folder (sign-out).
 void remove_archive_bodies(const std::filesystem::path& folder);
 
+// Moves the body file `name` from one folder to another (made when missing);
+// false when the name is not a body's or the file could not be moved.
+bool move_archive_body(const std::filesystem::path& from, const std::filesystem::path& to,
+                       std::string_view name);
+
 }  // namespace tavik::archives

@@ -10,6 +10,7 @@
 #include "src/models/session_epoch.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/session/login_pin_check.h"
+#include "src/ui/archives/archive_hold.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
@@ -51,9 +52,12 @@ void before_session_ends() {
   if (installed_sign_out_hooks().before_sign_out) installed_sign_out_hooks().before_sign_out();
 }
 
-void sign_out() {
+void sign_out(DeviceOnlyArchives archives) {
   veltra::assert_main_thread("sign_out");
   before_session_ends();
+  if (archives == DeviceOnlyArchives::Hold) {
+    if (const auto account = identity::signed_in_account_id()) archives::hold_device_only_archives(*account);
+  }
   app_client_store::remove_value(local_store::kAccountSessionKey);
   app_client_store::remove_value(kPendingSignupKey);
   clear_login_pin_passed();

@@ -19,7 +19,19 @@ void install_sign_out_hooks(SignOutHooks hooks);
 // is installed.
 void before_session_ends();
 
-// In order: the before_sign_out hook, removes the session, any pending sign-up and the passed
+// What a sign-out does with the imported chats that are only on this device
+// (archives::device_only_archive_count).
+enum class DeviceOnlyArchives {
+  // Set aside for the account's next sign-in on this device
+  // (archive_hold.h): the user was not asked.
+  Hold,
+  // Removed with the rest: the Log Out dialog named them and the user
+  // confirmed.
+  Remove,
+};
+
+// In order: the before_sign_out hook, the device-only archives held unless
+// `archives` says Remove, removes the session, any pending sign-up and the passed
 // login-PIN check, stamps the sign-out
 // time ("tavikaccountid_signed_out_at"), writes "Signed out." as the status
 // line, raises the session epoch, forgets the cached account record, then
@@ -34,7 +46,7 @@ void before_session_ends();
 // Survive: the last account id, the OAuth client state and the magic-link
 // attempt id, so the next sign-in can tell an account switch and finish a
 // flow the browser still holds. The screen is left alone: callers navigate.
-void sign_out();
+void sign_out(DeviceOnlyArchives archives = DeviceOnlyArchives::Hold);
 
 // Removes the cached account record ("app.chat.me") and every key under
 // "app.profile.fields".

@@ -11,7 +11,11 @@
 #include "src/models/proto/account_session.pb.h"
 #include "src/models/session_epoch.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/session/store_session.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/archives/archive_hold.h"
+#include "src/ui/archives/archive_store.h"
+#include "src/ui/archives/testing/body_folder.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
@@ -134,6 +138,76 @@ TEST_F(SignOut, TheSessionEndsBeforeTheWipeAndSignalsReReadTheWipedStore) {
   EXPECT_TRUE(checked);
   EXPECT_FALSE(STORED_NOTICE.peek());
   EXPECT_EQ(models::peek_session_epoch(), epoch + 1);
+}
+
+// Imported chats only on this device: a sign-out the user did not confirm
+// sets them aside for the account, which finds them listed again, messages
+// and all, when it signs in here next; another account never sees them; the
+// confirmed Log Out removes them.
+TEST_F(SignOut, DeviceOnlyArchivesWaitForTheirAccountUnlessTheLogOutWasConfirmed) {
+  archives::testing::TemporaryBodyFolder bodies;
+  const auto chat = [](std::string id, bool synced) {
+    archives::ArchiveChat c;
+    c.id = std::move(id);
+    c.title = c.id;
+    c.cloud_synced = synced;
+    archives::ArchiveMessage m;
+    m.id = 1;
+    m.body = "body of " + c.id;
+    c.messages.push_back(m);
+    return c;
+  };
+  const auto import_three = [&] {
+    archives::save_archive_chats(archives::ArchiveSource::WhatsApp,
+                                 {chat("pending", false), chat("fetched", true)});
+    archives::save_archive_chats(archives::ArchiveSource::Telegram, {chat("too-large", false)});
+    auto refused = archives::load_archive_entries(archives::ArchiveSource::Telegram);
+    refused.at(0).too_large_for_cloud = true;
+    archives::save_archive_entries(archives::ArchiveSource::Telegram, refused);
+  };
+  const auto listed = [] {
+    std::vector<std::string> out;
+    for (auto source : archives::kArchiveSources) {
+      const auto entries = archives::load_archive_entries(source);
+      const auto chats = archives::load_archive_chats(source);
+      for (std::size_t i = 0; i < chats.size(); ++i) {
+        out.push_back(chats[i].id + (entries.at(i).too_large_for_cloud ? " too large" : "") + ": " +
+                      (chats[i].messages.empty() ? "" : chats[i].messages[0].body));
+      }
+    }
+    return out;
+  };
+  const auto sign_in_again = [](const char* id) {
+    models::AccountSession session;
+    session.set_tavikaccountid(id);
+    session.set_access_token("token");
+    store_session(session, "Signed in.");
+  };
+  const std::vector<std::string> kept{"pending: body of pending", "too-large too large: body of too-large"};
+
+  sign_in("tavikaccountid5");
+  import_three();
+  sign_out();
+  EXPECT_TRUE(listed().empty());
+  EXPECT_EQ(bodies.files(), 0u);
+  sign_in_again("tavikaccountid6");
+  EXPECT_TRUE(listed().empty()) << "another account";
+  // The other account imports, and a sign-in of the first one replaces it.
+  archives::save_archive_chats(archives::ArchiveSource::WeChat, {chat("of-six", false)});
+  sign_in_again("tavikaccountid5");
+  EXPECT_EQ(listed(), kept);
+  EXPECT_EQ(bodies.files(), 2u);
+  EXPECT_TRUE(app_client_store::keys_with_prefix("archives_held.tavikaccountid5").empty());
+  EXPECT_FALSE(std::filesystem::exists(archives::held_body_folder("tavikaccountid5")));
+  sign_in_again("tavikaccountid6");
+  EXPECT_EQ(listed(), std::vector<std::string>{"of-six: body of of-six"});
+
+  // An account switch held the first account's again.
+  sign_in_again("tavikaccountid5");
+  EXPECT_EQ(listed(), kept);
+  sign_out(DeviceOnlyArchives::Remove);
+  sign_in_again("tavikaccountid5");
+  EXPECT_TRUE(listed().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/session/sign_out.h"
+#include "src/ui/archives/archive_hold.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
@@ -41,6 +42,7 @@ void store_session(const models::AccountSession& session, std::string_view statu
   const std::string account = identity::derived_account_id(session);
   if (const auto previous = previous_account(); previous && !blank(account) && *previous != account) {
     models::count_session_end();
+    archives::hold_device_only_archives(*previous);
     forget_me_cache();
     media::sign_out_wipe();
   }
@@ -52,6 +54,8 @@ void store_session(const models::AccountSession& session, std::string_view statu
   app_client_store::set_value(session);
   local_store::put_string_value(kAuthStatusKey, status);
   models::bump_session_epoch();
+  // What a sign-out of this account set aside on this device is listed again.
+  if (!blank(account)) archives::restore_held_archives(account);
 }
 
 }  // namespace tavik::session

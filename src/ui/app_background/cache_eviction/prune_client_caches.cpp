@@ -52,6 +52,10 @@ void prune_orphaned_seen_marks(const std::unordered_set<std::string>& kept_chats
 void prune_cached_searches() {
   const std::int64_t now = models::now_unix_ms();
   for (const std::string& key : keys_with_prefix(kSearchCachePrefix)) {
+    if (key.starts_with(kArchiveSearchCachePrefix)) {
+      remove_value(key);
+      continue;
+    }
     auto cached = get_value<store::CachedSearchEntry>(key);
     if (!cached || cached->expires_at_ms() <= now) remove_value(key);
   }

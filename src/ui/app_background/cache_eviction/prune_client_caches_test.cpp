@@ -86,11 +86,14 @@ TEST_F(PruneClientCaches, ExpiredOrUndecodableChatsGoWithTheirSeenMarks) {
   EXPECT_EQ(keys(local_store::kSeenPrefix), std::set<std::string>{local_store::seen_key("live")});
 }
 
-TEST_F(PruneClientCaches, ExpiredOrUndecodableSearchesGo) {
+TEST_F(PruneClientCaches, ExpiredOrUndecodableSearchesAndEveryArchiveSearchListGo) {
   put_search("cats", now() + 1);
   put_search("dogs", now());
   put_search("owls", now() - 1);
   app_client_store::detail::put_bytes(std::string(kSearchCachePrefix) + "broken", kUndecodable);
+  // What an archive's search kept per typed prefix, valid for days yet.
+  put_search("archive.trip.h", now() + 86'400'000);
+  put_search("archive.trip.he", now() + 86'400'000);
   // Another area's key that merely starts alike is not a search.
   app_client_store::detail::put_bytes("app.searches_seen", kUndecodable);
 

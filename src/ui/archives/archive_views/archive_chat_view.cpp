@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <utility>
 
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
@@ -76,6 +76,14 @@ veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
     written.read();
     return load_archive(source, archive_cloud::current_archive_id(id));
   });
+  // Each key searches on the worker pool; a newer key or archive restarts
+  // the search, which drops the older one's result. Until the new result
+  // arrives the view shows what it showed before.
+  auto& searcher = veltra::use_hook([] { return std::make_unique<ArchiveSearch>(); });
+  const auto found = veltra::use_resource([loaded, query, search = searcher.get()] {
+    const auto& archive = loaded.read();
+    return search->run(archive ? *archive : nullptr, archive_search_query(query.read()));
+  });
   const std::string archive_id = archive_cloud::current_archive_id(props.archive_id);
   const bool indexed = in_index(props.source, archive_id);
   // A cloud archive with no copy here is fetched when the first load finds
@@ -99,10 +107,15 @@ veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
   const archives::ArchiveChat& chat = archive.chat();
 
   const std::string q = archive_search_query(query.read());
-  std::optional<MatchSet> matches;
-  if (!q.empty()) matches = archive_match_set(archive_id, q, chat, archive.folded());
-  const ArchiveMessageRules rules{
-      .shown = matches ? &*matches : nullptr, .replies = &archive.replies(), .limit = window.read().limit};
+  const ArchiveMatches* matches = nullptr;
+  if (!q.empty() && found.read() && *found.read()) matches = found.read()->get();
+  // A result of another archive (the list was written meanwhile) is no
+  // one's; the first search of this one shows every message until it ends.
+  if (matches && matches->archive.lock() != *result) matches = nullptr;
+  const bool searching = !q.empty() && !(matches && ArchiveSearch::answers(*matches, *result, q));
+  const ArchiveMessageRules rules{.shown = matches ? &matches->positions : nullptr,
+                                  .replies = &archive.replies(),
+                                  .limit = window.read().limit};
   return div(
       {id("screen-archive-chat"), style("display: flex; flex-direction: column; flex: 1; min-height: 0; "
                                         "height: 100%; background: var(--tc-bg-chat);")},
@@ -122,7 +135,7 @@ veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
                  window.set(ArchiveWindow{});
                  query.set(e.value);
                })})),
-      div({id("archive-messages"),
+      div({id("archive-messages"), attr("aria-busy", searching ? "true" : "false"),
            on_scroll([window](veltra::ScrollEvent& e) { window.set(window_on_scroll(window.peek(), e)); }),
            style("flex: 1; min-height: 0; overflow-y: auto; -webkit-overflow-scrolling: touch; touch-action: "
                  "pan-y; overscroll-behavior: contain; padding: 12px 14px 24px;")},

@@ -8,14 +8,12 @@
 
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
-#include "src/models/clock.h"
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_json.h"
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/archives/archive_views/archive_search.h"
 #include "src/ui/archives/testing/body_folder.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/local_store/proto/cache_records.pb.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 
@@ -124,18 +122,14 @@ class ArchiveChatViewTest : public api::StandInTest {
       return !status || dom.text(*status) != "Loading archive\u2026";
     }));
   }
+  // Each key is searched on the worker pool: the message area is busy until
+  // the last key's matches show.
   static void search(TestDom& dom, std::string query) {
     dom.input(*dom.find_by_id("archive-search"), std::move(query));
-    dom.settle();
-  }
-  static std::optional<store::CachedSearchEntry> cached(std::string_view q) {
-    return app_client_store::get_value<store::CachedSearchEntry>(archive_search_key("trip", q));
-  }
-  static void put_cached(std::string_view q, std::int64_t expires_at_ms, std::string results_json) {
-    store::CachedSearchEntry entry;
-    entry.set_expires_at_ms(expires_at_ms);
-    entry.set_results_json(std::move(results_json));
-    app_client_store::set_value(archive_search_key("trip", q), entry);
+    ASSERT_TRUE(veltra::testing::run_until([&] {
+      dom.settle();
+      return dom.attribute(*dom.find_by_id("archive-messages"), "aria-busy") == "false";
+    }));
   }
 };
 
@@ -274,56 +268,30 @@ TEST_F(ArchiveChatViewTest, ALongArchiveShowsAWindowThatGrowsAPageAtATimeNearIts
   EXPECT_TRUE(dom.find_by_attribute("data-archive-message", "250"));
 }
 
-TEST_F(ArchiveChatViewTest, AQueryIsCachedOnceUnderItsFoldedKeyAndReadBackWithoutAScan) {
-  archives::save_archive_chats(kTelegram,
-                               {chat_of({msg(1, kDay, "Ann", "Hello"), msg(2, kDay, "Bob", "bye")})});
+// Keys typed faster than they are searched: each supersedes the one before,
+// the view shows the last key's matches and none of an earlier one's, and
+// nothing of the search is kept in the store.
+TEST_F(ArchiveChatViewTest, KeysTypedQuicklyShowTheLastKeysMatchesAndKeepNothing) {
+  std::vector<ArchiveMessage> messages;
+  for (std::uint32_t id = 1; id <= 3000; ++id)
+    messages.push_back(msg(id, kDay + id, "Ann", id % 1000 == 0 ? "Hello there" : "help wanted"));
+  archives::save_archive_chats(kTelegram, {chat_of(std::move(messages))});
   TestDom dom(ArchiveChatView, props());
   opened(dom);
-  const std::size_t scans = testing::archive_search_scans();
-  search(dom, "Hello");
-  EXPECT_EQ(testing::archive_search_scans(), scans + 1);
-  const auto entry = cached("hello");
-  ASSERT_TRUE(entry);
-  EXPECT_EQ(entry->results_json(), "[1]");
-  EXPECT_EQ(entry->expires_at_ms(), models::now_unix_ms() + kArchiveSearchLifetimeMs);
-
-  search(dom, "");
-  search(dom, "HELLO  ");
-  EXPECT_EQ(testing::archive_search_scans(), scans + 1) << "the same key, read back";
-  EXPECT_EQ(entries(dom), std::vector<std::string>{"1 other 10px named avatar:visible"});
-  EXPECT_EQ(app_client_store::keys_with_prefix("app.search.").size(), 1u);
-
-  // A valid entry is believed as it is.
-  put_cached("zzz", models::now_unix_ms() + 1000, "[2]");
-  search(dom, "zzz");
-  EXPECT_EQ(testing::archive_search_scans(), scans + 1);
-  EXPECT_EQ(entries(dom), std::vector<std::string>{"2 other 10px named avatar:visible"});
-}
-
-TEST_F(ArchiveChatViewTest, AnExpiredOrUnreadableEntryIsScannedAgainAndRewritten) {
-  archives::save_archive_chats(kTelegram,
-                               {chat_of({msg(1, kDay, "Ann", "Hello"), msg(2, kDay, "Bob", "bye")})});
-  const struct {
-    const char* what;
-    std::int64_t expires_in_ms;
-    const char* results_json;
-  } cases[] = {
-      {"expired just now", 0, "[2]"},  {"not JSON", 1000, "nope"},    {"an object", 1000, "{}"},
-      {"a negative id", 1000, "[-1]"}, {"a fraction", 1000, "[1.5]"}, {"above 32 bits", 1000, "[4294967296]"},
-      {"a text id", 1000, "[\"1\"]"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TestDom dom(ArchiveChatView, props());  // its virtual clock is the one read
-    opened(dom);
-    put_cached("hello", models::now_unix_ms() + c.expires_in_ms, c.results_json);
-    const std::size_t scans = testing::archive_search_scans();
-    search(dom, "hello");
-    EXPECT_EQ(testing::archive_search_scans(), scans + 1);
-    EXPECT_EQ(entries(dom), std::vector<std::string>{"1 other 10px named avatar:visible"});
-    EXPECT_EQ(cached("hello")->results_json(), "[1]");
-    EXPECT_EQ(cached("hello")->expires_at_ms(), models::now_unix_ms() + kArchiveSearchLifetimeMs);
+  for (const char* key : {"h", "he", "hel", "hell"}) {
+    dom.input(*dom.find_by_id("archive-search"), key);
+    dom.settle();
   }
+  search(dom, "hello");
+  // Runs follow the full list: each match continues Ann's run before it.
+  EXPECT_EQ(entries(dom),
+            (std::vector<std::string>{"1000 other 2px avatar:hidden", "2000 other 2px avatar:hidden",
+                                      "3000 other 2px avatar:hidden"}));
+  search(dom, "help");
+  EXPECT_EQ(entries(dom).size(), 100u) << "the first page of 2,997 matches";
+  search(dom, " ");
+  EXPECT_EQ(entries(dom).size(), 101u) << "no query: the first page and its day";
+  EXPECT_TRUE(app_client_store::keys_with_prefix("app.search.").empty());
 }
 
 TEST_F(ArchiveChatViewTest, AWriteOfTheListIsSeenWhileTheViewIsOpen) {

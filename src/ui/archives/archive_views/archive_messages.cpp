@@ -151,19 +151,24 @@ std::vector<veltra::Element> archive_message_entries(const archives::ArchiveChat
                                                      const ArchiveMessageRules& rules) {
   const auto& messages = chat.messages;
   std::vector<veltra::Element> entries;
-  entries.reserve(std::min(messages.size(), rules.limit));
-  std::size_t shown = 0;
-  for (std::size_t i = 0; i < messages.size() && shown < rules.limit; ++i) {
+  const auto add = [&](std::size_t i, bool separator) {
     const ArchiveMessage& message = messages[i];
-    if (rules.shown && !rules.shown->contains(message.id)) continue;
-    ++shown;
-    const bool separator = !rules.shown && separator_before(messages, i);
     const bool continuation = continues(messages, i);
     if (separator) entries.push_back(day_separator(message));
     const std::string_view margin = separator ? "0" : continuation ? "2px" : "10px";
     entries.push_back(
         message_line(message, kind_of(message, chat.current_user), continuation, margin, rules.replies));
+  };
+  if (rules.shown) {
+    // Only the window of the matches is looked at, however many there are.
+    entries.reserve(std::min(rules.shown->size(), rules.limit));
+    for (std::size_t k = 0; k < rules.shown->size() && entries.size() < rules.limit; ++k) {
+      if ((*rules.shown)[k] < messages.size()) add((*rules.shown)[k], false);
+    }
+    return entries;
   }
+  entries.reserve(std::min(messages.size(), rules.limit));
+  for (std::size_t i = 0; i < messages.size() && i < rules.limit; ++i) add(i, separator_before(messages, i));
   return entries;
 }
 

@@ -7,20 +7,21 @@
 // differ only in the two switches below. Main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "src/ui/archives/archive_records.h"
-#include "src/ui/archives/archive_views/archive_search.h"
 #include "src/ui/archives/archive_views/archive_view_cache.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::archive_views {
 
 struct ArchiveMessageRules {
-  // Search: the ids of the messages shown, or null for every message. While
-  // a set is given no day separator is drawn.
-  const MatchSet* shown = nullptr;
+  // Search: the positions of the messages shown (ascending, as
+  // find_archive_matches gives them), or null for every message. While a
+  // list is given no day separator is drawn.
+  const std::vector<std::uint32_t>* shown = nullptr;
   // Reply quotes: the index they are taken from, or null for no quotes.
   const ReplyIndex* replies = nullptr;
   // At most this many messages, the first shown ones: the window of a view

@@ -21,16 +21,24 @@ const ReplyIndex& LoadedArchive::replies() const {
 }
 
 const FoldedTexts& LoadedArchive::folded() const {
-  if (folded_) return *folded_;
-  auto texts = std::make_unique<FoldedTexts>();
-  texts->bodies.reserve(chat_.messages.size());
-  texts->senders.reserve(chat_.messages.size());
-  for (const auto& message : chat_.messages) {
-    texts->bodies.push_back(models::fold_case(message.body));
-    texts->senders.push_back(models::fold_case(message.sender));
+  std::call_once(folded_once_, [this] { folded_ = fold_archive_texts(chat_); });
+  return folded_;
+}
+
+FoldedTexts fold_archive_texts(const ArchiveChat& chat) {
+  FoldedTexts texts;
+  std::size_t size = 0;
+  for (const auto& message : chat.messages) size += message.body.size() + message.sender.size();
+  // Lower case is most often the same length; a longer text only grows the buffer.
+  texts.text.reserve(size);
+  texts.starts.reserve(2 * chat.messages.size() + 1);
+  for (const auto& message : chat.messages) {
+    models::append_fold_case(texts.text, message.body);
+    texts.starts.push_back(texts.text.size());
+    models::append_fold_case(texts.text, message.sender);
+    texts.starts.push_back(texts.text.size());
   }
-  folded_ = std::move(texts);
-  return *folded_;
+  return texts;
 }
 
 ReplyIndex build_reply_index(const ArchiveChat& chat) {
@@ -84,8 +92,12 @@ veltra::Task<std::shared_ptr<const LoadedArchive>> load_archive(archives::Archiv
     } else {
       veltra::log::logger("archives")->warn("archive {} shows no messages: {}", entry.id, decoded.error());
     }
-    return std::shared_ptr<const LoadedArchive>(
+    std::shared_ptr<const LoadedArchive> archive(
         new LoadedArchive(archives::chat_of(entry, std::move(messages))), given_back);
+    // The search's texts are made meanwhile, so the first key does not wait
+    // for them (a second or so for a million messages).
+    veltra::run_on_pool([archive] { archive->folded(); });
+    return archive;
   });
 }
 
