@@ -124,8 +124,12 @@ void remove_media_blob_leftovers(const std::filesystem::path& root) {
 void remove_media_blobs(const std::filesystem::path& folder) {
   std::error_code ec;
   std::vector<std::filesystem::path> files;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (std::filesystem::is_regular_file(it->symlink_status(ec))) files.push_back(it->path());
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if ((is_media_blob_name(name) || is_temporary_name(name)) &&
+        std::filesystem::is_regular_file(it->symlink_status(ec)))
+      files.push_back(it->path());
+  }
   for (const std::filesystem::path& file : files) {
     std::error_code ignored;
     std::filesystem::remove(file, ignored);

@@ -32,8 +32,9 @@ std::filesystem::path app_media_bridge_dir();
 // ignored.
 void remove_media_blob_leftovers(const std::filesystem::path& root);
 
-// Removes every file in `folder` (the sign-out's end of this program's
-// blobs). Errors are ignored.
+// Removes every blob and temporary file in `folder` (the sign-out's end of
+// this program's blobs); nothing else, so the root's lock files stay when
+// the program had to fall back to it. Errors are ignored.
 void remove_media_blobs(const std::filesystem::path& folder);
 
 // 1 to 64 characters, each 0-9, a-f or A-F.

@@ -37,8 +37,11 @@ TEST(AppMediaBridgeDir, IsPrivateToTheUserUnderTheRuntimeDirectory) {
   ASSERT_TRUE(write_media_blob(folder, "ab12", "frame"));
   remove_media_blob_leftovers(root);
   EXPECT_EQ(read_media_blob(folder, "ab12").value(), "frame");
+  std::ofstream(folder / "run-other.lock") << "";
   remove_media_blobs(folder);
-  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::exists(folder / "run-other.lock"));
+  fs::remove(folder / "run-other.lock");
   EXPECT_TRUE(fs::exists(folder));
 }
 
