@@ -13,6 +13,11 @@ its yardstick in the same run, in the real program against the stand-in:
   beside a chat of 1,000 text messages.
 - 1,000 chats: Chats tapped until the list is painted, then the newest chat
   opened until its rows are painted; beside a 21-chat account.
+- 20 AV1 clips: a direct chat of 20 clips (64 × 48, 1,800 frames: 22 MiB
+  of decoded frames each), each played in turn as the reader scrolls down to
+  it: the most the runtime folder held of decoded frames and the most the
+  web process's PSS grew over the chat open with every clip a poster
+  (goal: both under +200 MiB).
 - the top of 10,000 messages: a chat of 10,000 text messages opened, then
   scrolled to its top (the list's top is brought into view every frame, as
   a reader dragging up does, until no older page is left to ask for): the
@@ -127,7 +132,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", type=Path)
     parser.add_argument("--rounds", type=int, default=1)
-    parser.add_argument("--only", choices=("media", "kinds", "large", "scroll"), action="append")
+    parser.add_argument("--only", choices=("media", "kinds", "large", "scroll", "clips"), action="append")
     args = parser.parse_args()
     os.environ["TAVIK_BUILD_DIR"] = str(args.build.resolve())
     os.environ.setdefault("TAVIK_E2E_ARTIFACTS", str(args.build.resolve() / "bench-artifacts"))
@@ -136,7 +141,11 @@ def main():
     from conftest import PROGRAM, Run, StandIn, control, seed_store, session_value, wait_for, web_processes  # noqa
     from test_chat_list import jwt_for, rows_laid_out  # noqa: E402
     from test_first_screens import click_tab, wait_screen  # noqa: E402
-    from test_media_memory import COPIES_LET_GO_S, open_each_chat, settled_pss_kib  # noqa: E402
+    from test_media_memory import COPIES_LET_GO_S, open_each_chat, pss_kib, settled_pss_kib  # noqa: E402
+    from conftest import Launcher  # noqa: E402
+    from test_attach_menu import CHAT, PEER_NUMBER, open_chat  # noqa: E402
+    from test_clip_players_bounded import AV1_CLIP, SNOWFLAKE_EPOCH_MS  # noqa: E402
+    from test_media_cache import seed_blob  # noqa: E402
 
     def web_process_of(pid):
         return next(iter(web_processes(pid)), None)
@@ -241,8 +250,63 @@ def main():
             print(f"the top of {messages} messages was not reached in 850 s ({got['rows']} rows shown)")
         return got["ms"], got["rows"], grown, own, got["cpu"]
 
+    def long_clip(frames):
+        """The 64 × 48 test clip's first frame `frames` times."""
+        data = Path(AV1_CLIP).read_bytes()
+        length = int.from_bytes(data[21:25], "little")
+        return data[:17] + frames.to_bytes(4, "little") + data[21:25 + length] * frames
+
+    def folder_mib(folder):
+        total = 0
+        for root, _dirs, names in os.walk(folder):
+            for name in names:
+                try:
+                    total += os.path.getsize(os.path.join(root, name))
+                except OSError:
+                    pass  # gone meanwhile
+        return total / (1 << 20)
+
+    def clips(count=20):
+        clip = long_clip(1800)
+        first_ms = int(time.time() * 1000) - 3_600_000
+        rows = []
+        for i in range(count):
+            url = seed_blob(stand_in, f"bench-clip-{next(accounts)}.tva1", clip, "video/av1")
+            rows.append({"message_id": ((first_ms + i * 60_000 - SNOWFLAKE_EPOCH_MS) << 22) | (70 + i),
+                         "author_id": f"tavikaccountid{PEER_NUMBER}",
+                         "body": f"[file:{url}|video/av1|bench-clip-{i}.tva1|{len(clip)} B]"})
+        stand_in.put_state(f"history/{CHAT}", {"rows": rows})
+        home = work / f"clips-{next(accounts)}"
+        runtime = home / "run"
+        runtime.mkdir(parents=True, mode=0o700)
+        launcher = Launcher(home, f"bench-media-chats-{home.name}")
+        run = open_chat(launcher, home, stand_in, env={**stand_in.env, "XDG_RUNTIME_DIR": str(runtime)})
+        runs.append(run)
+        poster = "#chat-messages-scroll [data-clip-poster][title='bench-clip-{}.tva1']"
+        player = "#chat-messages-scroll [data-av1-player][title='bench-clip-{}.tva1']"
+        for i in range(count):
+            wait_for(lambda i=i: run.script("return !!document.querySelector(arguments[0]);", poster.format(i)),
+                     timeout=60, what=f"clip {i}'s poster")
+        web = web_process_of(run.process.pid)
+        before = settled_pss_kib(web)
+        most_folder = most_pss = 0.0
+        for i in range(count):
+            run.script("document.querySelector(arguments[0]).scrollIntoView({block: 'center'});", poster.format(i))
+            run.script("document.querySelector(arguments[0]).click();", poster.format(i))
+            wait_for(lambda i=i: run.script(
+                "const p = document.querySelector(arguments[0]);"
+                " return !!p && p.getAttribute('data-clip-status') === 'playing';", player.format(i)),
+                timeout=120, interval=0.2, what=f"clip {i} playing")
+            # A few rounds of the loop: the page reads its frames as it paints them.
+            for _ in range(4):
+                time.sleep(0.5)
+                most_folder = max(most_folder, folder_mib(runtime / "app_media_bridge"))
+                most_pss = max(most_pss, (pss_kib(web) - before) / 1024)
+        stop(run)
+        return most_folder, most_pss
+
     results = {}
-    only = set(args.only or ("media", "kinds", "large", "scroll"))
+    only = set(args.only or ("media", "kinds", "large", "scroll", "clips"))
     try:
         for _ in range(args.rounds):
             if "media" in only:
@@ -262,6 +326,10 @@ def main():
                 results.setdefault("1,000 chats: Chats to list painted (ms)", []).append(big_list)
                 results.setdefault("21 chats: first chat open (ms)", []).append(small_open)
                 results.setdefault("1,000 chats: first chat open (ms)", []).append(big_open)
+            if "clips" in only:
+                folder, grown = clips()
+                results.setdefault("20 AV1 clips: most in the runtime folder (MiB)", []).append(folder)
+                results.setdefault("20 AV1 clips: most web PSS growth (MiB)", []).append(grown)
             if "scroll" in only:
                 for messages in (1000, 10_000):
                     took, rows, grown, own, (cpu_program, cpu_web) = to_top(messages)
@@ -291,6 +359,9 @@ def main():
     if "40 media chats: PSS growth (MiB)" in median:
         extra = median["40 media chats: PSS growth (MiB)"]
         print(f"{'40 media chats: growth':48} {extra:6.1f} MiB (goal <= 15 MiB: {'met' if extra <= 15 else 'NOT met'})")
+    for name in ("20 AV1 clips: most in the runtime folder (MiB)", "20 AV1 clips: most web PSS growth (MiB)"):
+        if name in median:
+            print(f"{name:48} {median[name]:6.1f} MiB (goal < +200 MiB: {'met' if median[name] < 200 else 'NOT met'})")
     ratio("open 1,000 of every kind (ms)", "open 1,000 text messages (ms)", 2.0, "every kind / text: open")
     ratio("1,000 chats: Chats to list painted (ms)", "21 chats: Chats to list painted (ms)", 1.3,
           "1,000 / 21 chats: list painted")

@@ -57,6 +57,10 @@ PageResponse appmedia_handler(const PageRequest& request, const std::filesystem:
 }
 
 SchemeHandler appmedia_scheme_handler() {
+  // The program starts: its own blob folder is made, and the blobs of a
+  // program that crashed go.
+  media::app_media_bridge_dir();
+  media::remove_media_blob_leftovers(media::app_media_bridge_root());
   return [](const PageRequest& request, Responder respond) {
     if (answer_call_frame(request, respond, kPageOrigin, call_webrtc_native::call_frame_store())) return;
     respond(appmedia_handler(request, media::app_media_bridge_dir(), kPageOrigin));

@@ -23,8 +23,10 @@ PageResponse appmedia_response(int status, std::string text);
 PageResponse appmedia_handler(const PageRequest& request, const std::filesystem::path& folder,
                               std::string_view page_origin);
 
-// The handler the program registers for "appmedia": the bridge folder, and
-// the origin of the index page.
+// The handler the program registers for "appmedia": the program's blob
+// folder, and the origin of the index page. Made once at start: it claims
+// that folder and removes the blobs a crashed program left
+// (media::remove_media_blob_leftovers).
 SchemeHandler appmedia_scheme_handler();
 
 }  // namespace tavik::desktop_host

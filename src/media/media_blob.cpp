@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <glib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <fmt/core.h>
 
@@ -47,9 +50,33 @@ std::string temporary_name(std::string_view name) {
   return fmt::format(".{}.{:016x}.tmp", name, random());
 }
 
+constexpr std::string_view kLockSuffix = ".lock";
+
+// Opens the lock file `path` without following a link; -1 on failure.
+int open_lock(const std::filesystem::path& path, int extra_flags) {
+  return ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | extra_flags, 0600);
+}
+
+// This program's folder: its lock is taken first and held (the descriptor
+// stays open) until the program ends, then the folder is made.
+std::filesystem::path claim_program_folder(const std::filesystem::path& root) {
+  std::mt19937_64 random{std::random_device{}()};
+  const std::string name = fmt::format("run-{:016x}", random());
+  const int lock = open_lock(root / (name + std::string(kLockSuffix)), O_CREAT | O_EXCL);
+  if (lock < 0) return root;
+  if (::flock(lock, LOCK_EX | LOCK_NB) != 0 || ::mkdir((root / name).c_str(), 0700) != 0) {
+    ::unlink((root / (name + std::string(kLockSuffix))).c_str());
+    ::close(lock);
+    return root;
+  }
+  return root / name;
+}
+
+bool is_temporary_name(std::string_view name) { return name.starts_with('.') && name.ends_with(".tmp"); }
+
 }  // namespace
 
-std::filesystem::path app_media_bridge_dir() {
+std::filesystem::path app_media_bridge_root() {
   std::filesystem::path folder = std::filesystem::path(g_get_user_runtime_dir()) / "app_media_bridge";
   if (::mkdir(folder.c_str(), 0700) != 0 && errno == ENOENT) {
     std::error_code ignored;
@@ -63,6 +90,50 @@ std::filesystem::path app_media_bridge_dir() {
     ::chmod(folder.c_str(), 0700);
   }
   return folder;
+}
+
+std::filesystem::path app_media_bridge_dir() {
+  static const std::filesystem::path folder = claim_program_folder(app_media_bridge_root());
+  return folder;
+}
+
+void remove_media_blob_leftovers(const std::filesystem::path& root) {
+  std::error_code ec;
+  std::vector<std::string> names;
+  for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  for (const std::string& name : names) {
+    std::error_code ignored;
+    const std::filesystem::path path = root / name;
+    if (name.ends_with(kLockSuffix)) {
+      const int lock = open_lock(path, 0);
+      if (lock < 0) continue;
+      // A running program holds its lock: only an abandoned one is taken.
+      if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+        std::filesystem::remove_all(root / name.substr(0, name.size() - kLockSuffix.size()), ignored);
+        ::unlink(path.c_str());
+      }
+      ::close(lock);
+    } else if ((is_media_blob_name(name) || is_temporary_name(name)) &&
+               std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ignored))) {
+      std::filesystem::remove(path, ignored);
+    }
+  }
+}
+
+void remove_media_blobs(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if ((is_media_blob_name(name) || is_temporary_name(name)) &&
+        std::filesystem::is_regular_file(it->symlink_status(ec)))
+      files.push_back(it->path());
+  }
+  for (const std::filesystem::path& file : files) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+  }
 }
 
 bool is_media_blob_name(std::string_view name) {

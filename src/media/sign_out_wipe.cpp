@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "client_store/store_map.h"
+#include "src/media/media_blob.h"
 #include "src/ui/app/active_chat/active_chat_reset.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/media_cache/media_cache.h"
@@ -100,6 +101,10 @@ void sign_out_wipe() {
   veltra::clear_web_engine_data();
   remove_media_cache_folders(media_cache_root());
   archives::remove_archive_bodies(archives::archive_body_folder());
+  // Decoded clips: this program's (their players went with the account's
+  // screens) and any a crash left.
+  remove_media_blobs(app_media_bridge_dir());
+  remove_media_blob_leftovers(app_media_bridge_root());
   // A running export stops at its next step and touches nothing after.
   chat_export::EXPORT_EPOCH.fetch_add(1, std::memory_order_acq_rel);
   le_inspect_data::clear_le_inspect_data();

@@ -27,8 +27,10 @@ namespace tavik::media {
 //    page loaded lie), cookies, storage and databases, and to clear its
 //    caches again once the loads still running have ended (no engine data
 //    installed: skipped);
-// 5. removes the media cache folders under media_cache_root() and the
-//    folder of the stored archives' messages (archive_bodies.h);
+// 5. removes the media cache folders under media_cache_root(), the
+//    folder of the stored archives' messages (archive_bodies.h), this
+//    program's decoded clips and those a crashed program left
+//    (media_blob.h);
 // 6. raises EXPORT_EPOCH, so a running chat export stops at its next step,
 //    and starts a new Law Enforcement inspection generation;
 // 7. re-runs every global's initialiser, so each reads the wiped store and

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace tavik::media {
 
@@ -25,7 +26,23 @@ std::uint16_t read_u16(std::string_view bytes, std::size_t at) {
                                     (static_cast<std::uint8_t>(bytes[at + 1]) << 8));
 }
 
+bool has_header(std::string_view bytes) {
+  return bytes.size() >= kHeaderSize && bytes.starts_with(kMagic) &&
+         static_cast<std::uint8_t>(bytes[4]) == kVersion;
+}
+
 }  // namespace
+
+std::uint64_t tva1_announced_rgba_bytes(std::string_view bytes) {
+  if (!has_header(bytes)) return 0;
+  const std::uint64_t frame = std::uint64_t{read_u16(bytes, 5)} * read_u16(bytes, 7) * 4;
+  const std::uint32_t count = read_u32(bytes, 17);
+  // The largest pictures times the largest count pass 64 bits: such a
+  // header announces the most there is.
+  if (frame != 0 && count > std::numeric_limits<std::uint64_t>::max() / frame)
+    return std::numeric_limits<std::uint64_t>::max();
+  return frame * count;
+}
 
 std::expected<Tva1Clip, std::string> parse_tva1(std::string_view bytes) {
   if (bytes.size() < kHeaderSize || !bytes.starts_with(kMagic))

@@ -30,4 +30,10 @@ struct Tva1Clip {
 // Every length is checked against the bytes that remain before it is used.
 std::expected<Tva1Clip, std::string> parse_tva1(std::string_view bytes);
 
+// What the header announces its frames decode to: width × height × 4 bytes
+// for each of its frames; 0 when the bytes do not start with a TVA1 header
+// of the version read; the largest value when that passes 64 bits. Reads
+// the 21 header bytes only.
+std::uint64_t tva1_announced_rgba_bytes(std::string_view bytes);
+
 }  // namespace tavik::media

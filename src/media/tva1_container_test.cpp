@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,29 @@ TEST(Tva1Container, AHugeAnnouncedCountReservesOnlyWhatTheInputCanHold) {
   auto clip = parse_tva1(bytes);
   ASSERT_FALSE(clip);
   EXPECT_EQ(clip.error(), "TVA1 container truncated (frame length header)");
+}
+
+// What the header alone says the frames decode to, with no record read.
+TEST(Tva1Container, TheHeaderAnnouncesItsFramesRgbaBytes) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::uint64_t announced;
+  } cases[] = {
+      {"two frames of 640×360", header(2), 2ull * 640 * 360 * 4},
+      {"a count near 4 GiB, no records", header(0xffffffffu), 0xffffffffull * 640 * 360 * 4},
+      {"no frames", header(0), 0},
+      {"65535×65535 pictures, a count near 4 GiB",
+       std::string("TVA1\x01\xff\xff\xff\xff", 9) + u32(1) + u32(1) + u32(0xffffffffu),
+       std::numeric_limits<std::uint64_t>::max()},
+      {"20 bytes", header(3).substr(0, 20), 0},
+      {"version 2", header(3, 2), 0},
+      {"another magic", "TVA2" + header(3).substr(4), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(tva1_announced_rgba_bytes(c.bytes), c.announced);
+  }
 }
 
 }  // namespace

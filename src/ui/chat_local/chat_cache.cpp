@@ -324,6 +324,22 @@ void detail::write_kept_list(std::string_view chat_id, SharedMessages kept) {
   write_chat_messages(chat_id, std::move(kept).take());
 }
 
+void detail::adopt_written_list(std::string_view chat_id, std::vector<wire::ChatMessage> messages,
+                                std::int64_t expires_at_ms) {
+  const std::string* bytes = app_client_store::stored_bytes(local_store::chat_messages_key(chat_id));
+  if (!bytes) return;
+  const auto until = unchanged_until(expires_at_ms, messages, models::now_unix_ms());
+  if (!until) return;
+  auto& decoded = *DECODED_LISTS;
+  auto found = decoded.find(chat_id);
+  if (found == decoded.end()) found = decoded.emplace(std::string(chat_id), DecodedList{}).first;
+  DecodedList& entry = found->second;
+  entry.bytes = *bytes;
+  entry.checked_generation = app_client_store::write_generation();
+  entry.unchanged_until_ms = *until;
+  entry.messages.assign(std::move(messages));
+}
+
 void forget_chat_local(std::string_view chat_id) {
   auto& state = detail::chat_local_state();
   if (auto it = state.pending.find(chat_id); it != state.pending.end()) state.pending.erase(it);

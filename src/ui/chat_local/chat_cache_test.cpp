@@ -12,6 +12,7 @@
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
 #include "src/ui/chat_local/chat_local_flush.h"
+#include "src/ui/chat_local/chat_messages_writer.h"
 #include "src/ui/chat_local/last_delivered.h"
 #include "src/ui/chat_local/proto/seen_map.pb.h"
 #include "src/ui/chat_local/recency_index.h"
@@ -187,6 +188,34 @@ TEST_F(ChatCache, ForgettingAChatKeepsItsDeliveryMarkAndSeenMap) {
   EXPECT_FALSE(stored_recency("c"));
   EXPECT_TRUE(app_client_store::detail::find_bytes(local_store::last_delivered_key("c")));
   EXPECT_TRUE(app_client_store::detail::find_bytes(local_store::seen_key("c")));
+}
+
+// A flush keeps what it wrote as the decoded list, so the chat list's first
+// read lends it at once; it must be what the store holds: the capped list, or
+// the earlier one when the store refused the write.
+TEST_F(ChatCache, AWrittenListIsLentAsTheStoreHoldsIt) {
+  auto lent = [](std::string_view chat) {
+    const std::vector<ChatMessage>* list = cached_chat_messages_view(chat);
+    return list ? texts(*list) : std::vector<std::string>{};
+  };
+  save_chat_messages_local("c", {message("one", now_s()), message("two", now_s())});
+  flush_chat_local_now();
+  EXPECT_EQ(lent("c"), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(texts(load_cached_chat_messages("c")), (std::vector<std::string>{"one", "two"}));
+
+  // Text that is not UTF-8 is refused by the store: the earlier list stays.
+  save_chat_messages_local("c", {message("one", now_s()), message("\xff\xfe", now_s())});
+  flush_chat_local_now();
+  EXPECT_EQ(lent("c"), (std::vector<std::string>{"one", "two"}));
+
+  // Past the cap the oldest messages are not written.
+  const std::string big(kChatMessagesCapBytes / 3, 'x');
+  save_chat_messages_local("c", {message("a" + big, now_s()), message("b" + big, now_s()),
+                                 message("c" + big, now_s()), message("d" + big, now_s())});
+  flush_chat_local_now();
+  std::vector<std::string> firsts;
+  for (const std::string& text : lent("c")) firsts.push_back(text.substr(0, 1));
+  EXPECT_EQ(firsts, (std::vector<std::string>{"c", "d"}));
 }
 
 TEST_F(ChatCache, FieldsUnknownToTheRecordAreDroppedOnTheNextWrite) {

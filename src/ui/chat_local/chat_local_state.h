@@ -49,4 +49,11 @@ void note_recency_changed();
 // store still holds it as decoded, its bytes with only the expiry renewed.
 void write_kept_list(std::string_view chat_id, SharedMessages kept);
 
+// A list a write just stored (expiring at `expires_at_ms`), kept as the
+// chat's decoded list when the store holds it, so that the next read (the
+// chat list's first build reads every chat's) lends it without decoding
+// the bytes again. Left to that read when it would prune or refresh it.
+void adopt_written_list(std::string_view chat_id, std::vector<wire::ChatMessage> messages,
+                        std::int64_t expires_at_ms);
+
 }  // namespace tavik::chat_local::detail

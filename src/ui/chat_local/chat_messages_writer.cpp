@@ -5,6 +5,7 @@
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
+#include "src/ui/chat_local/chat_local_state.h"
 #include "src/ui/chat_local/message_expiry.h"
 #include "src/ui/local_store/capped_suffix.h"
 #include "src/ui/local_store/chat_keep_rule.h"
@@ -61,7 +62,15 @@ void write_chat_messages(std::string_view chat_id, std::vector<wire::ChatMessage
   record.set_expires_at_ms(expires_at_ms);
   record.mutable_messages()->Reserve(static_cast<int>(count - drop));
   for (std::size_t i = drop; i < count; ++i) *record.add_messages() = std::move(messages[i]);
+  const std::uint64_t before = app_client_store::write_generation();
   app_client_store::set_value(key, record);
+  // Kept as decoded only when this write, and nothing after it, changed the
+  // store: a refused record leaves the earlier bytes.
+  if (app_client_store::write_generation() != before + 1) return;
+  std::vector<wire::ChatMessage> written;
+  written.reserve(static_cast<std::size_t>(record.messages_size()));
+  for (wire::ChatMessage& m : *record.mutable_messages()) written.push_back(std::move(m));
+  detail::adopt_written_list(chat_id, std::move(written), expires_at_ms);
 }
 
 }  // namespace tavik::chat_local

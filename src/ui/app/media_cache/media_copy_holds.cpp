@@ -41,7 +41,7 @@ void let_copy_go(const std::string& url) {
   });
   if (copy.empty()) return;
   forget_media_attempt(url);
-  if (std::optional<std::string> script = revoke_copy_script(copy);
+  if (std::optional<std::string> script = revoke_copy_script(url, copy);
       script && veltra::DocumentInstallation::current())
     veltra::evaluate(*script);
   note_media_cached(url);
@@ -95,11 +95,13 @@ void use_media_copy_hold(std::string_view url) {
   }
 }
 
-std::optional<std::string> revoke_copy_script(std::string_view copy) {
+std::optional<std::string> revoke_copy_script(std::string_view url, std::string_view copy) {
   if (!copy.starts_with("blob:")) return std::nullopt;
-  std::optional<std::string> literal = models::script_literal(copy);
-  if (!literal) return std::nullopt;
-  return "URL.revokeObjectURL(" + *literal + ");";
+  std::optional<std::string> copy_literal = models::script_literal(copy);
+  std::optional<std::string> url_literal = models::script_literal(url);
+  if (!copy_literal || !url_literal) return std::nullopt;
+  return "URL.revokeObjectURL(" + *copy_literal + ");\nwindow.__app_media_copies_in_use?.delete(" +
+         *url_literal + ");";
 }
 
 namespace testing {

@@ -29,9 +29,10 @@ void release_media_copy(std::string_view url);
 // empty `url` holds nothing.
 void use_media_copy_hold(std::string_view url);
 
-// The page script that revokes `copy`; none when `copy` is not a "blob:" URL
-// or not valid UTF-8.
-std::optional<std::string> revoke_copy_script(std::string_view copy);
+// The page script that revokes `copy`, `url`'s copy, and takes `url` out of
+// the copies the page shows, so that the cache's bound may evict it; none
+// when `copy` is not a "blob:" URL or either is not valid UTF-8.
+std::optional<std::string> revoke_copy_script(std::string_view url, std::string_view copy);
 
 namespace testing {
 // The holds on `url` now.

@@ -89,8 +89,10 @@ TEST_F(MediaCopyHolds, TheLastRowToGoLetsTheCopyGoAndShowingItAgainCopiesAtOnce)
   dom.advance(1);
   EXPECT_FALSE(MEDIA_BLOB_URLS.peek().contains(kHeldA));
   ASSERT_EQ(revokes(dom), 1);
+  // The page's cache may evict the copy from now on.
   EXPECT_EQ(dom.document().scripts().back()->source(),
-            "URL.revokeObjectURL(\"blob:veltra://index.html/a\");");
+            "URL.revokeObjectURL(\"blob:veltra://index.html/a\");\n"
+            "window.__app_media_copies_in_use?.delete(\"https://m.example/a.png\");");
   EXPECT_EQ(testing::media_copy_holds(kHeldA), 0u);
 
   // Opened again within the cool-down of the first ask: read from the page's storage at once.
@@ -122,10 +124,11 @@ TEST_F(MediaCopyHolds, ARowDrawnAnewWithinTheGraceTimeKeepsTheCopy) {
 }
 
 TEST_F(MediaCopyHolds, OnlyThePagesOwnCopiesAreRevokedAndTheyAreQuoted) {
-  EXPECT_EQ(revoke_copy_script("https://m.example/a.png"), std::nullopt);
-  EXPECT_EQ(revoke_copy_script(""), std::nullopt);
-  EXPECT_EQ(revoke_copy_script("blob:x\");alert(1);//</script>"),
-            R"(URL.revokeObjectURL("blob:x\");alert(1);//\u003c/script>");)");
+  EXPECT_EQ(revoke_copy_script(kHeldA, "https://m.example/a.png"), std::nullopt);
+  EXPECT_EQ(revoke_copy_script(kHeldA, ""), std::nullopt);
+  EXPECT_EQ(revoke_copy_script("https://m.example/\");alert(2);//", "blob:x\");alert(1);//</script>"),
+            "URL.revokeObjectURL(\"blob:x\\\");alert(1);//\\u003c/script>\");\n"
+            "window.__app_media_copies_in_use?.delete(\"https://m.example/\\\");alert(2);//\");");
 }
 
 }  // namespace

@@ -18,6 +18,11 @@ constexpr const char* kBox = "display: block; margin: 6px 0; max-width: 280px;";
 constexpr const char* kCanvas =
     "max-width: 280px; max-height: 360px; width: 100%; height: auto; border-radius: 10px; display: block; "
     "background: #000;";
+// The clip's poster: the video element's box before it knows the clip's size.
+constexpr const char* kPoster =
+    "width: 240px; height: 135px; border-radius: 10px; background: #1E1F22; display: flex; align-items: "
+    "center; justify-content: center; cursor: pointer;";
+constexpr const char* kPosterMark = "font-size: 34px; color: #FFFFFF;";
 constexpr const char* kProgress = "font-size: 11px; color: #B5BAC1; margin-top: 4px;";
 constexpr const char* kRow = "display: flex; align-items: center; gap: 8px; margin-top: 4px;";
 constexpr const char* kNotice = "font-size: 11px; color: #F0B232;";
@@ -33,10 +38,15 @@ std::uint64_t next_instance() {
   return ++instances;
 }
 
-veltra::Task<bool> run_player(std::string url, std::string canvas_id, ClipPlayerSignals signals) {
-  co_await av1_clip_player_task(std::move(url), std::move(canvas_id), signals);
+veltra::Task<bool> run_player(std::string url, std::string canvas_id, ClipPlayerSignals signals,
+                              veltra::Signal<bool> dropped) {
+  co_await av1_clip_player_task(std::move(url), std::move(canvas_id), signals, [dropped] {
+    if (dropped.alive()) dropped.set(true);
+  });
   co_return true;
 }
+
+veltra::Task<bool> stay_idle() { co_return true; }
 
 veltra::Element retry_button(const char* label, veltra::Signal<std::uint32_t> retry) {
   using namespace veltra::html;
@@ -46,6 +56,13 @@ veltra::Element retry_button(const char* label, veltra::Signal<std::uint32_t> re
 }
 
 }  // namespace
+
+veltra::Element clip_poster(const std::string& key, const std::string& name, std::function<void()> play) {
+  using namespace veltra::html;
+  return div({veltra::html::key(key), attr("data-attachment", "video"), attr("data-clip-poster", "1"),
+              title(name), style(kPoster), on_click(std::move(play))},
+             span({style(kPosterMark)}, "\u25B6"));
+}
 
 veltra::Element DownloadStatusFooter(const DownloadStatusFooterProps& props) {
   using namespace veltra::html;
@@ -74,13 +91,16 @@ veltra::Element Av1FallbackVideo(const Av1FallbackVideoProps& props) {
   auto status = veltra::use_signal(std::string("loading"));
   auto size = veltra::use_signal(ClipSize{});
   auto retry = veltra::use_signal(std::uint32_t{0});
+  auto dropped = veltra::use_signal(false);
   const std::uint64_t instance = veltra::use_hook(next_instance);
   const std::string canvas_id = fmt::format("{}-{}", clip_canvas_id(props.url), instance);
   const ClipPlayerSignals signals{status, size};
-  veltra::use_resource([url = props.url, canvas_id, signals, retry] {
+  veltra::use_resource([url = props.url, canvas_id, signals, retry, dropped] {
     retry.read();
-    return run_player(url, canvas_id, signals);
+    if (dropped.read()) return stay_idle();
+    return run_player(url, canvas_id, signals, dropped);
   });
+  if (dropped.read()) return clip_poster("clip-dropped", props.title, [dropped] { dropped.set(false); });
 
   const ClipSize shown = size.read();
   const bool known = shown.width != 0 && shown.height != 0;

@@ -4,8 +4,11 @@
 // the download footer: progress, the automatic-resume notice with "Retry
 // now", or the error with "Retry". The player's task starts on mount and
 // again after each retry; unmounting cancels it, which deletes the clip's blobs.
+// A player whose frames another player's start dropped (clip_frame_budget.h)
+// shows the clip's poster again, and a click plays it anew.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "veltra/vdom/element.h"
@@ -19,6 +22,11 @@ struct Av1FallbackVideoProps {
   bool operator==(const Av1FallbackVideoProps&) const = default;
 };
 veltra::Element Av1FallbackVideo(const Av1FallbackVideoProps& props);
+
+// A clip before it plays (a video's, or an AV1 clip's): a box of a video's
+// shape with the play mark, titled with the file's name; a click calls
+// `play`.
+veltra::Element clip_poster(const std::string& key, const std::string& name, std::function<void()> play);
 
 struct DownloadStatusFooterProps {
   veltra::Signal<std::string> status;

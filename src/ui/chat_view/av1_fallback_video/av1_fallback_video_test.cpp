@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "src/ui/chat_view/av1_fallback_video/canvas_id.h"
+#include "src/ui/chat_view/av1_fallback_video/clip_frame_budget.h"
 #include "src/ui/chat_view/av1_fallback_video/clip_player_task.h"
 #include "veltra/main_thread.h"
 #include "veltra/testing/fake_document.h"
@@ -367,6 +368,35 @@ TEST_F(ClipPlayerTest, UnmountingDeletesTheBlobsAndEndsARunningDownload) {
   SHOWN.set(false);
   dom.settle();
   EXPECT_EQ(script_.running, 0);
+}
+
+// Five players started: the first one's frames make room for the fifth's. It
+// shows the clip's poster, its blobs gone; played again it takes the place of
+// the next oldest.
+TEST_F(ClipPlayerTest, TheOldestPlayerGoesBackToItsPosterWhenAFifthStarts) {
+  for (int i = 0; i < 6; ++i) script_.answers.push_back(gives(read_fixture("moving_64x48_420.tva1")));
+  PLAYERS.set(static_cast<int>(kMaxHeldClips) + 1);
+  TestDom dom(Host);
+  auto posters = [&dom] { return dom.find_all_by_attribute("data-clip-poster", "1").size(); };
+  // Which comes first in the page: the poster (the first clip's) or a player.
+  auto poster_first = [&dom] {
+    return dom.html().find("data-clip-poster") < dom.html().find("data-av1-player");
+  };
+  EXPECT_EQ(posters(), 1u);
+  EXPECT_TRUE(poster_first());
+  EXPECT_EQ(dom.find_all_by_attribute("data-av1-player", "1").size(), kMaxHeldClips);
+  for (std::size_t i = 0; i < kMaxHeldClips; ++i) EXPECT_EQ(status(dom, i), "playing");
+  // One header and ten frames for each player still playing.
+  EXPECT_EQ(blob_files().size(), 11 * kMaxHeldClips);
+  EXPECT_EQ(testing::clip_frame_budget().held().size(), kMaxHeldClips);
+
+  dom.click(*dom.find_by_attribute("data-clip-poster", "1"));
+  EXPECT_EQ(posters(), 1u);
+  EXPECT_EQ(script_.downloads, 6);
+  EXPECT_EQ(blob_files().size(), 11 * kMaxHeldClips);
+  // The first player plays again in its place; the second is the poster now.
+  EXPECT_FALSE(poster_first());
+  EXPECT_EQ(status(dom, 0), "playing");
 }
 
 TEST_F(ClipPlayerTest, OneUrlTwiceGivesTwoCanvasIds) {

@@ -10,6 +10,7 @@
 
 #include "src/media/tva1_container.h"
 #include "src/models/script_literal.h"
+#include "src/ui/chat_view/av1_fallback_video/clip_frame_budget.h"
 #include "veltra/blocking.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
@@ -135,7 +136,8 @@ std::string clip_play_script(std::string_view canvas_id, std::string_view blob_n
                      models::script_string(canvas_id), models::script_string(blob_name));
 }
 
-veltra::Task<void> av1_clip_player_task(std::string url, std::string canvas_id, ClipPlayerSignals signals) {
+veltra::Task<void> av1_clip_player_task(std::string url, std::string canvas_id, ClipPlayerSignals signals,
+                                        std::function<void()> on_dropped) {
   const ClipPlayerPorts used = ports();
   signals.status.set("loading");
   std::uint32_t backoff = kFirstBackoffSeconds;
@@ -155,6 +157,8 @@ veltra::Task<void> av1_clip_player_task(std::string url, std::string canvas_id, 
     signals.status.set("loading");
   }
 
+  // The frames about to be written count from here until the task ends.
+  ClipFrameHold hold(media::tva1_announced_rgba_bytes(bytes), std::move(on_dropped));
   // The pool owns what it uses: it runs on when this task is cancelled.
   auto prepared = co_await veltra::blocking([bytes = std::move(bytes), write = used.write_blobs]() mutable {
     return prepare_clip(std::move(bytes), write);
@@ -163,6 +167,8 @@ veltra::Task<void> av1_clip_player_task(std::string url, std::string canvas_id, 
     signals.status.set(fmt::format("error: {}", prepared.error()));
     co_return;
   }
+  hold.settle(std::uint64_t{prepared->blobs.files().frame_count} * prepared->size.width *
+              prepared->size.height * 4);
   signals.size.set(prepared->size);
   signals.status.set("playing");
 

@@ -72,8 +72,11 @@ std::uint32_t next_backoff(std::uint32_t backoff_seconds);
 // Ends on its own (the clip stopped, or a final error in the status) or is
 // cancelled with its owner; either way the clip's blob files go with it,
 // also when it is cancelled while the pool still decodes. Download failures
-// are never final.
-veltra::Task<void> av1_clip_player_task(std::string url, std::string canvas_id, ClipPlayerSignals signals);
+// are never final. From its decode on, the clip holds its place in the
+// program's frame budget (clip_frame_budget.h); `on_dropped` runs when
+// another clip's start takes it, and the owner then cancels the task.
+veltra::Task<void> av1_clip_player_task(std::string url, std::string canvas_id, ClipPlayerSignals signals,
+                                        std::function<void()> on_dropped = {});
 
 // The page scripts, with their values JSON-quoted.
 std::string resume_wait_script();

@@ -128,28 +128,15 @@ void append_placeholder(const AttachMenuProps& p, const std::string& chat_id, co
                         const std::string& nonce) {
   const conversation::Conversation& s = p.conversation;
   const std::int64_t now_ms = models::now_unix_ms();
-  if (s.messages.alive()) {
-    // Earlier picks whose upload ended meanwhile take their stored text
-    // first: the save below would otherwise put their placeholders back over
-    // what the outbox wrote (a second file picked while the first uploads).
-    if (!p.self_notes) take_sent_rows(p, chat_id, placeholder_nonces(s));
-    const std::uint32_t id = conversation::take_local_id(s);
-    s.send_started_ms.with_mut([&](auto& started) { started[id] = now_ms; });
-    s.messages.with_mut([&](ChatMessageList& list) {
-      list.items.mut().push_back(conversation::optimistic_record(id, body, std::nullopt, nonce, now_ms));
-    });
-    if (!p.self_notes) chat_local::save_chat_messages_local(chat_id, s.messages.peek().items);
-    return;
-  }
-  if (p.self_notes) return;
-  std::vector<wire::ChatMessage> stored =
-      chat_local::load_cached_chat_messages(chat_id).value_or(std::vector<wire::ChatMessage>{});
-  std::uint32_t id = 1;
-  for (const wire::ChatMessage& m : stored) {
-    if (m.id() >= id && m.id() < UINT32_MAX) id = m.id() + 1;
-  }
-  stored.push_back(conversation::optimistic_record(id, body, std::nullopt, nonce, now_ms));
-  chat_local::save_chat_messages_local(chat_id, std::move(stored));
+  const bool shown = s.messages.alive();
+  // Earlier picks whose upload ended meanwhile take their stored text
+  // first: the save below would otherwise put their placeholders back over
+  // what the outbox wrote (a second file picked while the first uploads).
+  if (shown && !p.self_notes) take_sent_rows(p, chat_id, placeholder_nonces(s));
+  conversation::append_outgoing(s, p.self_notes ? std::string_view() : std::string_view(chat_id),
+                                conversation::optimistic_record(0, body, std::nullopt, nonce, now_ms),
+                                now_ms);
+  if (shown && !p.self_notes) chat_local::save_chat_messages_local(chat_id, s.messages.peek().items);
 }
 
 }  // namespace

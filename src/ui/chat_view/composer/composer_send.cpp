@@ -105,12 +105,9 @@ void send_composer_message(const SendContext& c) {
   const std::string body = gif ? gif_message_body(*gif, text) : text;
   const std::string nonce = api::new_client_nonce();
 
-  const std::uint32_t local_id = conversation::take_local_id(open);
   const std::int64_t now_ms = models::now_unix_ms();
-  open.send_started_ms.with_mut([&](auto& started) { started[local_id] = now_ms; });
-  open.messages.with_mut([&](ChatMessageList& list) {
-    list.items.mut().push_back(conversation::optimistic_record(local_id, body, reply, nonce, now_ms));
-  });
+  const std::uint32_t local_id = conversation::append_outgoing(
+      open, {}, conversation::optimistic_record(0, body, reply, nonce, now_ms), now_ms);
   s.composer_text.set(std::string());
   s.composer_has_text.set(false);
   clear_composer_input();

@@ -138,24 +138,10 @@ void append_and_send_shared(const AttachMenuProps& p, std::string text) {
   const std::string nonce = api::new_client_nonce();
   // A place chosen after the chat was left still goes out: its record joins
   // the chat's stored list, which the send's answer settles.
-  std::uint32_t id = 0;
-  if (shown) {
-    id = conversation::take_local_id(s);
-    s.send_started_ms.with_mut([&](auto& started) { started[id] = now_ms; });
-    s.messages.with_mut([&](ChatMessageList& list) {
-      list.items.mut().push_back(conversation::optimistic_record(id, text, std::nullopt, nonce, now_ms));
-    });
-  } else if (!p.self_notes) {
-    if (p.chat_id.empty()) return;
-    std::vector<wire::ChatMessage> stored =
-        chat_local::load_cached_chat_messages(p.chat_id).value_or(std::vector<wire::ChatMessage>{});
-    id = 1;
-    for (const wire::ChatMessage& m : stored) {
-      if (m.id() >= id && m.id() < UINT32_MAX) id = m.id() + 1;
-    }
-    stored.push_back(conversation::optimistic_record(id, text, std::nullopt, nonce, now_ms));
-    chat_local::save_chat_messages_local(p.chat_id, std::move(stored));
-  }
+  if (!shown && !p.self_notes && p.chat_id.empty()) return;
+  const std::uint32_t id = conversation::append_outgoing(
+      s, p.self_notes ? std::string_view() : std::string_view(p.chat_id),
+      conversation::optimistic_record(0, text, std::nullopt, nonce, now_ms), now_ms);
   if (p.self_notes) {
     p.on_shared_send(
         SharedSend{.body = std::move(text), .nonce = nonce, .chat_id = p.chat_id, .local_id = 0});

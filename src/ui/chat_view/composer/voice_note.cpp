@@ -109,22 +109,11 @@ struct VoiceRecord {
 
   Messages stored() const { return chat_local::load_cached_chat_messages(chat_id).value_or(Messages{}); }
 
+  // The own notes keep the note in the self-note record alone. The send
+  // starts once the recording is uploaded.
   void append(wire::ChatMessage record) {
-    if (view_alive()) {
-      local_id = conversation::take_local_id(state);
-      record.set_id(local_id);
-      state.messages.with_mut([&](ChatMessageList& list) { list.items.mut().push_back(std::move(record)); });
-      return;
-    }
-    // The own notes keep the note in the self-note record alone.
-    if (is_own_notes(chat_id)) return;
-    Messages list = stored();
-    std::uint32_t highest = 0;
-    for (const auto& m : list) highest = std::max(highest, m.id());
-    local_id = highest + 1;
-    record.set_id(local_id);
-    list.push_back(std::move(record));
-    chat_local::save_chat_messages_local(chat_id, std::move(list));
+    local_id = conversation::append_outgoing(state, is_own_notes(chat_id) ? std::string_view() : chat_id,
+                                             std::move(record), models::now_unix_ms(), false);
   }
 
   void remove() const {

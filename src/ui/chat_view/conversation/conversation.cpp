@@ -332,6 +332,28 @@ wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
   return m;
 }
 
+std::uint32_t append_outgoing(const Conversation& c, std::string_view stored_chat, wire::ChatMessage record,
+                              std::int64_t now_ms, bool send_started) {
+  if (c.messages.alive()) {
+    const std::uint32_t id = take_local_id(c);
+    if (send_started) c.send_started_ms.with_mut([&](auto& started) { started[id] = now_ms; });
+    record.set_id(id);
+    c.messages.with_mut([&](ChatMessageList& list) { list.items.mut().push_back(std::move(record)); });
+    return id;
+  }
+  if (stored_chat.empty()) return 0;
+  std::vector<wire::ChatMessage> stored =
+      chat_local::load_cached_chat_messages(stored_chat).value_or(std::vector<wire::ChatMessage>{});
+  std::uint32_t id = 1;
+  for (const wire::ChatMessage& m : stored) {
+    if (m.id() >= id && m.id() < UINT32_MAX) id = m.id() + 1;
+  }
+  record.set_id(id);
+  stored.push_back(std::move(record));
+  chat_local::save_chat_messages_local(stored_chat, std::move(stored));
+  return id;
+}
+
 wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line) {
   wire::ChatMessage record;
   record.set_id(local_id);

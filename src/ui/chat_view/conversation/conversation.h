@@ -87,6 +87,16 @@ wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
                                     const std::optional<std::string>& reply, const std::string& nonce,
                                     std::int64_t now_ms);
 
+// Shows an outgoing record at once; every composer path appends through it.
+// In the open list while `conversation` is live (a fresh local id, and its
+// send's start at `now_ms` when `send_started`); else at the end of
+// `stored_chat`'s stored list (the id past the list's highest), so a send
+// that outlived its view still shows when the chat opens; else nowhere (an
+// empty `stored_chat`: the own notes keep their note elsewhere). Gives the
+// record's local id, 0 when it went nowhere.
+std::uint32_t append_outgoing(const Conversation& conversation, std::string_view stored_chat,
+                              wire::ChatMessage record, std::int64_t now_ms, bool send_started = true);
+
 // A local line: "now", own and delivered, no server id or nonce.
 wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line);
 

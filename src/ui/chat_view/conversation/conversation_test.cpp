@@ -1,6 +1,7 @@
 
 #include "src/ui/chat_view/conversation/conversation.h"
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,35 @@ class ConversationTest : public ::testing::Test {
 // No view shows the chat: what comes in is merged into its stored list,
 // once, unread, an own echo settling its record; a view opened later shows
 // it from the store.
+// Every composer path shows its record through append_outgoing: in the open
+// list with a fresh id and its send's start, else in the chat's stored list
+// past its highest id, else nowhere.
+TEST_F(ConversationTest, AnOutgoingRecordJoinsTheOpenListOrTheStoredOneOrNothing) {
+  const std::string chat(kDm);
+  wire::ChatMessage stored_one = realtime_item(1, kPeer, "stored");
+  stored_one.set_id(41);
+  chat_local::save_chat_messages_local(chat, {stored_one});
+  {
+    veltra::testing::TestDom view(OpenChat, chat);
+    const std::uint32_t first =
+        append_outgoing(*g_open, chat, optimistic_record(0, "one", {}, "n1", kNowMs), kNowMs);
+    const std::uint32_t quiet =
+        append_outgoing(*g_open, chat, optimistic_record(0, "two", {}, "n2", kNowMs), kNowMs + 5, false);
+    EXPECT_EQ(first, 42u);
+    EXPECT_EQ(quiet, 43u);
+    EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{"stored", "one", "two"}));
+    EXPECT_EQ(g_open->send_started_ms.peek(), (std::map<std::uint32_t, std::int64_t>{{42, kNowMs}}));
+    // The open list is the view's to store.
+    EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"stored"}));
+  }
+  // The view is gone: the stored list takes the record; without a chat, nothing does.
+  ASSERT_FALSE(g_open->messages.alive());
+  EXPECT_EQ(append_outgoing(*g_open, chat, optimistic_record(0, "late", {}, "n3", kNowMs), kNowMs), 42u);
+  EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"stored", "late"}));
+  EXPECT_EQ(append_outgoing(*g_open, {}, optimistic_record(0, "nowhere", {}, "n4", kNowMs), kNowMs), 0u);
+  EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"stored", "late"}));
+}
+
 TEST_F(ConversationTest, ALiveMessageToAChatNoViewShowsIsStoredUnreadAndShownOnOpening) {
   for (const std::string& chat : {std::string(kDm), std::string(kChannel)}) {
     SCOPED_TRACE(chat);

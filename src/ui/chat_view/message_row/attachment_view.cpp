@@ -27,11 +27,6 @@ constexpr const char* kTile =
     "justify-content: center; cursor: pointer; flex-shrink: 0;";
 constexpr const char* kTileMark = "font-size: 26px; color: #FFFFFF;";
 constexpr const char* kVideo = "max-width: 280px; max-height: 360px; border-radius: 10px; display: block;";
-// The clip's poster: the video element's box before it knows the clip's size.
-constexpr const char* kPoster =
-    "width: 240px; height: 135px; border-radius: 10px; background: #1E1F22; display: flex; align-items: "
-    "center; justify-content: center; cursor: pointer;";
-constexpr const char* kPosterMark = "font-size: 34px; color: #FFFFFF;";
 constexpr const char* kAudio = "max-width: 240px; min-width: 200px; outline: none;";
 // The audio player's button before it is played, in the player's place.
 constexpr const char* kAudioPoster =
@@ -69,15 +64,6 @@ veltra::Element video_tile(std::size_t index, const body_markers::FileAttachment
              span({style(kTileMark)}, "\u25B6"));
 }
 
-// A clip before it is played: its box with the play mark; a click plays it.
-veltra::Element clip_poster(const std::string& poster_key, const std::string& name,
-                            veltra::Signal<bool> played) {
-  using namespace veltra::html;
-  return div({key(poster_key), attr("data-attachment", "video"), attr("data-clip-poster", "1"), title(name),
-              style(kPoster), on_click([played] { played.set(true); })},
-             span({style(kPosterMark)}, "\u25B6"));
-}
-
 struct PlayedMediaProps {
   std::string url;
   std::string key;
@@ -112,7 +98,7 @@ veltra::Element PlayedMedia(const PlayedMediaProps& p) {
   const bool shown = played.read();
   media_cache::use_media_copy_hold(shown ? p.url : std::string());
   Bound& bound = veltra::use_hook([] { return Bound{}; });
-  if (!shown) return clip_poster(p.key, p.name, played);
+  if (!shown) return av1_fallback_video::clip_poster(p.key, p.name, [played] { played.set(true); });
   return video({key(p.key), attr("data-attachment", "video"), src(bound_src(bound, p.url)),
                 bool_attr("controls", true), bool_attr("autoplay", true), attr("preload", "metadata"),
                 style(kVideo)});
@@ -129,7 +115,7 @@ struct Av1ClipProps {
 // decodes the whole clip from the moment it is drawn.
 veltra::Element Av1Clip(const Av1ClipProps& p) {
   auto played = veltra::use_signal(false);
-  if (!played.read()) return clip_poster(p.key, p.name, played);
+  if (!played.read()) return av1_fallback_video::clip_poster(p.key, p.name, [played] { played.set(true); });
   return veltra::component(av1_fallback_video::Av1FallbackVideo,
                            av1_fallback_video::Av1FallbackVideoProps{p.url, p.name}, p.key);
 }

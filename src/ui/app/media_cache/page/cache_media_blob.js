@@ -8,8 +8,7 @@
 // so the engine's HTTP cache cannot hand back a stale or opaque answer.
 const TTL_MS = 30 * 24 * 3600 * 1000;
 // The copies together keep at most 2 GiB: past it the least recently used
-// go, except the copies this page has answered (they are shown, or may be
-// shown again without asking) and the one just stored.
+// go, except the copies this page shows and the one just stored.
 const CACHE_BYTES = 2 * 1024 * 1024 * 1024;
 let answered = false;
 const answer = (value) => {
@@ -17,8 +16,10 @@ const answer = (value) => {
   answered = true;
   veltra.send(value);
 };
-// The URLs whose copies this page has answered: a copy in use is never
-// evicted. The sign-out empties it with the cache.
+// The URLs whose copies this page has answered and not revoked: a copy in
+// use is never evicted. Revoking a copy no view holds any more takes its URL
+// out (media_copy_holds.h), so the bound holds within a run; the sign-out
+// empties it with the cache.
 const inUse = window.__app_media_copies_in_use || (window.__app_media_copies_in_use = new Set());
 const files = window.__app_resumable_dl.files;
 let db = null;

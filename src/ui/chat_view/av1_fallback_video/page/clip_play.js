@@ -3,10 +3,15 @@
 // width, height, fps numerator and denominator) and paints the frames on the
 // canvas in a loop for as long as the canvas exists. Frame i is a blob of its
 // own (the name followed by i as 8 lower-case hexadecimal digits, width ×
-// height × 4 RGBA bytes), read when it is first painted and kept for the next
-// rounds; a frame of another size is skipped. Sends "stopped" when the canvas
+// height × 4 RGBA bytes), read when it is first painted. The first frames,
+// as many as fit in AV1_CLIP_KEPT_BYTES, are kept for the next rounds; the
+// others are read again each round, so a long clip holds no more of the web
+// process than a short one. A frame of another size is skipped. Sends "stopped" when the canvas
 // goes, a blob cannot be read or the clip holds no frame. Defines
 // playAv1Clip(veltra, canvasId, blobName); the native side calls it.
+
+// The bytes of frames one player keeps in the page.
+const AV1_CLIP_KEPT_BYTES = 32 * 1024 * 1024;
 
 // The pause between two frames in milliseconds: fpsDen / fpsNum seconds, an
 // eighth of a second when fpsNum is 0, never under 1/30 s.
@@ -57,8 +62,10 @@ async function playAv1Clip(veltra, canvasId, blobName) {
     return;
   }
   const delayMs = av1ClipFrameDelayMs(fpsNum, fpsDen);
-  // Frame index to its ImageData, or null for a frame that cannot be shown.
+  // Frame index to its ImageData, or null for a frame that cannot be shown;
+  // only the frames under `kept`.
   const frames = new Map();
+  const kept = Math.floor(AV1_CLIP_KEPT_BYTES / (width * height * 4));
   const frameAt = async (index) => {
     if (frames.has(index)) return frames.get(index);
     const bytes = await readAv1ClipBlob(av1ClipFrameBlobName(blobName, index));
@@ -66,7 +73,7 @@ async function playAv1Clip(veltra, canvasId, blobName) {
     try {
       image = new ImageData(new Uint8ClampedArray(bytes), width, height);
     } catch (_) {}
-    frames.set(index, image);
+    if (index < kept) frames.set(index, image);
     return image;
   };
   let i = 0;

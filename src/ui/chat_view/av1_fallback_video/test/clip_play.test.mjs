@@ -80,6 +80,25 @@ test("paints every frame in turn at the clip's rate with a 1/30 s floor, reading
   }
 });
 
+test("keeps only the first frames that fit its bound; the others are read again each round", async () => {
+  // 2048 × 2048 RGBA is 16 MiB a frame: two fit in the 32 MiB kept.
+  const side = 2048;
+  const header = new ArrayBuffer(20);
+  [4, side, side, 10, 1].forEach((v, i) => new DataView(header).setUint32(i * 4, v, true));
+  const blobs = new Map([["ab12", header]]);
+  const frame = new ArrayBuffer(side * side * 4);
+  for (let f = 0; f < 4; f += 1) blobs.set("ab12" + f.toString(16).padStart(8, "0"), frame);
+  const p = page({ blobs });
+  await p.run;
+  for (let i = 0; i < 7; i += 1) {
+    p.tick();
+    await settle();
+  }
+  const reads = (f) => p.fetched.filter((name) => name === "ab12" + f.toString(16).padStart(8, "0")).length;
+  assert.deepEqual([0, 1, 2, 3].map(reads), [1, 1, 2, 2]);
+  assert.deepEqual(p.sent, []);
+});
+
 test("stops when the canvas goes, a blob cannot be read or the clip holds no frame", async () => {
   const blobs = clipBlobs({ frames: 2, width: 1, height: 1, fpsNum: 10, fpsDen: 1 });
   const p = page({ blobs });
