@@ -100,7 +100,7 @@ function(tavik_module)
                                                  ${testing_deps} GTest::gtest GTest::gmock veltra_testing_main)
     tavik_use_pch(${M_NAME}_tests TEST)
     tavik_use_unity(${M_NAME}_tests)
-    tavik_test_area(${M_DIR} area area_folder)
+    tavik_test_area(${M_NAME} ${M_LAYER} ${M_DIR} area area_folder)
     set_property(GLOBAL APPEND PROPERTY TAVIK_TEST_AREAS ${area})
     set_property(GLOBAL PROPERTY TAVIK_TEST_AREA_FOLDER_${area} ${area_folder})
     set_property(GLOBAL APPEND PROPERTY TAVIK_TEST_AREA_${area} ${M_NAME})
@@ -108,12 +108,19 @@ function(tavik_module)
   endif()
 endfunction()
 
-# The area of a module folder, which its tests' executable is named for, and
-# the area's folder: the folder under src/ui/ or src/ (chat_view, models), or
-# else under the source root (veltra, wire, client_store).
-function(tavik_test_area dir out_area out_folder)
+# The area of a module, which its tests' executable is named for, and the
+# area's folder: the folder under src/ui/ or src/ (chat_view, models), or else
+# under the source root (veltra, wire, client_store). The shell and the wiring
+# root (layer 6 and up) keep an executable of their own, <module>_root: their
+# tests wire the whole program, and what the wiring installs (a sign-out hook
+# that runs a page script) would stay installed for the other modules' tests
+# in the same process.
+function(tavik_test_area name layer dir out_area out_folder)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
-  if(rel MATCHES "^(src/ui/|src/|)([^/]+)")
+  if(layer GREATER_EQUAL 6)
+    set(${out_area} ${name}_root PARENT_SCOPE)
+    set(${out_folder} ${rel} PARENT_SCOPE)
+  elseif(rel MATCHES "^(src/ui/|src/|)([^/]+)")
     set(${out_area} ${CMAKE_MATCH_2} PARENT_SCOPE)
     set(${out_folder} ${CMAKE_MATCH_1}${CMAKE_MATCH_2} PARENT_SCOPE)
   else()
