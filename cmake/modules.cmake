@@ -1,7 +1,9 @@
 # One static library per module folder: every .cpp in the folder (not its
 # subfolders) except *_test.cpp goes into the library; the *_test.cpp files
-# form one GoogleTest executable, registered with CTest as one test per test
-# suite (tavik_register_test_suites below). Test support lives in
+# compile as <name>_tests and link into the GoogleTest executable of the
+# module's area, <area>_unit_tests (tavik_unit_test_executables below),
+# registered with CTest as one test per test suite (tavik_register_test_suites
+# below). Test support lives in
 # the module's testing/ folder: its .cpp files become <name>_testing (linked
 # by the module's own tests, and by other modules' tests through TEST_DEPS),
 # so no test-only code lands in the product library.
@@ -87,34 +89,90 @@ function(tavik_module)
     set(own_testing ${M_NAME}_testing)
   endif()
 
+  # The module's tests compile here, as <name>_tests (where the module's own
+  # CMakeLists adds definitions or dependencies to them); they link into the
+  # executable of the module's area (tavik_unit_test_executables below) with
+  # what they need.
   if(test_sources AND TAVIK_UNIT_TESTS)
-    add_executable(${M_NAME}_tests ${test_sources})
+    add_library(${M_NAME}_tests OBJECT ${test_sources})
     target_compile_options(${M_NAME}_tests PRIVATE ${TAVIK_WARNINGS})
-    target_link_libraries(${M_NAME}_tests PRIVATE ${M_NAME} ${own_testing}
-                                                  ${testing_deps} GTest::gtest GTest::gmock veltra_testing_main)
+    target_link_libraries(${M_NAME}_tests PUBLIC ${M_NAME} ${own_testing}
+                                                 ${testing_deps} GTest::gtest GTest::gmock veltra_testing_main)
     tavik_use_pch(${M_NAME}_tests TEST)
     tavik_use_unity(${M_NAME}_tests)
-    tavik_register_test_suites(${M_NAME}_tests ${M_NAME})
-    add_dependencies(unit_tests ${M_NAME}_tests)
+    tavik_test_area(${M_NAME} ${M_LAYER} ${M_DIR} area area_folder)
+    set_property(GLOBAL APPEND PROPERTY TAVIK_TEST_AREAS ${area})
+    set_property(GLOBAL PROPERTY TAVIK_TEST_AREA_FOLDER_${area} ${area_folder})
+    set_property(GLOBAL APPEND PROPERTY TAVIK_TEST_AREA_${area} ${M_NAME})
+    set_property(GLOBAL APPEND PROPERTY TAVIK_TEST_AREA_DIRS_${area} "${M_NAME}=${M_DIR}=${CMAKE_CURRENT_BINARY_DIR}")
   endif()
+endfunction()
+
+# The area of a module, which its tests' executable is named for, and the
+# area's folder: the folder under src/ui/ or src/ (chat_view, models), or else
+# under the source root (veltra, wire, client_store). The shell and the wiring
+# root (layer 6 and up) keep an executable of their own, <module>_root: their
+# tests wire the whole program, and what the wiring installs (a sign-out hook
+# that runs a page script) would stay installed for the other modules' tests
+# in the same process.
+function(tavik_test_area name layer dir out_area out_folder)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  if(layer GREATER_EQUAL 6)
+    set(${out_area} ${name}_root PARENT_SCOPE)
+    set(${out_folder} ${rel} PARENT_SCOPE)
+  elseif(rel MATCHES "^(src/ui/|src/|)([^/]+)")
+    set(${out_area} ${CMAKE_MATCH_2} PARENT_SCOPE)
+    set(${out_folder} ${CMAKE_MATCH_1}${CMAKE_MATCH_2} PARENT_SCOPE)
+  else()
+    message(FATAL_ERROR "no test area for the folder ${dir}")
+  endif()
+endfunction()
+
+# One GoogleTest executable per area, <area>_unit_tests in the area's build
+# folder, linking the tests of every module in it and the union of what they
+# link: one link and one sanitizer start-up where one per module cost many.
+# Each module still declares its own TEST_DEPS; the include check
+# (scripts/check_includes.py) holds a module's test files to them, which the
+# shared link no longer does. Call once, after every module is declared.
+function(tavik_unit_test_executables)
+  get_property(areas GLOBAL PROPERTY TAVIK_TEST_AREAS)
+  list(REMOVE_DUPLICATES areas)
+  foreach(area IN LISTS areas)
+    get_property(modules GLOBAL PROPERTY TAVIK_TEST_AREA_${area})
+    get_property(dirs GLOBAL PROPERTY TAVIK_TEST_AREA_DIRS_${area})
+    get_property(area_folder GLOBAL PROPERTY TAVIK_TEST_AREA_FOLDER_${area})
+    set(target ${area}_unit_tests)
+    set(folder ${PROJECT_BINARY_DIR}/${area_folder})
+    add_executable(${target})
+    list(TRANSFORM modules APPEND _tests OUTPUT_VARIABLE objects)
+    target_link_libraries(${target} PRIVATE ${objects})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder})
+    tavik_register_test_suites(${target} ${folder} "${dirs}")
+    add_dependencies(unit_tests ${target})
+  endforeach()
 endfunction()
 
 # CTest runs a unit-test executable one test suite per process: after each
 # link, cmake/gtest_suites.cmake lists the executable's suites and writes a
 # test <module>:<Suite> for each, running `<exe> --gtest_filter=Suite.*` from
-# the executable's folder (label `unit`). A suite that passes only after
+# the module's build folder (label `unit`). A suite that passes only after
 # another suite has run then fails, at a process start per suite rather than
 # per test; ./scripts/test runs each executable whole and shuffled beside it.
+# `modules` lists "<module>=<source folder>=<build folder>" for every module
+# whose tests the executable holds; a suite belongs to the module whose folder
+# holds its tests' file; stand_in_harness_tests lists its one module the same
+# way.
 set(TAVIK_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/gtest_suites.cmake)
-function(tavik_register_test_suites target prefix)
-  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
-  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+function(tavik_register_test_suites target folder modules)
+  set(ctest_file ${folder}/${target}_suites.cmake)
+  set(include_file ${folder}/${target}_include.cmake)
+  string(REPLACE ";" "|" modules "${modules}")
   add_custom_command(
     TARGET ${target}
     POST_BUILD
     BYPRODUCTS ${ctest_file}
-    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}> -D TEST_PREFIX=${prefix}
-            -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D TEST_TIMEOUT=300 -D CTEST_FILE=${ctest_file} -P
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}> "-DTEST_MODULES=${modules}"
+            -D BUILD_ROOT=${PROJECT_BINARY_DIR} -D TEST_TIMEOUT=300 -D CTEST_FILE=${ctest_file} -P
             ${TAVIK_GTEST_SUITES_SCRIPT}
     VERBATIM)
   file(WRITE ${include_file} "if(EXISTS \"${ctest_file}\")\n  include(\"${ctest_file}\")\n"
@@ -380,14 +438,16 @@ function(tavik_check_layers)
   get_property(modules GLOBAL PROPERTY TAVIK_MODULES)
   tavik_layer_exception_pairs(allowed)
   set(errors)
-  set(table "# name\tlayer\tfolder (relative to the source root)\n")
+  set(table "# name\tlayer\tfolder (relative to the source root)\tdeps\ttest deps (comma-separated)\n")
   foreach(name IN LISTS modules)
     get_property(layer GLOBAL PROPERTY TAVIK_LAYER_${name})
     get_property(dir GLOBAL PROPERTY TAVIK_DIR_${name})
     get_property(deps GLOBAL PROPERTY TAVIK_DEPS_${name})
     get_property(test_deps GLOBAL PROPERTY TAVIK_TEST_DEPS_${name})
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
-    string(APPEND table "${name}\t${layer}\t${folder}\n")
+    string(REPLACE ";" "," deps_column "${deps}")
+    string(REPLACE ";" "," test_deps_column "${test_deps}")
+    string(APPEND table "${name}\t${layer}\t${folder}\t${deps_column}\t${test_deps_column}\n")
     foreach(kind IN ITEMS deps test_deps)
       if(kind STREQUAL "deps")
         set(who "${name} (layer ${layer}) depends")

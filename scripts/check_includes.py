@@ -12,6 +12,14 @@ A screen split into a frame and its areas is named in the areas file
 ("frame: area area ..."): an area includes no header of its frame nor of
 another area of it, whatever their layers.
 
+Where the table also lists each module's DEPS and TEST_DEPS (two more
+columns, comma-separated), a module's test files (`*_test.cpp` in its folder,
+and its `testing/` folder) include only headers of what the module's tests
+link: the module, its TEST_DEPS (a `<module>_testing` library standing for
+that module and its own TEST_DEPS), and what those depend on in turn. The
+tests of several modules link into one executable, so the link alone no
+longer refuses a module they did not declare.
+
 usage: check_includes.py <module_layers.tsv> <source root> [<exceptions file> [<areas file>]]
 """
 
@@ -26,14 +34,55 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 
 def read_table(path):
     modules = []  # (folder, name, layer), longest folder first
+    links = {}  # name -> (deps, test deps), where the table lists them
     with open(path, encoding="utf-8") as table:
         for line in table:
             if line.startswith("#") or not line.strip():
                 continue
-            name, layer, folder = line.rstrip("\n").split("\t")
+            columns = line.rstrip("\n").split("\t")
+            name, layer, folder = columns[:3]
             modules.append((folder.strip("/"), name, int(layer)))
+            if len(columns) == 5:
+                links[name] = tuple([d for d in column.split(",") if d] for column in columns[3:])
     modules.sort(key=lambda m: len(m[0]), reverse=True)
-    return modules
+    return modules, links
+
+
+def test_reach(links, name):
+    """The modules that the tests of `name` link, or None where the table does not say."""
+    if name not in links:
+        return None
+    reach, todo = set(), [name]
+
+    def take(dep):
+        if dep.endswith("_testing"):
+            # A module's test support links the module and its TEST_DEPS.
+            owner = dep[: -len("_testing")]
+            if owner in links and owner not in reach:
+                todo.append(owner)
+                for test_dep in links[owner][1]:
+                    if test_dep != dep:
+                        take(test_dep)
+        elif dep not in reach:
+            todo.append(dep)
+
+    for test_dep in links[name][1]:
+        take(test_dep)
+    while todo:
+        current = todo.pop()
+        if current in reach:
+            continue
+        reach.add(current)
+        # A module's generated records come with it.
+        if current + "_records" in links:
+            todo.append(current + "_records")
+        todo.extend(links.get(current, ([], []))[0])
+    return reach
+
+
+def is_test_file(folder, path):
+    rel = path[len(folder) + 1 :] if folder else path
+    return rel.startswith("testing/") or ("/" not in rel and rel.endswith("_test.cpp"))
 
 
 def read_exceptions(path):
@@ -75,20 +124,28 @@ def owner(modules, path):
     return None
 
 
-def violations(modules, root, allowed, frame_of=None):
+def violations(modules, root, allowed, frame_of=None, links=None):
     paths = set()
     for folder, _, _ in modules:
         for directory, _, files in os.walk(os.path.join(root, folder)):
             for file_name in files:
                 if file_name.endswith(SOURCE_SUFFIXES):
                     paths.add(os.path.relpath(os.path.join(directory, file_name), root))
+    folders = {name: folder for folder, name, _ in modules}
+    reaches = {}
     found = []
     for path in sorted(paths):
-        found.extend(check_file(modules, root, path, owner(modules, path), allowed, frame_of or {}))
+        name, layer = owner(modules, path)
+        reach = None
+        if is_test_file(folders[name], path):
+            if name not in reaches:
+                reaches[name] = test_reach(links or {}, name)
+            reach = reaches[name]
+        found.extend(check_file(modules, root, path, (name, layer), allowed, frame_of or {}, reach))
     return found
 
 
-def check_file(modules, root, path, source, allowed, frame_of):
+def check_file(modules, root, path, source, allowed, frame_of, reach=None):
     name, layer = source
     frame, areas = frame_of.get(name, (None, set()))
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
@@ -111,20 +168,28 @@ def check_file(modules, root, path, source, allowed, frame_of):
             elif target_name != name and (target_name == frame or target_name in areas):
                 what = "its frame" if target_name == frame else f"another area of {frame}"
                 yield f'{path}:{number}: the area {name} includes "{match.group(1)}" of {what}, {target_name}'
+            elif reach is not None and target_name not in reach:
+                yield (
+                    f'{path}:{number}: a test file of {name} includes "{match.group(1)}" of {target_name}, '
+                    f"which the TEST_DEPS of {name} do not reach"
+                )
 
 
 def main(argv):
     if len(argv) not in (3, 4, 5):
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
-    modules = read_table(argv[1])
+    modules, links = read_table(argv[1])
     allowed = read_exceptions(argv[3] if len(argv) >= 4 else None)
     frame_of = read_areas(argv[4] if len(argv) == 5 else None)
-    found = violations(modules, argv[2], allowed, frame_of)
+    found = violations(modules, argv[2], allowed, frame_of, links)
     for line in found:
         print(line)
     if found:
-        print(f"{len(found)} include(s) point to a higher layer or across a frame's areas", file=sys.stderr)
+        print(
+            f"{len(found)} include(s) point to a higher layer, across a frame's areas or past a test's TEST_DEPS",
+            file=sys.stderr,
+        )
         return 1
     return 0
 

@@ -25,15 +25,27 @@ frame_globals\t2\tlib/view/frame/globals
 """
 
 
+# The same kind of table with each module's DEPS and TEST_DEPS, as configuring writes it.
+LINKED_TABLE = """\
+# name\tlayer\tfolder\tdeps\ttest deps
+runtime\t0\trt\tfmt::fmt\t
+store\t2\tlib/store\truntime\truntime_testing
+store_records\t1\tlib/store/proto\t\t
+api\t3\tlib/api\tstore\t
+feature\t4\tlib/feature\tapi\tstore_testing,stand_in_harness
+other\t4\tlib/other\tapi\t
+"""
+
+
 class CheckIncludes(unittest.TestCase):
-    def run_check(self, files, exceptions=None, areas=None):
+    def run_check(self, files, exceptions=None, areas=None, table=TABLE):
         with tempfile.TemporaryDirectory() as root:
             for path, text in files.items():
                 os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
                 with open(os.path.join(root, path), "w", encoding="utf-8") as f:
                     f.write(textwrap.dedent(text))
             with open(os.path.join(root, "table.tsv"), "w", encoding="utf-8") as f:
-                f.write(TABLE)
+                f.write(table)
             args = [sys.executable, SCRIPT, os.path.join(root, "table.tsv"), root]
             if exceptions is not None or areas is not None:
                 with open(os.path.join(root, "exceptions.txt"), "w", encoding="utf-8") as f:
@@ -104,6 +116,29 @@ class CheckIncludes(unittest.TestCase):
         ])
         # Without the areas file the same includes are only layer-checked.
         self.assertEqual(self.run_check({"lib/view/pane/pane.cpp": '#include "lib/view/bar/bar.h"\n'}), (0, ""))
+
+    def test_a_test_file_includes_only_what_its_module_s_tests_link(self):
+        code, out = self.run_check({
+            # Reached: the module's DEPS and theirs, a testing library's module
+            # and that module's own TEST_DEPS, and generated records with their module.
+            "lib/feature/sync_test.cpp": '#include "lib/api/request.h"\n#include "lib/store/testing/fake.h"\n'
+                                         '#include "rt/testing/clock.h"\n#include "lib/store/proto/rec.pb.h"\n'
+                                         '#include "lib/feature/testing/fixture.h"\n',
+            # Not reached, though the layer allows it: a test file and a testing/ file.
+            "lib/feature/list_test.cpp": '#include "lib/other/helper.h"\n',
+            "lib/feature/testing/fixture.cpp": '#include "lib/feature/sync.h"\n#include "lib/other/helper.h"\n',
+            # Product files are held to their layer only.
+            "lib/feature/sync.cpp": '#include "lib/other/helper.h"\n',
+            # Not a test file of the folder's module: its tests are only those beside its sources.
+            "lib/feature/tools/gen_test.cpp": '#include "lib/other/helper.h"\n',
+        }, table=LINKED_TABLE)
+        self.assertEqual(code, 1)
+        self.assertEqual(out.strip().splitlines(), [
+            'lib/feature/list_test.cpp:1: a test file of feature includes "lib/other/helper.h" of other, '
+            "which the TEST_DEPS of feature do not reach",
+            'lib/feature/testing/fixture.cpp:2: a test file of feature includes "lib/other/helper.h" of other, '
+            "which the TEST_DEPS of feature do not reach",
+        ])
 
     def test_an_unreadable_areas_line_stops_the_check(self):
         code, _ = self.run_check({"lib/view/pane/pane.cpp": ""}, areas="frame pane bar\n")

@@ -39,7 +39,7 @@ endforeach()
 
 # The good set's table, as the include check reads it.
 file(READ ${WORK}/good/module_layers.tsv table)
-if(NOT table MATCHES "\ncache\t2\tcache\n")
+if(NOT table MATCHES "\ncache\t2\tcache\tstore\truntime\n")
   list(APPEND failures "good: module_layers.tsv lacks the cache row:\n${table}")
 endif()
 

@@ -147,13 +147,13 @@ google::protobuf::RepeatedPtrField<wire::ChannelRecord> channels(std::initialize
   return list;
 }
 
-class MemberHelpers : public ::testing::Test {
+class MentionMemberHelpers : public ::testing::Test {
  protected:
   void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override { app_client_store::testing::start_fresh_account(); }
 };
 
-TEST_F(MemberHelpers, MemberEntriesTable) {
+TEST_F(MentionMemberHelpers, MemberEntriesTable) {
   cache_profile("tavikaccountid44", "Cached Name", "cachedhandle");
   const std::vector<group_members::GroupMember> members{
       member("tavikaccountid7", "me", "Me"),               // the signed-in account
@@ -177,7 +177,7 @@ TEST_F(MemberHelpers, MemberEntriesTable) {
             (std::vector<MentionMember>{{"Me", "me"}}));
 }
 
-TEST_F(MemberHelpers, ChannelSuggestionsTable) {
+TEST_F(MentionMemberHelpers, ChannelSuggestionsTable) {
   const auto list = channels(
       {"welcome-lobby", "general", "  ", "seed-swap", "general", "random", "Events", "trades", "archive"});
   std::set<std::string, std::less<>> produced;

@@ -20,13 +20,13 @@ using veltra::testing::TestDom;
 
 constexpr const char* kNoticeChat = "app-dm:tavikaccountid1-tavikaccountid7";
 
-class ChatViewLabels : public ::testing::Test {
+class ComposerLabels : public ::testing::Test {
  protected:
   void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override { app_client_store::testing::start_fresh_account(); }
 };
 
-TEST_F(ChatViewLabels, PushToggleFlipsOutsideLawEnforcementOnly) {
+TEST_F(ComposerLabels, PushToggleFlipsOutsideLawEnforcementOnly) {
   TestDom dom([] { return veltra::empty(); });
   toggle_push_permission();
   EXPECT_FALSE(ui_flags::PUSH_ENABLED.peek());
@@ -41,7 +41,7 @@ TEST_F(ChatViewLabels, PushToggleFlipsOutsideLawEnforcementOnly) {
             std::string::npos);
 }
 
-TEST_F(ChatViewLabels, TheAccountNoticeOpensOnlyForAnAccountBlock) {
+TEST_F(ComposerLabels, TheAccountNoticeOpensOnlyForAnAccountBlock) {
   ui_flags::MODERATION_STATE.set(ui_flags::ModerationRecord{});
   PostingGate gate;
   gate.block_notice = BlockNotice{BlockTag::BlockedByMe, "You have blocked this user."};

@@ -20,13 +20,13 @@ using local_store::testing::sign_in_as;
 constexpr const char* kReactingAccount = "tavikaccountid1";
 constexpr const char* kReactionChat = "app-dm:tavikaccountid1-tavikaccountid7";
 
-class ChatViewLabels : public ::testing::Test {
+class MessageMenuLabels : public ::testing::Test {
  protected:
   void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override { app_client_store::testing::start_fresh_account(); }
 };
 
-TEST_F(ChatViewLabels, AReactionCountsByTheChipOrByTheUsersOwnList) {
+TEST_F(MessageMenuLabels, AReactionCountsByTheChipOrByTheUsersOwnList) {
   sign_in_as(kReactingAccount);
   wire::ChatMessage m;
   m.set_id(3);

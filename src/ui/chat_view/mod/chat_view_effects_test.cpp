@@ -434,7 +434,7 @@ TEST_F(ChatViewEffectsTest, AHandOverIsTakenAndTheDialStartsOnTheHomeCountryUnti
   EXPECT_EQ(s.home_menu.dial_index.peek(), 7u) << "a picked row stays";
 }
 
-TEST(InboundMerge, Table) {
+TEST(ChatViewInboundMerge, Table) {
   const std::int64_t t0 = snowflake_at(kNowMs);
   const std::int64_t at0 = kNowMs / 1000;
   struct Case {
@@ -533,7 +533,7 @@ TEST(InboundMerge, Table) {
   }
 }
 
-TEST(InboundMerge, CensoredTextsAndNewRecordFields) {
+TEST(ChatViewInboundMerge, CensoredTextsAndNewRecordFields) {
   const std::int64_t t0 = snowflake_at(kNowMs);
   std::vector<wire::ChatMessage> list;
   const auto censored = realtime_item(t0, kPeer, "  This message has violated policy and has been censored.");

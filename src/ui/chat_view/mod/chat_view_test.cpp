@@ -507,7 +507,7 @@ wire::ChatMessage message(std::uint32_t id, std::string text, bool own, std::uin
   return m;
 }
 
-class MessageMenu : public ::testing::Test {
+class ChatViewMessageMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     app_client_store::testing::start_fresh_account();
@@ -536,7 +536,7 @@ class MessageMenu : public ::testing::Test {
   }
 };
 
-TEST_F(MessageMenu, NothingActsBeforeAPointerDownInsideTheMenu) {
+TEST_F(ChatViewMessageMenu, NothingActsBeforeAPointerDownInsideTheMenu) {
   TestDom dom(testing::ChatViewProbe, props());
   open(dom, {message(1, "hi there", false, 900)}, 1);
   clear_menu_gesture();
@@ -561,7 +561,7 @@ TEST_F(MessageMenu, NothingActsBeforeAPointerDownInsideTheMenu) {
   EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
 }
 
-TEST_F(MessageMenu, MentionAppendsTheLabelExceptForAnOwnMessage) {
+TEST_F(ChatViewMessageMenu, MentionAppendsTheLabelExceptForAnOwnMessage) {
   TestDom dom(testing::ChatViewProbe, props());
   open(dom, {message(1, "hi", false, 900), message(2, "mine", true, 901)}, 2);
   probed_state->composer.composer_text.set("hey ");
@@ -580,7 +580,7 @@ TEST_F(MessageMenu, MentionAppendsTheLabelExceptForAnOwnMessage) {
 
 // A chat opened to reply to a message (from a Home line) lands with the
 // reply bar on it as soon as the message is in the list, once.
-TEST_F(MessageMenu, AChatOpenedToReplySetsTheReplyBarOnItsMessage) {
+TEST_F(ChatViewMessageMenu, AChatOpenedToReplySetsTheReplyBarOnItsMessage) {
   ChatViewProps p = props();
   p.focus_message_id = 901;
   p.reply_to_focus = true;
@@ -1175,7 +1175,7 @@ using testing::probed_state;
 
 // A popup of the composer's exists only while the user may post: the frame
 // lays it out with its backdrop under the posting gate.
-class ComposerBars : public ::testing::Test {
+class ChatViewComposerBars : public ::testing::Test {
  protected:
   void SetUp() override {
     app_client_store::testing::start_fresh_account();
@@ -1196,7 +1196,7 @@ class ComposerBars : public ::testing::Test {
   }
 };
 
-TEST_F(ComposerBars, ARestrictionRemovesTheAttachPopupUntilPostingIsAllowedAgain) {
+TEST_F(ChatViewComposerBars, ARestrictionRemovesTheAttachPopupUntilPostingIsAllowedAgain) {
   groups_api::SERVER_GROUP_IDS.set({"g1"});
   group_members::set_member_roles_local("g1", "tavikaccountid1", {"Agreed"});
   (*channel_service::MEMBER_ROLES_STALE)["g1"] = false;

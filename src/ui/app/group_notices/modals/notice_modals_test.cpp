@@ -17,7 +17,7 @@ namespace {
 using veltra::testing::element_children;
 using veltra::testing::TestDom;
 
-class NoticeModals : public ::testing::Test {
+class GroupNoticeModals : public ::testing::Test {
  protected:
   void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override { app_client_store::testing::start_fresh_account(); }
@@ -31,7 +31,7 @@ class NoticeModals : public ::testing::Test {
   }
 };
 
-TEST_F(NoticeModals, RoleFailureShowsTheLatestMessageAndEveryDismissHidesIt) {
+TEST_F(GroupNoticeModals, RoleFailureShowsTheLatestMessageAndEveryDismissHidesIt) {
   TestDom dom(RoleSyncFailureModal);
   EXPECT_TRUE(shows_nothing(dom));
   show_role_sync_failure("first");
@@ -57,7 +57,7 @@ TEST_F(NoticeModals, RoleFailureShowsTheLatestMessageAndEveryDismissHidesIt) {
   EXPECT_TRUE(shows_nothing(dom));
 }
 
-TEST_F(NoticeModals, ChannelNoticeDismissesByBackdropOrButtonAndADismissWhileNoneStaysNone) {
+TEST_F(GroupNoticeModals, ChannelNoticeDismissesByBackdropOrButtonAndADismissWhileNoneStaysNone) {
   TestDom dom(ChannelCreationNoticeModal);
   dismiss_channel_creation_notice();
   dom.settle();
@@ -77,7 +77,7 @@ TEST_F(NoticeModals, ChannelNoticeDismissesByBackdropOrButtonAndADismissWhileNon
   }
 }
 
-TEST_F(NoticeModals, TheResetClearsBothNotices) {
+TEST_F(GroupNoticeModals, TheResetClearsBothNotices) {
   show_role_sync_failure("x");
   CHANNEL_CREATION_NOTICE.set(ChannelCreationNotice{"t", "b"});
   veltra::reset_all_global_signals();
