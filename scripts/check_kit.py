@@ -29,7 +29,7 @@ SOURCE_DIRS = ("src", "desktop_host")
 SKIP_PARTS = {"testing", "third_party", "build", "build-san", "bench", "fuzz", "node_modules"}
 OVERLAY_HOME = {"src/ui/components/overlay.cpp"}
 ICON_HOME = ("src/ui/components/icons.h", "src/ui/components/icons.cpp", "src/ui/components/icons/")
-REFUSAL_HOME = {"src/ui/app/le_mode/le_mode.h"}
+REFUSAL_HOME = {"src/ui/state/le_mode/le_mode.h"}
 TRIMMED_HOME = {"src/models/white_space.h", "src/models/white_space.cpp"}
 REFUSAL_TEXT = "You can't do this in law enforcement mode"
 

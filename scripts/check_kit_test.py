@@ -71,7 +71,7 @@ class Faults(unittest.TestCase):
         self.assertEqual(self.rules("src/ui/components/icons/icon_markup.h", svg), [])
         refusal = 'toast("You can\'t do this in law enforcement mode");\n'
         self.assertEqual(self.rules("src/ui/x/screen.cpp", refusal), ["the refusal text"])
-        self.assertEqual(self.rules("src/ui/app/le_mode/le_mode.h", refusal), [])
+        self.assertEqual(self.rules("src/ui/state/le_mode/le_mode.h", refusal), [])
         helpers = [
             ("std::string trimmed(std::string_view text) { return {}; }\n", True),
             ("static std::string trimmed(const std::string& text);\n", True),

@@ -8,11 +8,11 @@
 #include <system_error>
 
 #include "client_store/store_map.h"
-#include "src/ui/app/active_chat/active_chat_reset.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/chat_export/chat_export.h"
+#include "src/ui/state/active_chat/active_chat_reset.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
 #include "veltra/vdom/document.h"

@@ -1,10 +1,10 @@
-#include "src/ui/app/boot_modals/appeal_section.h"
+#include "src/ui/boot_modals/appeal_section.h"
 
 #include <fmt/format.h>
 
 #include <utility>
 
-#include "src/ui/app/boot_modals/modal_frame.h"
+#include "src/ui/boot_modals/modal_frame.h"
 #include "src/ui/chat_view/moderation_until/ban_notice_text.h"
 #include "veltra/vdom/html.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "src/ui/app/ui_flags/notice_records.h"
+#include "src/ui/state/ui_flags/notice_records.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::boot_modals {

@@ -1,10 +1,10 @@
-#include "src/ui/app/boot_modals/appeal_tasks.h"
+#include "src/ui/boot_modals/appeal_tasks.h"
 
 #include <utility>
 
-#include "src/ui/app/boot_modals/censor_record_mark.h"
-#include "src/ui/app/moderation_flow/moderation_flow.h"
-#include "src/ui/app/ui_flags/appeal_markers.h"
+#include "src/ui/boot_modals/censor_record_mark.h"
+#include "src/ui/state/moderation_flow/moderation_flow.h"
+#include "src/ui/state/ui_flags/appeal_markers.h"
 
 namespace tavik::boot_modals {
 

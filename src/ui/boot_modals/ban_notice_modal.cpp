@@ -1,16 +1,16 @@
-#include "src/ui/app/boot_modals/ban_notice_modal.h"
+#include "src/ui/boot_modals/ban_notice_modal.h"
 
 #include <utility>
 #include <vector>
 
 #include "config/app_config.h"
-#include "src/ui/app/boot_modals/appeal_section.h"
-#include "src/ui/app/boot_modals/appeal_tasks.h"
-#include "src/ui/app/boot_modals/ban_override_card.h"
-#include "src/ui/app/boot_modals/modal_frame.h"
-#include "src/ui/app/boot_modals/notice_account_id.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/boot_modals/appeal_section.h"
+#include "src/ui/boot_modals/appeal_tasks.h"
+#include "src/ui/boot_modals/ban_override_card.h"
+#include "src/ui/boot_modals/modal_frame.h"
+#include "src/ui/boot_modals/notice_account_id.h"
 #include "src/ui/chat_view/moderation_until/ban_notice_text.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
 

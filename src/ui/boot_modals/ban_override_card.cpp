@@ -1,12 +1,12 @@
-#include "src/ui/app/boot_modals/ban_override_card.h"
+#include "src/ui/boot_modals/ban_override_card.h"
 
 #include <utility>
 
-#include "src/ui/app/boot_modals/appeal_section.h"
-#include "src/ui/app/boot_modals/appeal_tasks.h"
-#include "src/ui/app/boot_modals/modal_frame.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/boot_modals/appeal_section.h"
+#include "src/ui/boot_modals/appeal_tasks.h"
+#include "src/ui/boot_modals/modal_frame.h"
 #include "src/ui/chat_messages_api/moderation/my_moderation_state.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"

@@ -1,13 +1,13 @@
-#include "src/ui/app/boot_modals/censor_notice_modal.h"
+#include "src/ui/boot_modals/censor_notice_modal.h"
 
 #include <fmt/format.h>
 
 #include <vector>
 
-#include "src/ui/app/boot_modals/appeal_section.h"
-#include "src/ui/app/boot_modals/appeal_tasks.h"
-#include "src/ui/app/boot_modals/modal_frame.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/boot_modals/appeal_section.h"
+#include "src/ui/boot_modals/appeal_tasks.h"
+#include "src/ui/boot_modals/modal_frame.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/boot_modals/censor_record_mark.h"
+#include "src/ui/boot_modals/censor_record_mark.h"
 
 #include <string>
 

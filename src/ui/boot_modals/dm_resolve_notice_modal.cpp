@@ -1,9 +1,9 @@
-#include "src/ui/app/boot_modals/dm_resolve_notice_modal.h"
+#include "src/ui/boot_modals/dm_resolve_notice_modal.h"
 
 #include <vector>
 
-#include "src/ui/app/boot_modals/modal_frame.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/boot_modals/modal_frame.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::boot_modals {

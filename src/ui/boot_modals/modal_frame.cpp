@@ -1,4 +1,4 @@
-#include "src/ui/app/boot_modals/modal_frame.h"
+#include "src/ui/boot_modals/modal_frame.h"
 
 #include <fmt/format.h>
 

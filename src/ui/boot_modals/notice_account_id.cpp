@@ -1,4 +1,4 @@
-#include "src/ui/app/boot_modals/notice_account_id.h"
+#include "src/ui/boot_modals/notice_account_id.h"
 
 #include "src/models/white_space.h"
 #include "src/ui/local_store/me_cache.h"

@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "src/ui/app/boot_modals/testing/notice_modals_root.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/boot_modals/testing/notice_modals_root.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/chat_view/moderation_until/testing/scoped_time_zone.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "wire/proto/moderation_records.pb.h"

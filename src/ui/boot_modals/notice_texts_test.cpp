@@ -5,8 +5,8 @@
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/boot_modals/censor_record_mark.h"
-#include "src/ui/app/boot_modals/group_lock_notice_modal.h"
+#include "src/ui/boot_modals/censor_record_mark.h"
+#include "src/ui/boot_modals/group_lock_notice_modal.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/chat_view/moderation_until/ban_notice_text.h"
 #include "src/ui/chat_view/moderation_until/testing/scoped_time_zone.h"

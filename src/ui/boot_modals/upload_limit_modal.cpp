@@ -1,12 +1,12 @@
-#include "src/ui/app/boot_modals/upload_limit_modal.h"
+#include "src/ui/boot_modals/upload_limit_modal.h"
 
 #include <string>
 #include <vector>
 
 #include "config/app_config.h"
-#include "src/ui/app/boot_modals/modal_frame.h"
-#include "src/ui/app/boot_modals/notice_account_id.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/boot_modals/modal_frame.h"
+#include "src/ui/boot_modals/notice_account_id.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::boot_modals {

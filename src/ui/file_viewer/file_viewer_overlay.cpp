@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/file_viewer/file_kind.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "src/ui/file_viewer/pdf_view.h"
 #include "src/ui/file_viewer/viewer_tasks.h"
+#include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"

@@ -1,4 +1,4 @@
-#include "src/ui/app/group_notices/channel_creation_notice.h"
+#include "src/ui/group_notices/channel_creation_notice.h"
 
 namespace tavik::group_notices {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/group_notices/role_sync_failure.h"
+#include "src/ui/group_notices/role_sync_failure.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/home_feed/feed_age_texts.h"
+#include "src/ui/home_feed/feed_age_texts.h"
 
 namespace tavik::home_feed {
 

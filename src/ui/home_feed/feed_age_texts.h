@@ -9,8 +9,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "src/ui/app/device_time/time_texts.h"
-#include "src/ui/app/home_feed/feed_text_store.h"
+#include "src/ui/home_feed/feed_text_store.h"
+#include "src/ui/state/device_time/time_texts.h"
 
 namespace tavik::home_feed {
 

@@ -1,11 +1,11 @@
-#include "src/ui/app/home_feed/feed_age_texts.h"
+#include "src/ui/home_feed/feed_age_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
-#include "src/ui/app/device_time/time_texts.h"
+#include "src/ui/state/device_time/time_texts.h"
 #include "veltra/testing/virtual_clock.h"
 
 namespace tavik::home_feed {

@@ -1,4 +1,4 @@
-#include "src/ui/app/home_feed/feed_contact_sources.h"
+#include "src/ui/home_feed/feed_contact_sources.h"
 
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"

@@ -4,8 +4,8 @@
 // its time label, send time and position, the chat it opens as its source
 // chat and, where the message has one, its server id.
 
-#include "src/ui/app/home_feed/home_feed_lines.h"
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/home_feed/home_feed_lines.h"
 
 namespace tavik::home_feed {
 

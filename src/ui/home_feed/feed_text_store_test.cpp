@@ -1,4 +1,4 @@
-#include "src/ui/app/home_feed/feed_text_store.h"
+#include "src/ui/home_feed/feed_text_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/home_feed/home_feed_hooks.h"
+#include "src/ui/home_feed/home_feed_hooks.h"
 
 #include <utility>
 #include "veltra/hook_registry.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "src/ui/app/home_feed/home_feed_lines.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_entry.h"
+#include "src/ui/home_feed/home_feed_lines.h"
 
 namespace tavik::home_feed {
 

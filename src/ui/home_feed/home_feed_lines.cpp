@@ -1,4 +1,4 @@
-#include "src/ui/app/home_feed/home_feed_lines.h"
+#include "src/ui/home_feed/home_feed_lines.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,19 +16,6 @@
 #include "src/models/clock.h"
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/app_switches/app_switches.h"
-#include "src/ui/app/home_feed/feed_age_texts.h"
-#include "src/ui/app/home_feed/feed_mention.h"
-#include "src/ui/app/home_notifications/home_feed.h"
-#include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/member_names/account_display_name.h"
-#include "src/ui/app/message_texts/censored_text.h"
-#include "src/ui/app/message_texts/genesis_method_label.h"
-#include "src/ui/app/self_notes_sync/notes_chat_messages.h"
-#include "src/ui/app/self_notes_sync/self_notes.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/body_markers/file_markers.h"
 #include "src/ui/body_markers/gift_notice.h"
@@ -40,9 +27,22 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
+#include "src/ui/home_feed/feed_age_texts.h"
+#include "src/ui/home_feed/feed_mention.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/app_switches/app_switches.h"
+#include "src/ui/state/home_notifications/home_feed.h"
+#include "src/ui/state/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/member_names/account_display_name.h"
+#include "src/ui/state/message_texts/censored_text.h"
+#include "src/ui/state/message_texts/genesis_method_label.h"
+#include "src/ui/state/self_notes_sync/notes_chat_messages.h"
+#include "src/ui/state/self_notes_sync/self_notes.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::home_feed {
 

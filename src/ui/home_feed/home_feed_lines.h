@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/app/home_feed/feed_text_store.h"
 #include "src/ui/chat_list/chat_list_rows/cached_lists.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_entry.h"
+#include "src/ui/home_feed/feed_text_store.h"
 #include "src/ui/local_store/proto/home_events.pb.h"
 #include "wire/proto/chat_messages.pb.h"
 

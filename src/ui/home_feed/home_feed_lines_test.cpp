@@ -1,4 +1,4 @@
-#include "src/ui/app/home_feed/home_feed_lines.h"
+#include "src/ui/home_feed/home_feed_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/app_switches/app_switches.h"
-#include "src/ui/app/home_feed/feed_mention.h"
-#include "src/ui/app/home_feed/home_feed_hooks.h"
-#include "src/ui/app/home_feed/system_view.h"
-#include "src/ui/app/home_feed/testing/feed_fixture.h"
-#include "src/ui/app/home_notifications/home_feed.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/self_notes_sync/self_notes.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/proto/seen_map.pb.h"
+#include "src/ui/home_feed/feed_mention.h"
+#include "src/ui/home_feed/home_feed_hooks.h"
+#include "src/ui/home_feed/system_view.h"
+#include "src/ui/home_feed/testing/feed_fixture.h"
+#include "src/ui/state/app_switches/app_switches.h"
+#include "src/ui/state/home_notifications/home_feed.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/self_notes_sync/self_notes.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::home_feed {
 namespace {

@@ -1,4 +1,4 @@
-#include "src/ui/app/home_feed/system_view.h"
+#include "src/ui/home_feed/system_view.h"
 
 #include <array>
 #include <limits>
@@ -7,10 +7,10 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/device_time/time_texts.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/member_names/account_display_name.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/state/device_time/time_texts.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/member_names/account_display_name.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::home_feed {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/app/ui_flags/notice_records.h"
+#include "src/ui/state/ui_flags/notice_records.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::home_feed {

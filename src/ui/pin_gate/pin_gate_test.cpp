@@ -1,4 +1,4 @@
-#include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/pin_gate/pin_gate.h"
 
 #include <gtest/gtest.h>
 

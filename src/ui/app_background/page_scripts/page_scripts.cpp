@@ -1,4 +1,4 @@
-#include "src/ui/app/page_scripts/page_scripts.h"
+#include "src/ui/app_background/page_scripts/page_scripts.h"
 
 #include <string_view>
 

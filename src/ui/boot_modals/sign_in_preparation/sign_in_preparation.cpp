@@ -1,4 +1,4 @@
-#include "src/ui/app/boot_modals/sign_in_preparation/sign_in_preparation.h"
+#include "src/ui/boot_modals/sign_in_preparation/sign_in_preparation.h"
 
 #include <cstddef>
 #include <set>
@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/app/boot_modals/sign_in_preparation/sign_in_preparation_steps.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/boot_modals/sign_in_preparation/sign_in_preparation_steps.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/boot_modals/sign_in_preparation/sign_in_preparation_steps.h"
+#include "src/ui/boot_modals/sign_in_preparation/sign_in_preparation_steps.h"
 
 namespace tavik::boot_modals {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/boot_modals/sign_in_preparation/sign_in_preparation.h"
+#include "src/ui/boot_modals/sign_in_preparation/sign_in_preparation.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::boot_modals {

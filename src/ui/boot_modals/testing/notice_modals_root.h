@@ -2,12 +2,12 @@
 // Tests only: the notice modals mounted in the overlay layer's order, as the
 // shell mounts them, under one root.
 
-#include "src/ui/app/boot_modals/ban_notice_modal.h"
-#include "src/ui/app/boot_modals/censor_notice_modal.h"
-#include "src/ui/app/boot_modals/dm_resolve_notice_modal.h"
-#include "src/ui/app/boot_modals/group_lock_notice_modal.h"
-#include "src/ui/app/boot_modals/report_result_modal.h"
-#include "src/ui/app/boot_modals/upload_limit_modal.h"
+#include "src/ui/boot_modals/ban_notice_modal.h"
+#include "src/ui/boot_modals/censor_notice_modal.h"
+#include "src/ui/boot_modals/dm_resolve_notice_modal.h"
+#include "src/ui/boot_modals/group_lock_notice_modal.h"
+#include "src/ui/boot_modals/report_result_modal.h"
+#include "src/ui/boot_modals/upload_limit_modal.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::boot_modals::testing {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/economy/card_holdings.h"
 #include "src/ui/brainrot_catalog/gold_text.h"
+#include "src/ui/state/economy/card_holdings.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 

@@ -6,12 +6,12 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/media_cache/media_cache.h"
-#include "src/ui/app/user_content/emoji_usage.h"
 #include "src/ui/chat_view/gif_picker/emoji_list.h"
 #include "src/ui/chat_view/gif_picker/gif_picker_actions.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/state/media_cache/media_cache.h"
+#include "src/ui/state/user_content/emoji_usage.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::gif_picker {

@@ -8,12 +8,12 @@
 
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_view/group_info/group_info_handlers.h"
 #include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::group_info {

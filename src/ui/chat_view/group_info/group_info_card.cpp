@@ -8,7 +8,6 @@
 
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_lifecycle/group_searchability.h"
 #include "src/ui/chat_view/group_info/group_info_handlers.h"
 #include "src/ui/chat_view/group_info/group_settings_tasks.h"
 #include "src/ui/chat_view/group_info/invite_sheet.h"
@@ -19,6 +18,7 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/groups_api/searched_communities.h"
+#include "src/ui/state/group_lifecycle/group_searchability.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
 

@@ -9,15 +9,15 @@
 
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/group_notices/agreement_sync.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_list/group_channels_sync/refresh_group_channels.h"
 #include "src/ui/chat_view/group_info/group_info_handlers.h"
 #include "src/ui/components/icons/group_info_icons.h"
+#include "src/ui/group_notices/agreement_sync.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
+#include "src/ui/state/group_members/role_state.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 

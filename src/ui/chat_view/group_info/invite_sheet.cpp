@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_view/group_info/group_settings_tasks.h"
 #include "src/ui/chat_view/group_info/member_tasks.h"
@@ -14,6 +12,8 @@
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_link_flag.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::group_info {

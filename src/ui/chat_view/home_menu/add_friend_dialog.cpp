@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/chat_list_stores/home_country.h"
 #include "src/ui/chat_view/home_menu/add_friend_search.h"
 #include "src/ui/chat_view/home_menu/new_chat_actions.h"
@@ -17,6 +15,8 @@
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/onboarding/country_table/phone_rules.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::home_menu {

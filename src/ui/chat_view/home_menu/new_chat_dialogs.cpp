@@ -8,13 +8,13 @@
 #include "config/app_config.h"
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/home_menu/new_chat_actions.h"
 #include "src/ui/chat_view/home_menu/new_chat_tasks.h"
 #include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::home_menu {

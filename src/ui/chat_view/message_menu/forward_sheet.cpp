@@ -6,13 +6,13 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_view/message_menu/forward_action.h"
 #include "src/ui/chat_view/message_menu/forward_targets.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/badges.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {

@@ -6,15 +6,15 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/user_content/pinned_by_channel.h"
-#include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/icons/message_menu_icons.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/group_powers.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/user_content/pinned_by_channel.h"
+#include "src/ui/state/user_content/saved_messages.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {

@@ -9,8 +9,6 @@
 #include <fmt/format.h>
 
 #include "config/app_config.h"
-#include "src/ui/app/group_config_sync/group_profile.h"
-#include "src/ui/app/member_names/group_mentions.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/icons/server_card_icons.h"
@@ -19,6 +17,8 @@
 #include "src/ui/groups_api/channel_profile.h"
 #include "src/ui/groups_api/group_cache.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/group_config_sync/group_profile.h"
+#include "src/ui/state/member_names/group_mentions.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 

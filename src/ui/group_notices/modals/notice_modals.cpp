@@ -1,12 +1,12 @@
-#include "src/ui/app/group_notices/modals/notice_modals.h"
+#include "src/ui/group_notices/modals/notice_modals.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "src/ui/app/group_notices/channel_creation_notice.h"
-#include "src/ui/app/group_notices/role_sync_failure.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/group_notices/channel_creation_notice.h"
+#include "src/ui/group_notices/role_sync_failure.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::group_notices {

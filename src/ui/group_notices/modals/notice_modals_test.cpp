@@ -1,4 +1,4 @@
-#include "src/ui/app/group_notices/modals/notice_modals.h"
+#include "src/ui/group_notices/modals/notice_modals.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/group_notices/channel_creation_notice.h"
-#include "src/ui/app/group_notices/role_sync_failure.h"
+#include "src/ui/group_notices/channel_creation_notice.h"
+#include "src/ui/group_notices/role_sync_failure.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/global_signal.h"
 

@@ -10,8 +10,6 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
-#include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
-#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -21,6 +19,8 @@
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::home_feed::testing {

@@ -1,20 +1,20 @@
-#include "src/ui/app/home_feed/view/home_feed_view.h"
+#include "src/ui/home_feed/view/home_feed_view.h"
 
 #include <functional>
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/home_feed/feed_contact_sources.h"
-#include "src/ui/app/home_feed/feed_messages.h"
-#include "src/ui/app/home_feed/home_feed_hooks.h"
-#include "src/ui/app/home_feed/home_feed_lines.h"
-#include "src/ui/app/home_scroll/home_scroll_reader.h"
-#include "src/ui/app/home_scroll/home_scroll_return.h"
-#include "src/ui/app/signal_queue/refresh_tick.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_view/mod/chat_view.h"
+#include "src/ui/home_feed/feed_contact_sources.h"
+#include "src/ui/home_feed/feed_messages.h"
+#include "src/ui/home_feed/home_feed_hooks.h"
+#include "src/ui/home_feed/home_feed_lines.h"
+#include "src/ui/state/home_scroll/home_scroll_reader.h"
+#include "src/ui/state/home_scroll/home_scroll_return.h"
+#include "src/ui/state/signal_queue/refresh_tick.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/document.h"
 #include "veltra/vdom/hooks.h"

@@ -1,4 +1,4 @@
-#include "src/ui/app/home_feed/view/home_feed_view.h"
+#include "src/ui/home_feed/view/home_feed_view.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/app_switches/app_switches.h"
-#include "src/ui/app/home_feed/home_feed_hooks.h"
-#include "src/ui/app/home_feed/testing/feed_fixture.h"
-#include "src/ui/app/home_scroll/home_scroll_return.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
+#include "src/ui/home_feed/home_feed_hooks.h"
+#include "src/ui/home_feed/testing/feed_fixture.h"
+#include "src/ui/state/app_switches/app_switches.h"
+#include "src/ui/state/home_scroll/home_scroll_return.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::home_feed {

@@ -6,11 +6,11 @@
 #include <fmt/format.h>
 
 #include "config/app_config.h"
-#include "src/ui/app/match_helpers/map_coordinates.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/link_embeds/maps_addresses.h"
 #include "src/ui/link_embeds/view/open_link.h"
 #include "src/ui/link_embeds/view/youtube_embed.h"
+#include "src/ui/state/match_helpers/map_coordinates.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::link_embeds {

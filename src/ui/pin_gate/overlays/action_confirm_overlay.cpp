@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/pin_gate/overlays/pin_gate_overlays.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/pin_gate/overlays/pin_gate_overlays.h"
+#include "src/ui/pin_gate/pin_gate.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::pin_gate {

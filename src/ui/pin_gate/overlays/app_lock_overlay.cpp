@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "src/ui/app/pin_gate/overlays/pin_gate_overlays.h"
-#include "src/ui/app/pin_gate/overlays/pin_pad.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/session/sign_out.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/pin_gate/overlays/pin_gate_overlays.h"
+#include "src/ui/pin_gate/overlays/pin_pad.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/session/sign_out.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/document.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"

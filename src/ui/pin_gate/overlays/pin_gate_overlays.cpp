@@ -1,4 +1,4 @@
-#include "src/ui/app/pin_gate/overlays/pin_gate_overlays.h"
+#include "src/ui/pin_gate/overlays/pin_gate_overlays.h"
 
 namespace tavik::pin_gate {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/pin_gate/overlays/pin_gate_overlays.h"
+#include "src/ui/pin_gate/overlays/pin_gate_overlays.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/pin_gate/overlays/pin_pad.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/pin_gate/overlays/pin_pad.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/html.h"
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/pin_gate/overlays/pin_pad.h"
+#include "src/ui/pin_gate/overlays/pin_pad.h"
 
 #include <array>
 #include <string>

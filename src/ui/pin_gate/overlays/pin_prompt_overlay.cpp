@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "src/ui/app/pin_gate/overlays/pin_gate_overlays.h"
-#include "src/ui/app/pin_gate/overlays/pin_pad.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/pin_gate/overlays/pin_gate_overlays.h"
+#include "src/ui/pin_gate/overlays/pin_pad.h"
+#include "src/ui/pin_gate/pin_gate.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 

@@ -1,12 +1,12 @@
-#include "src/ui/app/home_settings/group_rule_actions.h"
+#include "src/ui/settings/home_settings/group_rule_actions.h"
 
 #include <optional>
 #include <utility>
 
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/toast/le_refusal.h"
-#include "src/ui/app/toast/toast.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/toast/le_refusal.h"
+#include "src/ui/state/toast/toast.h"
 
 namespace tavik::home_settings {
 

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string>
 
-#include "src/ui/app/home_settings/group_rules/home_group_rules.h"
-#include "src/ui/app/home_settings/home_settings_state.h"
+#include "src/ui/settings/home_settings/group_rules/home_group_rules.h"
+#include "src/ui/settings/home_settings/home_settings_state.h"
 
 namespace tavik::home_settings {
 

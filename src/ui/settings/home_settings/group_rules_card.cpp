@@ -1,9 +1,9 @@
-#include "src/ui/app/home_settings/group_rules_card.h"
+#include "src/ui/settings/home_settings/group_rules_card.h"
 
 #include <vector>
 
-#include "src/ui/app/home_settings/group_rule_actions.h"
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/settings/home_settings/group_rule_actions.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::home_settings {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "src/ui/app/home_settings/group_rules/home_group_rules.h"
-#include "src/ui/app/home_settings/home_settings_state.h"
+#include "src/ui/settings/home_settings/group_rules/home_group_rules.h"
+#include "src/ui/settings/home_settings/home_settings_state.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::home_settings {

@@ -1,4 +1,4 @@
-#include "src/ui/app/home_settings/home_settings_state.h"
+#include "src/ui/settings/home_settings/home_settings_state.h"
 
 #include "src/models/ascii_case.h"
 #include "src/models/white_space.h"

@@ -1,20 +1,20 @@
-#include "src/ui/app/home_settings/home_settings_view.h"
+#include "src/ui/settings/home_settings/home_settings_view.h"
 
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/app_switches/app_switches.h"
-#include "src/ui/app/home_settings/group_rule_actions.h"
-#include "src/ui/app/home_settings/group_rules_card.h"
-#include "src/ui/app/home_settings/reachability.h"
-#include "src/ui/app/home_settings/settings_dialogs.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/toggle.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/settings/home_settings/group_rule_actions.h"
+#include "src/ui/settings/home_settings/group_rules_card.h"
+#include "src/ui/settings/home_settings/reachability.h"
+#include "src/ui/settings/home_settings/settings_dialogs.h"
+#include "src/ui/state/app_switches/app_switches.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::home_settings {

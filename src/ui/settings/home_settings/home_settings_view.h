@@ -7,8 +7,8 @@
 // survive closing and reopening it. Every value shown is read reactively.
 // Main thread only.
 
-#include "src/ui/app/home_settings/group_rules/home_group_rules.h"
-#include "src/ui/app/home_settings/home_settings_state.h"
+#include "src/ui/settings/home_settings/group_rules/home_group_rules.h"
+#include "src/ui/settings/home_settings/home_settings_state.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::home_settings {

@@ -1,4 +1,4 @@
-#include "src/ui/app/home_settings/home_settings_view.h"
+#include "src/ui/settings/home_settings/home_settings_view.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "src/ui/app/app_switches/app_switches.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/nearby_visibility/nearby_visibility.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/bool_values.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/app_switches/app_switches.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/nearby_visibility/nearby_visibility.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 

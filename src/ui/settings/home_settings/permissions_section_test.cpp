@@ -1,4 +1,4 @@
-#include "src/ui/app/home_settings/permissions_section.h"
+#include "src/ui/settings/home_settings/permissions_section.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/home_settings/private_field_row.h"
+#include "src/ui/settings/home_settings/private_field_row.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::home_settings {

@@ -1,4 +1,4 @@
-#include "src/ui/app/home_settings/private_field_row.h"
+#include "src/ui/settings/home_settings/private_field_row.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
-#include "src/ui/app/home_settings/reachability.h"
+#include "src/ui/settings/home_settings/reachability.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/app_switches/app_switches.h"
-#include "src/ui/app/nearby_visibility/nearby_visibility.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/state/app_switches/app_switches.h"
+#include "src/ui/state/nearby_visibility/nearby_visibility.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <string_view>
 
-#include "src/ui/app/home_settings/home_settings_state.h"
+#include "src/ui/settings/home_settings/home_settings_state.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::home_settings {

@@ -1,4 +1,4 @@
-#include "src/ui/app/home_settings/settings_dialogs.h"
+#include "src/ui/settings/home_settings/settings_dialogs.h"
 
 #include <utility>
 

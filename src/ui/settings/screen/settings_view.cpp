@@ -5,12 +5,7 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/boot_modals/sign_in_preparation/sign_in_preparation.h"
-#include "src/ui/app/device_time/device_time.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/toast/le_refusal.h"
-#include "src/ui/app/toast/toast.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/boot_modals/sign_in_preparation/sign_in_preparation.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/settings_icons.h"
@@ -19,6 +14,11 @@
 #include "src/ui/settings/screen/settings_pages.h"
 #include "src/ui/settings/screen/settings_texts.h"
 #include "src/ui/settings/settings_page.h"
+#include "src/ui/state/device_time/device_time.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/toast/le_refusal.h"
+#include "src/ui/state/toast/toast.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::settings {

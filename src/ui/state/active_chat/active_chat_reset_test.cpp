@@ -1,10 +1,10 @@
-#include "src/ui/app/active_chat/active_chat_reset.h"
+#include "src/ui/state/active_chat/active_chat_reset.h"
 
 #include <gtest/gtest.h>
 
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/active_chat/active_chat.h"
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::app {

@@ -1,4 +1,4 @@
-#include "src/ui/app/app_screen/app_screen.h"
+#include "src/ui/state/app_screen/app_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "src/ui/app/app_switches/app_switches.h"
+#include "src/ui/state/app_switches/app_switches.h"
 
 #include <string_view>
 #include <utility>
 
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/toast/le_refusal.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/local_store/bool_values.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/toast/le_refusal.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/hook_registry.h"
 #include "veltra/spawn.h"
 

@@ -1,11 +1,11 @@
-#include "src/ui/app/app_switches/app_switches.h"
+#include "src/ui/state/app_switches/app_switches.h"
 
 #include <gtest/gtest.h>
 
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"
 #include "veltra/vdom/document.h"

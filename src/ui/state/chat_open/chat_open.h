@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "src/ui/app/app_screen/app_screen.h"
+#include "src/ui/state/app_screen/app_screen.h"
 #include "veltra/vdom/signal.h"
 
 namespace tavik::chat_open {

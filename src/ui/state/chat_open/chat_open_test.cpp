@@ -1,17 +1,8 @@
-#include "src/ui/app/chat_open/chat_open.h"
+#include "src/ui/state/chat_open/chat_open.h"
 
 #include <gtest/gtest.h>
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/chat_open/dm_peer_numbers.h"
-#include "src/ui/app/chat_open/open_dm_from_chat_id.h"
-#include "src/ui/app/chat_open/self_account.h"
-#include "src/ui/app/dm_genesis/channel_locks.h"
-#include "src/ui/app/dm_genesis/dm_start_methods.h"
-#include "src/ui/app/dm_genesis/group_locks.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/ui_flags/dm_resolve_texts.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/dm_entries/chat_list_dm_entries.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
@@ -20,6 +11,15 @@
 #include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/state/chat_open/dm_peer_numbers.h"
+#include "src/ui/state/chat_open/open_dm_from_chat_id.h"
+#include "src/ui/state/chat_open/self_account.h"
+#include "src/ui/state/dm_genesis/channel_locks.h"
+#include "src/ui/state/dm_genesis/dm_start_methods.h"
+#include "src/ui/state/dm_genesis/group_locks.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/ui_flags/dm_resolve_texts.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::chat_open {

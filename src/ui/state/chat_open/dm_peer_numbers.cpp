@@ -1,13 +1,13 @@
-#include "src/ui/app/chat_open/dm_peer_numbers.h"
+#include "src/ui/state/chat_open/dm_peer_numbers.h"
 
 #include "client_store/typed_access.h"
 #include "src/models/account_number.h"
 #include "src/models/ascii_case.h"
 #include "src/models/chat_ids.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/state/identity/identity.h"
 
 namespace tavik::chat_open {
 

@@ -1,16 +1,16 @@
-#include "src/ui/app/chat_open/open_dm_from_chat_id.h"
+#include "src/ui/state/chat_open/open_dm_from_chat_id.h"
 
 #include <map>
 #include <utility>
 
-#include "src/ui/app/chat_open/self_account.h"
-#include "src/ui/app/dm_genesis/channel_locks.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/ui_flags/group_lock/group_lock_notice.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/dm_entries/chat_list_dm_entries.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/state/chat_open/self_account.h"
+#include "src/ui/state/dm_genesis/channel_locks.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/ui_flags/group_lock/group_lock_notice.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/global_state.h"
 
 namespace tavik::chat_open {

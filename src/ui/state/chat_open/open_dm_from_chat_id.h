@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "src/ui/app/chat_open/chat_open.h"
+#include "src/ui/state/chat_open/chat_open.h"
 
 namespace tavik::chat_open {
 

@@ -1,12 +1,12 @@
-#include "src/ui/app/chat_open/self_account.h"
+#include "src/ui/state/chat_open/self_account.h"
 
 #include <string>
 
 #include "src/models/account_number.h"
 #include "src/models/ascii_case.h"
-#include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/state/chat_open/dm_peer_numbers.h"
 
 namespace tavik::chat_open {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/device_time/device_time.h"
+#include "src/ui/state/device_time/device_time.h"
 
 #include <limits>
 #include <string>

@@ -1,4 +1,4 @@
-#include "src/ui/app/device_time/time_texts.h"
+#include "src/ui/state/device_time/time_texts.h"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "src/models/clock.h"
-#include "src/ui/app/device_time/device_time.h"
+#include "src/ui/state/device_time/device_time.h"
 
 namespace tavik::device_time {
 

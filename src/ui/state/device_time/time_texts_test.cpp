@@ -1,4 +1,4 @@
-#include "src/ui/app/device_time/time_texts.h"
+#include "src/ui/state/device_time/time_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/device_time/device_time.h"
+#include "src/ui/state/device_time/device_time.h"
 #include "veltra/testing/virtual_clock.h"
 
 namespace tavik::device_time {

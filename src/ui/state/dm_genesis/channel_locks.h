@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/app/ui_flags/notice_records.h"
+#include "src/ui/state/ui_flags/notice_records.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::dm_genesis {

@@ -1,4 +1,4 @@
-#include "src/ui/app/dm_genesis/dm_start_methods.h"
+#include "src/ui/state/dm_genesis/dm_start_methods.h"
 
 #include "src/models/white_space.h"
 

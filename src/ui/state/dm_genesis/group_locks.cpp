@@ -1,8 +1,8 @@
-#include "src/ui/app/dm_genesis/group_locks.h"
+#include "src/ui/state/dm_genesis/group_locks.h"
 
 #include <utility>
 
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::dm_genesis {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/app/dm_genesis/channel_locks.h"
+#include "src/ui/state/dm_genesis/channel_locks.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::dm_genesis {

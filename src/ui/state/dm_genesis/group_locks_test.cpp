@@ -1,11 +1,11 @@
-#include "src/ui/app/dm_genesis/group_locks.h"
+#include "src/ui/state/dm_genesis/group_locks.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "src/ui/app/dm_genesis/channel_locks.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/state/dm_genesis/channel_locks.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/global_signal.h"
 #include "veltra/vdom/html.h"

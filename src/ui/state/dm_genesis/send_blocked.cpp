@@ -1,4 +1,4 @@
-#include "src/ui/app/dm_genesis/send_blocked.h"
+#include "src/ui/state/dm_genesis/send_blocked.h"
 
 namespace tavik::dm_genesis {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/dm_inbound/accept_inbound_dm.h"
+#include "src/ui/state/dm_inbound/accept_inbound_dm.h"
 
 #include <algorithm>
 #include <string>
@@ -9,13 +9,13 @@
 #include "src/models/account_number.h"
 #include "src/models/chat_ids.h"
 #include "src/models/clock.h"
-#include "src/ui/app/dm_inbound/dm_inbound_services.h"
-#include "src/ui/app/dm_inbound/record_inbound_dm_message.h"
-#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
-#include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_view/history_sync/dm_channel_tasks.h"
+#include "src/ui/state/dm_inbound/dm_inbound_services.h"
+#include "src/ui/state/dm_inbound/record_inbound_dm_message.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/state/user_state_sync/user_state_push.h"
 #include "veltra/spawn.h"
 
 namespace tavik::dm_inbound {

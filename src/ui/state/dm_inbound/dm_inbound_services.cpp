@@ -1,4 +1,4 @@
-#include "src/ui/app/dm_inbound/dm_inbound_services.h"
+#include "src/ui/state/dm_inbound/dm_inbound_services.h"
 
 #include <utility>
 #include "veltra/hook_registry.h"

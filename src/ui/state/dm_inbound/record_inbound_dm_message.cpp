@@ -1,12 +1,12 @@
-#include "src/ui/app/dm_inbound/record_inbound_dm_message.h"
+#include "src/ui/state/dm_inbound/record_inbound_dm_message.h"
 
 #include <string>
 #include <vector>
 
 #include "src/models/clock.h"
-#include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
-#include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/body_markers/audit_line.h"
+#include "src/ui/state/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/state/user_state_sync/user_state_push.h"
 
 namespace tavik::dm_inbound {
 

@@ -1,10 +1,10 @@
-#include "src/ui/app/dm_peer_channel/dm_peer_channel.h"
+#include "src/ui/state/dm_peer_channel/dm_peer_channel.h"
 
 #include <array>
 #include <string>
 
 #include "src/models/account_number.h"
-#include "src/ui/app/identity/identity.h"
+#include "src/ui/state/identity/identity.h"
 
 namespace tavik::dm_peer {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/dm_peer_channel/dm_peer_channel.h"
+#include "src/ui/state/dm_peer_channel/dm_peer_channel.h"
 
 #include <gtest/gtest.h>
 

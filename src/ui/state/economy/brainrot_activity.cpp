@@ -1,12 +1,12 @@
-#include "src/ui/app/economy/brainrot_activity.h"
+#include "src/ui/state/economy/brainrot_activity.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/chat_messages_api/lootbox/brainrot_activity_post.h"
 #include "src/ui/local_store/proto/chat_records.pb.h"
+#include "src/ui/state/user_state_sync/user_state_push.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 

@@ -1,11 +1,11 @@
-#include "src/ui/app/economy/card_holdings.h"
+#include "src/ui/state/economy/card_holdings.h"
 
 #include <algorithm>
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::economy {
 

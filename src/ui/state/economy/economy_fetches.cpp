@@ -1,12 +1,12 @@
-#include "src/ui/app/economy/economy_fetches.h"
+#include "src/ui/state/economy/economy_fetches.h"
 
-#include "src/ui/app/economy/card_holdings.h"
-#include "src/ui/app/economy/proto/wallet.pb.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_balance_sync.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/state/economy/card_holdings.h"
+#include "src/ui/state/economy/proto/wallet.pb.h"
 
 namespace tavik::economy {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/economy/economy_refresh.h"
+#include "src/ui/state/economy/economy_refresh.h"
 
 #include <utility>
 

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/economy/brainrot_activity.h"
-#include "src/ui/app/economy/card_holdings.h"
-#include "src/ui/app/economy/economy_fetches.h"
-#include "src/ui/app/economy/economy_refresh.h"
-#include "src/ui/app/economy/lootbox_draw.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/proto/chat_records.pb.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/economy/brainrot_activity.h"
+#include "src/ui/state/economy/card_holdings.h"
+#include "src/ui/state/economy/economy_fetches.h"
+#include "src/ui/state/economy/economy_refresh.h"
+#include "src/ui/state/economy/lootbox_draw.h"
 
 namespace tavik::economy {
 namespace {

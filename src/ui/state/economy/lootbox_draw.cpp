@@ -1,10 +1,10 @@
-#include "src/ui/app/economy/lootbox_draw.h"
+#include "src/ui/state/economy/lootbox_draw.h"
 
 #include <limits>
 
-#include "src/ui/app/economy/brainrot_activity.h"
-#include "src/ui/app/economy/card_holdings.h"
 #include "src/ui/brainrot_catalog/card_fields.h"
+#include "src/ui/state/economy/brainrot_activity.h"
+#include "src/ui/state/economy/card_holdings.h"
 
 namespace tavik::economy {
 

@@ -1,11 +1,11 @@
-#include "src/ui/app/friend_graph/friend_graph_hydrate.h"
+#include "src/ui/state/friend_graph/friend_graph_hydrate.h"
 
 #include <utility>
 
-#include "src/ui/app/home_notifications/live_home_events.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/friends_api/friend_graph.h"
 #include "src/ui/friends_api/home_events.h"
+#include "src/ui/state/home_notifications/live_home_events.h"
+#include "src/ui/state/identity/identity.h"
 
 namespace tavik::friend_graph {
 

@@ -1,7 +1,7 @@
 // The friend-graph hydrate against the stand-in: the four reads in order,
 // what each replaces, and what an account change or a refusal leaves alone.
 
-#include "src/ui/app/friend_graph/friend_graph_hydrate.h"
+#include "src/ui/state/friend_graph/friend_graph_hydrate.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/home_notifications/live_home_events.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/home_notifications/live_home_events.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
 

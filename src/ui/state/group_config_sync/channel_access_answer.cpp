@@ -1,4 +1,4 @@
-#include "src/ui/app/group_config_sync/channel_access_answer.h"
+#include "src/ui/state/group_config_sync/channel_access_answer.h"
 
 #include "src/models/white_space.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/app/group_config_sync/channel_access_answer.h"
+#include "src/ui/state/group_config_sync/channel_access_answer.h"
 #include "veltra/task.h"
 #include "veltra/vdom/global_signal.h"
 #include "veltra/vdom/global_state.h"

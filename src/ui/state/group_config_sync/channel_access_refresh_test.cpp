@@ -1,4 +1,4 @@
-#include "src/ui/app/group_config_sync/channel_access_refresh.h"
+#include "src/ui/state/group_config_sync/channel_access_refresh.h"
 
 #include <fmt/format.h>
 #include <glib.h>

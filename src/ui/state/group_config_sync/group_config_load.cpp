@@ -1,11 +1,11 @@
-#include "src/ui/app/group_config_sync/group_config_load.h"
+#include "src/ui/state/group_config_sync/group_config_load.h"
 
 #include <map>
 #include <set>
 #include <string>
 
-#include "src/ui/app/group_config_sync/group_config_snapshot.h"
 #include "src/ui/groups_api/group_config.h"
+#include "src/ui/state/group_config_sync/group_config_snapshot.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/global_state.h"
 

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "src/ui/app/group_config_sync/group_config_snapshot.h"
+#include "src/ui/state/group_config_sync/group_config_snapshot.h"
 
 namespace tavik::group_config_sync {
 

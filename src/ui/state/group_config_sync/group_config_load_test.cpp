@@ -1,4 +1,4 @@
-#include "src/ui/app/group_config_sync/group_config_load.h"
+#include "src/ui/state/group_config_sync/group_config_load.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "src/models/base64.h"
-#include "src/ui/app/group_config_sync/group_profile.h"
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/group_config_sets.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/proto/group_records.pb.h"
+#include "src/ui/state/group_config_sync/group_profile.h"
+#include "src/ui/state/group_members/role_state.h"
 #include "veltra/testing/run.h"
 
 namespace tavik::group_config_sync {

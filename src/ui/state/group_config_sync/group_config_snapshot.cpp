@@ -1,14 +1,14 @@
-#include "src/ui/app/group_config_sync/group_config_snapshot.h"
+#include "src/ui/state/group_config_sync/group_config_snapshot.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_list/chat_list_stores/channel_stores.h"
 #include "src/ui/groups_api/group_config_sets.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/group_members/role_state.h"
 
 namespace tavik::group_config_sync {
 

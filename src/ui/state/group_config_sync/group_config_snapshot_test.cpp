@@ -1,14 +1,14 @@
-#include "src/ui/app/group_config_sync/group_config_snapshot.h"
+#include "src/ui/state/group_config_sync/group_config_snapshot.h"
 
 #include <gtest/gtest.h>
 
 #include <google/protobuf/util/message_differencer.h>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_list/chat_list_stores/channel_stores.h"
 #include "src/ui/groups_api/group_config_sets.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/group_members/role_state.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::group_config_sync {

@@ -1,15 +1,15 @@
-#include "src/ui/app/group_config_sync/group_profile.h"
+#include "src/ui/state/group_config_sync/group_profile.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/group_config_sync/group_config_load.h"
-#include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/groups_api/group_update.h"
+#include "src/ui/state/group_config_sync/group_config_load.h"
+#include "src/ui/state/user_state_sync/user_state_push.h"
 #include "veltra/spawn.h"
 
 namespace tavik::group_config_sync {

@@ -1,4 +1,4 @@
-#include "src/ui/app/group_config_sync/group_profile.h"
+#include "src/ui/state/group_config_sync/group_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/group_config_sync/group_config_load.h"
-#include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/group_config_sync/group_config_load.h"
+#include "src/ui/state/user_state_sync/user_state_push.h"
 #include "veltra/testing/run.h"
 
 namespace tavik::group_config_sync {

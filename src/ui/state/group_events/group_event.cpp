@@ -1,23 +1,23 @@
-#include "src/ui/app/group_events/group_event.h"
+#include "src/ui/state/group_events/group_event.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/group_config_sync/channel_access_refresh.h"
-#include "src/ui/app/group_config_sync/group_profile.h"
-#include "src/ui/app/group_events/group_events_log.h"
-#include "src/ui/app/group_events/group_previews.h"
-#include "src/ui/app/group_events/group_refreshes.h"
-#include "src/ui/app/group_lifecycle/group_searchability.h"
-#include "src/ui/app/group_lifecycle/group_subscriptions.h"
-#include "src/ui/app/group_lifecycle/group_tasks.h"
-#include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_list/group_channels_sync/group_channels_sync.h"
 #include "src/ui/chat_list/group_channels_sync/refresh_group_channels.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/server_group_ids.h"
+#include "src/ui/state/group_config_sync/channel_access_refresh.h"
+#include "src/ui/state/group_config_sync/group_profile.h"
+#include "src/ui/state/group_events/group_events_log.h"
+#include "src/ui/state/group_events/group_previews.h"
+#include "src/ui/state/group_events/group_refreshes.h"
+#include "src/ui/state/group_lifecycle/group_searchability.h"
+#include "src/ui/state/group_lifecycle/group_subscriptions.h"
+#include "src/ui/state/group_lifecycle/group_tasks.h"
+#include "src/ui/state/signal_queue/refresh_tick.h"
 #include "veltra/spawn.h"
 
 namespace tavik::group_events {

@@ -1,4 +1,4 @@
-#include "src/ui/app/group_events/group_event.h"
+#include "src/ui/state/group_events/group_event.h"
 
 #include <gtest/gtest.h>
 

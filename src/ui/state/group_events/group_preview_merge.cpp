@@ -1,13 +1,13 @@
-#include "src/ui/app/group_events/group_preview_merge.h"
+#include "src/ui/state/group_events/group_preview_merge.h"
 
 #include <algorithm>
 #include <tuple>
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/chat_messages_api/recent_messages/channel_recent_messages.h"
 #include "src/ui/group_previews/group_preview_state.h"
+#include "src/ui/state/identity/identity.h"
 
 namespace tavik::group_events {
 

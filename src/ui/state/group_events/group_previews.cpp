@@ -1,13 +1,13 @@
-#include "src/ui/app/group_events/group_previews.h"
+#include "src/ui/state/group_events/group_previews.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "src/ui/app/group_events/group_events_log.h"
-#include "src/ui/app/group_events/group_preview_merge.h"
-#include "src/ui/app/group_lifecycle/group_merge.h"
 #include "src/ui/group_previews/group_preview_state.h"
+#include "src/ui/state/group_events/group_events_log.h"
+#include "src/ui/state/group_events/group_preview_merge.h"
+#include "src/ui/state/group_lifecycle/group_merge.h"
 #include "wire/frame_senders.h"
 
 namespace tavik::group_events {

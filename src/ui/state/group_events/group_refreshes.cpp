@@ -1,9 +1,9 @@
-#include "src/ui/app/group_events/group_refreshes.h"
+#include "src/ui/state/group_events/group_refreshes.h"
 
-#include "src/ui/app/group_config_sync/group_config_snapshot.h"
-#include "src/ui/app/group_lifecycle/group_forget.h"
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/groups_api/group_member_pages.h"
+#include "src/ui/state/group_config_sync/group_config_snapshot.h"
+#include "src/ui/state/group_lifecycle/group_forget.h"
 
 namespace tavik::group_events {
 

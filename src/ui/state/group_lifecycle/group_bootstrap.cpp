@@ -1,14 +1,14 @@
-#include "src/ui/app/group_lifecycle/group_bootstrap.h"
+#include "src/ui/state/group_lifecycle/group_bootstrap.h"
 
 #include <utility>
 
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/chat_history_api/chat_history.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/merge_fetched_rows.h"
 #include "src/ui/chat_view/history_sync/history_sync.h"
 #include "src/ui/groups_api/group_channels.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/signal_queue/refresh_tick.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 

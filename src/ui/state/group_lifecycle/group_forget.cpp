@@ -1,4 +1,4 @@
-#include "src/ui/app/group_lifecycle/group_forget.h"
+#include "src/ui/state/group_lifecycle/group_forget.h"
 
 #include <algorithm>
 #include <set>
@@ -7,11 +7,6 @@
 
 #include "client_store/store_map.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_lifecycle/group_searchability.h"
-#include "src/ui/app/group_lifecycle/group_sync.h"
-#include "src/ui/app/group_lifecycle/pending_group_creates.h"
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
@@ -24,6 +19,11 @@
 #include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/store_keys.h"
+#include "src/ui/state/group_lifecycle/group_searchability.h"
+#include "src/ui/state/group_lifecycle/group_sync.h"
+#include "src/ui/state/group_lifecycle/pending_group_creates.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/group_members/role_state.h"
 
 namespace tavik::group_lifecycle {
 

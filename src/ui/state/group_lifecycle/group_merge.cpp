@@ -1,4 +1,4 @@
-#include "src/ui/app/group_lifecycle/group_merge.h"
+#include "src/ui/state/group_lifecycle/group_merge.h"
 
 #include <glib.h>
 
@@ -7,15 +7,15 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/group_lifecycle/group_bootstrap.h"
-#include "src/ui/app/group_lifecycle/group_searchability.h"
-#include "src/ui/app/group_lifecycle/group_subscriptions.h"
-#include "src/ui/app/group_lifecycle/group_sync.h"
-#include "src/ui/app/group_lifecycle/pending_group_creates.h"
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/groups_api/server_group_ids.h"
+#include "src/ui/state/group_lifecycle/group_bootstrap.h"
+#include "src/ui/state/group_lifecycle/group_searchability.h"
+#include "src/ui/state/group_lifecycle/group_subscriptions.h"
+#include "src/ui/state/group_lifecycle/group_sync.h"
+#include "src/ui/state/group_lifecycle/pending_group_creates.h"
+#include "src/ui/state/group_members/role_state.h"
 
 namespace tavik::group_lifecycle {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/group_lifecycle/group_searchability.h"
+#include "src/ui/state/group_lifecycle/group_searchability.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "src/ui/app/group_lifecycle/group_sync.h"
+#include "src/ui/state/group_lifecycle/group_sync.h"
 
 #include <algorithm>
 #include <set>
@@ -6,13 +6,13 @@
 
 #include "src/models/uuid_text.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_lifecycle/group_forget.h"
-#include "src/ui/app/group_lifecycle/group_merge.h"
-#include "src/ui/app/group_lifecycle/group_subscriptions.h"
-#include "src/ui/app/group_lifecycle/pending_group_creates.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/my_groups.h"
 #include "src/ui/groups_api/server_group_ids.h"
+#include "src/ui/state/group_lifecycle/group_forget.h"
+#include "src/ui/state/group_lifecycle/group_merge.h"
+#include "src/ui/state/group_lifecycle/group_subscriptions.h"
+#include "src/ui/state/group_lifecycle/pending_group_creates.h"
 
 namespace tavik::group_lifecycle {
 

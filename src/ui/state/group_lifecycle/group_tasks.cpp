@@ -1,4 +1,4 @@
-#include "src/ui/app/group_lifecycle/group_tasks.h"
+#include "src/ui/state/group_lifecycle/group_tasks.h"
 
 #include <glib.h>
 
@@ -12,20 +12,20 @@
 
 #include "src/models/ascii_case.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_config_sync/group_config_load.h"
-#include "src/ui/app/group_lifecycle/group_forget.h"
-#include "src/ui/app/group_lifecycle/group_merge.h"
-#include "src/ui/app/group_lifecycle/group_subscriptions.h"
-#include "src/ui/app/group_lifecycle/group_sync.h"
-#include "src/ui/app/group_lifecycle/pending_group_creates.h"
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_list/channel_service/channel_creation.h"
 #include "src/ui/friends_api/friend_graph.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "src/ui/groups_api/group_membership.h"
+#include "src/ui/state/group_config_sync/group_config_load.h"
+#include "src/ui/state/group_lifecycle/group_forget.h"
+#include "src/ui/state/group_lifecycle/group_merge.h"
+#include "src/ui/state/group_lifecycle/group_subscriptions.h"
+#include "src/ui/state/group_lifecycle/group_sync.h"
+#include "src/ui/state/group_lifecycle/pending_group_creates.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/gobject_ptr.h"
 #include "veltra/logging.h"
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/group_lifecycle/pending_group_creates.h"
+#include "src/ui/state/group_lifecycle/pending_group_creates.h"
 
 #include "client_store/typed_access.h"
 #include "src/models/uuid_text.h"

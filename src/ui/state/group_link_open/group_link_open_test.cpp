@@ -5,9 +5,9 @@
 
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/group_link_open/pending_group_link.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/state/group_link_open/pending_group_link.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/vdom/document.h"
 

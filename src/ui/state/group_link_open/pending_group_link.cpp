@@ -1,11 +1,11 @@
-#include "src/ui/app/group_link_open/pending_group_link.h"
+#include "src/ui/state/group_link_open/pending_group_link.h"
 
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_lifecycle/group_tasks.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/state/group_lifecycle/group_tasks.h"
+#include "src/ui/state/toast/toast.h"
 
 namespace tavik::group_link_open {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/app/chat_open/chat_open.h"
+#include "src/ui/state/chat_open/chat_open.h"
 #include "veltra/task.h"
 
 namespace tavik::group_link_open {

@@ -1,8 +1,8 @@
-#include "src/ui/app/group_link_open/pending_group_link_slug.h"
+#include "src/ui/state/group_link_open/pending_group_link_slug.h"
 
 #include "src/oauth_deeplink/group_link_slug.h"
-#include "src/ui/app/group_link_open/pending_group_link.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/state/group_link_open/pending_group_link.h"
 
 namespace tavik::group_link_open {
 

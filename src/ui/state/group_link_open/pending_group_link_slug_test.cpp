@@ -1,4 +1,4 @@
-#include "src/ui/app/group_link_open/pending_group_link_slug.h"
+#include "src/ui/state/group_link_open/pending_group_link_slug.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "config/app_config.h"
-#include "src/ui/app/group_link_open/pending_group_link.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/state/group_link_open/pending_group_link.h"
 #include "veltra/vdom/global_signal.h"
 #include "veltra/vdom/signal.h"
 

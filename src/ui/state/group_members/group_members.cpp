@@ -1,4 +1,4 @@
-#include "src/ui/app/group_members/group_members.h"
+#include "src/ui/state/group_members/group_members.h"
 
 namespace tavik::group_members {
 

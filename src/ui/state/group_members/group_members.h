@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/app/group_members/role_state.h"
+#include "src/ui/state/group_members/role_state.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::group_members {

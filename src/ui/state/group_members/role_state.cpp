@@ -1,4 +1,4 @@
-#include "src/ui/app/group_members/role_state.h"
+#include "src/ui/state/group_members/role_state.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -7,9 +7,9 @@
 #include "client_store/typed_access.h"
 #include "src/models/account_number.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/group_members/proto/group_roles.pb.h"
-#include "src/ui/app/identity/identity.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/group_members/proto/group_roles.pb.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/vdom/global_state.h"
 
 namespace tavik::group_members {

@@ -1,4 +1,4 @@
-#include "src/ui/app/group_members/role_state.h"
+#include "src/ui/state/group_members/role_state.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/group_members/group_members.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/group_members/group_members.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::group_members {

@@ -1,13 +1,13 @@
-#include "src/ui/app/home_notifications/desktop_notification.h"
+#include "src/ui/state/home_notifications/desktop_notification.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/home_notifications/home_feed.h"
-#include "src/ui/app/home_notifications/notification_markup.h"
-#include "src/ui/app/ui_flags/push_enabled.h"
 #include "src/ui/local_store/home_events_cache.h"
+#include "src/ui/state/home_notifications/home_feed.h"
+#include "src/ui/state/home_notifications/notification_markup.h"
+#include "src/ui/state/ui_flags/push_enabled.h"
 #include "veltra/main_thread.h"
 #include "veltra/notifier.h"
 #include "veltra/time.h"

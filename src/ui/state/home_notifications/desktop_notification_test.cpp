@@ -1,4 +1,4 @@
-#include "src/ui/app/home_notifications/desktop_notification.h"
+#include "src/ui/state/home_notifications/desktop_notification.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/home_notifications/home_feed.h"
-#include "src/ui/app/ui_flags/push_enabled.h"
 #include "src/ui/local_store/store_keys.h"
+#include "src/ui/state/home_notifications/home_feed.h"
+#include "src/ui/state/ui_flags/push_enabled.h"
 #include "veltra/testing/fake_desktop.h"
 #include "veltra/testing/virtual_clock.h"
 

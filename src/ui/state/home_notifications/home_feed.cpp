@@ -1,4 +1,4 @@
-#include "src/ui/app/home_notifications/home_feed.h"
+#include "src/ui/state/home_notifications/home_feed.h"
 
 #include <google/protobuf/util/message_differencer.h>
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/home_notifications/live_home_events.h"
+#include "src/ui/state/home_notifications/live_home_events.h"
 
 #include <algorithm>
 #include <utility>

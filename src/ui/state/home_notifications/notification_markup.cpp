@@ -1,4 +1,4 @@
-#include "src/ui/app/home_notifications/notification_markup.h"
+#include "src/ui/state/home_notifications/notification_markup.h"
 
 namespace tavik::home_notifications {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/home_scroll/home_scroll_reader.h"
+#include "src/ui/state/home_scroll/home_scroll_reader.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "src/ui/app/home_scroll/home_scroll_return.h"
+#include "src/ui/state/home_scroll/home_scroll_return.h"
 #include "veltra/vdom/document.h"
 
 namespace tavik::home_scroll {

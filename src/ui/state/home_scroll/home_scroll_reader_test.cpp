@@ -1,4 +1,4 @@
-#include "src/ui/app/home_scroll/home_scroll_reader.h"
+#include "src/ui/state/home_scroll/home_scroll_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/home_scroll/home_scroll_return.h"
+#include "src/ui/state/home_scroll/home_scroll_return.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"

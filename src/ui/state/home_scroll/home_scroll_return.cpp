@@ -1,4 +1,4 @@
-#include "src/ui/app/home_scroll/home_scroll_return.h"
+#include "src/ui/state/home_scroll/home_scroll_return.h"
 
 #include <array>
 #include <charconv>

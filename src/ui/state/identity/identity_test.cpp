@@ -1,4 +1,4 @@
-#include "src/ui/app/identity/identity.h"
+#include "src/ui/state/identity/identity.h"
 
 #include <gtest/gtest.h>
 

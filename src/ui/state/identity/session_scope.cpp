@@ -1,7 +1,7 @@
-#include "src/ui/app/identity/session_scope.h"
+#include "src/ui/state/identity/session_scope.h"
 
 #include "src/models/session_epoch.h"
-#include "src/ui/app/identity/identity.h"
+#include "src/ui/state/identity/identity.h"
 
 namespace tavik::identity {
 

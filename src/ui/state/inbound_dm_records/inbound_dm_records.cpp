@@ -1,4 +1,4 @@
-#include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/state/inbound_dm_records/inbound_dm_records.h"
 
 #include <concepts>
 #include <vector>

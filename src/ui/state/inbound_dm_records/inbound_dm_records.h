@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/app/inbound_dm_records/proto/inbound_dm_records.pb.h"
+#include "src/ui/state/inbound_dm_records/proto/inbound_dm_records.pb.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::inbound_dm_records {

@@ -1,4 +1,4 @@
-#include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/state/inbound_dm_records/inbound_dm_records.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include "client_store/store_map.h"
 #include "client_store/testing/store_folder.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/inbound_dm_records/known_dm_activity.h"
-#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/inbound_dm_records/known_dm_activity.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::inbound_dm_records {

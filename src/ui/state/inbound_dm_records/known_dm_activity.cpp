@@ -1,7 +1,7 @@
-#include "src/ui/app/inbound_dm_records/known_dm_activity.h"
+#include "src/ui/state/inbound_dm_records/known_dm_activity.h"
 
-#include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
-#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/state/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
 
 namespace tavik::inbound_dm_records {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
 
 #include <google/protobuf/util/message_differencer.h>
 

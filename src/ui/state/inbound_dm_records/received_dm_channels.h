@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client_store/stored_signal.h"
-#include "src/ui/app/inbound_dm_records/proto/inbound_dm_records.pb.h"
+#include "src/ui/state/inbound_dm_records/proto/inbound_dm_records.pb.h"
 
 namespace tavik::inbound_dm_records {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app_background/le_boot_tasks/le_persistence.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/store_keys.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
 #include "veltra/hook_registry.h"
 #include "veltra/spawn.h"
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,9 +12,9 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/virtual_clock.h"

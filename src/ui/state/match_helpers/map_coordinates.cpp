@@ -1,4 +1,4 @@
-#include "src/ui/app/match_helpers/map_coordinates.h"
+#include "src/ui/state/match_helpers/map_coordinates.h"
 
 #include <cmath>
 #include <string>

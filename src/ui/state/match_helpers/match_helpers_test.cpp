@@ -4,8 +4,8 @@
 #include <string>
 
 #include "config/testing/fake_config.h"
-#include "src/ui/app/match_helpers/map_coordinates.h"
-#include "src/ui/app/match_helpers/phone_digits_match.h"
+#include "src/ui/state/match_helpers/map_coordinates.h"
+#include "src/ui/state/match_helpers/phone_digits_match.h"
 
 namespace tavik::match_helpers {
 namespace {

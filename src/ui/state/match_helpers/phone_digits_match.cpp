@@ -1,4 +1,4 @@
-#include "src/ui/app/match_helpers/phone_digits_match.h"
+#include "src/ui/state/match_helpers/phone_digits_match.h"
 
 #include <utility>
 

@@ -1,12 +1,12 @@
-#include "src/ui/app/me_sync/account_changes.h"
+#include "src/ui/state/me_sync/account_changes.h"
 
 #include <utility>
 
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/me_sync/me_sync.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/me_sync/me_sync.h"
+#include "src/ui/state/toast/toast.h"
 
 namespace tavik::me_sync {
 

@@ -1,13 +1,13 @@
-#include "src/ui/app/me_sync/account_changes.h"
+#include "src/ui/state/me_sync/account_changes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "src/models/script_literal.h"
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/me_sync/testing/me_sync_fixture.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/me_sync/testing/me_sync_fixture.h"
 
 namespace tavik::me_sync {
 namespace {

@@ -1,6 +1,6 @@
-#include "src/ui/app/me_sync/me_cache_bridge.h"
+#include "src/ui/state/me_sync/me_cache_bridge.h"
 
-#include "src/ui/app/me_sync/me_sync.h"
+#include "src/ui/state/me_sync/me_sync.h"
 #include "veltra/vdom/document.h"
 
 namespace tavik::me_sync {

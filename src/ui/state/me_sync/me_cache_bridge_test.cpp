@@ -1,10 +1,10 @@
-#include "src/ui/app/me_sync/me_cache_bridge.h"
+#include "src/ui/state/me_sync/me_cache_bridge.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "src/ui/app/me_sync/testing/me_sync_fixture.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/state/me_sync/testing/me_sync_fixture.h"
 
 namespace tavik::me_sync {
 namespace {

@@ -1,19 +1,19 @@
-#include "src/ui/app/me_sync/me_sync.h"
+#include "src/ui/state/me_sync/me_sync.h"
 
 #include <string>
 
 #include "client_store/typed_access.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/device_time.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/me_sync/account_changes.h"
-#include "src/ui/app/tz_detect/tz_detect.h"
-#include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/chat_messages_api/account/fetch_me.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/device_time/device_time.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/me_sync/account_changes.h"
+#include "src/ui/state/tz_detect/tz_detect.h"
+#include "src/ui/state/user_state_sync/user_state_hydrate.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/global_state.h"
 

@@ -1,19 +1,19 @@
-#include "src/ui/app/me_sync/me_sync.h"
+#include "src/ui/state/me_sync/me_sync.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client_store/store_map.h"
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/device_time/device_time.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/me_sync/testing/me_sync_fixture.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/profile/proto/profile_fields.pb.h"
+#include "src/ui/state/device_time/device_time.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/me_sync/testing/me_sync_fixture.h"
 
 namespace tavik::me_sync {
 namespace {

@@ -1,8 +1,8 @@
-#include "src/ui/app/media_cache/cache_media_blob.h"
+#include "src/ui/state/media_cache/cache_media_blob.h"
 
 #include "src/models/script_literal.h"
-#include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/resumable_download/prelude/resumable_download_prelude.h"
+#include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/logging.h"
 #include "veltra/vdom/document.h"
 

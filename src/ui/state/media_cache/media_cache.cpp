@@ -1,8 +1,8 @@
-#include "src/ui/app/media_cache/media_cache.h"
+#include "src/ui/state/media_cache/media_cache.h"
 
 #include <memory>
 
-#include "src/ui/app/media_cache/media_cache_warm.h"
+#include "src/ui/state/media_cache/media_cache_warm.h"
 #include "veltra/main_thread.h"
 #include "veltra/vdom/reactive.h"
 

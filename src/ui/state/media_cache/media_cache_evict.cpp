@@ -1,8 +1,8 @@
-#include "src/ui/app/media_cache/media_cache_evict.h"
+#include "src/ui/state/media_cache/media_cache_evict.h"
 
 #include <string>
 
-#include "src/ui/app/media_cache/media_cache.h"
+#include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/logging.h"
 
 namespace tavik::media_cache {

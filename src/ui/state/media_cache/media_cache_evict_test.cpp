@@ -1,8 +1,8 @@
-#include "src/ui/app/media_cache/media_cache_evict.h"
+#include "src/ui/state/media_cache/media_cache_evict.h"
 
 #include <gtest/gtest.h>
 
-#include "src/ui/app/media_cache/media_cache.h"
+#include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/fake_document.h"

@@ -1,11 +1,11 @@
-#include "src/ui/app/media_cache/media_cache_warm.h"
+#include "src/ui/state/media_cache/media_cache_warm.h"
 
 #include <map>
 #include <string>
 #include <utility>
 
-#include "src/ui/app/media_cache/cache_media_blob.h"
-#include "src/ui/app/media_cache/media_cache.h"
+#include "src/ui/state/media_cache/cache_media_blob.h"
+#include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"

@@ -1,4 +1,4 @@
-#include "src/ui/app/media_cache/media_cache_warm.h"
+#include "src/ui/state/media_cache/media_cache_warm.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/media_cache/media_cache.h"
-#include "src/ui/app/media_cache/media_cache_evict.h"
+#include "src/ui/state/media_cache/media_cache.h"
+#include "src/ui/state/media_cache/media_cache_evict.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/test_dom.h"

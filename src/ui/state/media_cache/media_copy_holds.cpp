@@ -1,12 +1,12 @@
-#include "src/ui/app/media_cache/media_copy_holds.h"
+#include "src/ui/state/media_cache/media_copy_holds.h"
 
 #include <map>
 #include <memory>
 #include <utility>
 
 #include "src/models/script_literal.h"
-#include "src/ui/app/media_cache/media_cache.h"
-#include "src/ui/app/media_cache/media_cache_warm.h"
+#include "src/ui/state/media_cache/media_cache.h"
+#include "src/ui/state/media_cache/media_cache_warm.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
 #include "veltra/task.h"

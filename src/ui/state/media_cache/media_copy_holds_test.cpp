@@ -1,4 +1,4 @@
-#include "src/ui/app/media_cache/media_copy_holds.h"
+#include "src/ui/state/media_cache/media_copy_holds.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/media_cache/media_cache.h"
+#include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/global_signal.h"

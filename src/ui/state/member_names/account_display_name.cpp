@@ -1,4 +1,4 @@
-#include "src/ui/app/member_names/account_display_name.h"
+#include "src/ui/state/member_names/account_display_name.h"
 
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"

@@ -1,11 +1,11 @@
-#include "src/ui/app/member_names/display_name_in_chat.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 
 #include "src/models/ascii_case.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/profile_prefetch.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/member_names/account_display_name.h"
 
 namespace tavik::member_names {
 

@@ -1,9 +1,9 @@
-#include "src/ui/app/member_names/group_mentions.h"
+#include "src/ui/state/member_names/group_mentions.h"
 
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_local/own_identity.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 
 namespace tavik::member_names {
 

@@ -3,14 +3,14 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/member_names/account_display_name.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
-#include "src/ui/app/member_names/group_mentions.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/profile_prefetch.h"
 #include "src/ui/contacts/friend_names/friend_display_names.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/member_names/account_display_name.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
+#include "src/ui/state/member_names/group_mentions.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::member_names {

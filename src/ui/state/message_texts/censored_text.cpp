@@ -1,4 +1,4 @@
-#include "src/ui/app/message_texts/censored_text.h"
+#include "src/ui/state/message_texts/censored_text.h"
 
 #include "src/models/white_space.h"
 

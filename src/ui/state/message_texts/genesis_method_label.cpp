@@ -1,4 +1,4 @@
-#include "src/ui/app/message_texts/genesis_method_label.h"
+#include "src/ui/state/message_texts/genesis_method_label.h"
 
 #include <fmt/format.h>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/message_texts/censored_text.h"
-#include "src/ui/app/message_texts/genesis_method_label.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/message_texts/censored_text.h"
+#include "src/ui/state/message_texts/genesis_method_label.h"
 
 namespace tavik::message_texts {
 namespace {

@@ -1,13 +1,13 @@
-#include "src/ui/app/moderation_flow/moderation_flow.h"
+#include "src/ui/state/moderation_flow/moderation_flow.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "wire/proto/moderation_records.pb.h"
 
 namespace tavik::moderation_flow {

@@ -1,4 +1,4 @@
-#include "src/ui/app/moderation_flow/moderation_flow.h"
+#include "src/ui/state/moderation_flow/moderation_flow.h"
 
 #include <fmt/format.h>
 
@@ -7,9 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "src/ui/app/ui_flags/report_result.h"
 #include "src/ui/chat_messages_api/moderation/minutes_text.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/ui_flags/report_result.h"
 
 namespace tavik::moderation_flow {
 

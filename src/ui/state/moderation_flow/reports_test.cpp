@@ -1,14 +1,14 @@
-#include "src/ui/app/moderation_flow/moderation_flow.h"
+#include "src/ui/state/moderation_flow/moderation_flow.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "src/models/proto/account_session.pb.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "src/ui/local_store/store_keys.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "wire/proto/moderation_records.pb.h"
 
 namespace tavik::moderation_flow {

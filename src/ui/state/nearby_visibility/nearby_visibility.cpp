@@ -1,4 +1,4 @@
-#include "src/ui/app/nearby_visibility/nearby_visibility.h"
+#include "src/ui/state/nearby_visibility/nearby_visibility.h"
 
 #include <string_view>
 

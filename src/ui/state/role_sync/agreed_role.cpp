@@ -1,4 +1,4 @@
-#include "src/ui/app/role_sync/agreed_role.h"
+#include "src/ui/state/role_sync/agreed_role.h"
 
 #include <algorithm>
 #include <map>
@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/group_notices/agreement_sync.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/role_sync/retry_loop.h"
+#include "src/ui/group_notices/agreement_sync.h"
 #include "src/ui/roles_api/member_writes.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/role_sync/retry_loop.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 

@@ -1,14 +1,14 @@
-#include "src/ui/app/role_sync/member_fetches.h"
+#include "src/ui/state/role_sync/member_fetches.h"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/role_sync/sync_state.h"
-#include "src/ui/app/roles_powers/power_catalogue.h"
 #include "src/ui/roles_api/member_roles.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/role_sync/sync_state.h"
+#include "src/ui/state/roles_powers/power_catalogue.h"
 #include "veltra/spawn.h"
 
 namespace tavik::role_sync {

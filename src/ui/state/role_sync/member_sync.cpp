@@ -1,15 +1,15 @@
-#include "src/ui/app/role_sync/member_sync.h"
+#include "src/ui/state/role_sync/member_sync.h"
 
 #include <fmt/format.h>
 
 #include <optional>
 #include <utility>
 
-#include "src/ui/app/group_notices/role_sync_failure.h"
-#include "src/ui/app/role_sync/retry_loop.h"
-#include "src/ui/app/role_sync/sync_state.h"
+#include "src/ui/group_notices/role_sync_failure.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "src/ui/roles_api/role_definitions.h"
+#include "src/ui/state/role_sync/retry_loop.h"
+#include "src/ui/state/role_sync/sync_state.h"
 #include "veltra/logging.h"
 #include "veltra/time.h"
 

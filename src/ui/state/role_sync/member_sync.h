@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/roles_api/member_writes.h"
+#include "src/ui/state/group_members/role_state.h"
 #include "veltra/task.h"
 
 namespace tavik::role_sync {

@@ -1,4 +1,4 @@
-#include "src/ui/app/role_sync/retry_loop.h"
+#include "src/ui/state/role_sync/retry_loop.h"
 
 #include <utility>
 

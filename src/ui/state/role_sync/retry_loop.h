@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "src/ui/app/role_sync/role_definition_sync.h"
 #include "src/ui/roles_api/role_call.h"
+#include "src/ui/state/role_sync/role_definition_sync.h"
 #include "veltra/task.h"
 
 namespace tavik::role_sync {

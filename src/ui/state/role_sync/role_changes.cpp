@@ -1,18 +1,18 @@
-#include "src/ui/app/role_sync/role_changes.h"
+#include "src/ui/state/role_sync/role_changes.h"
 
 #include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>
 
-#include "src/ui/app/group_config_sync/group_config_load.h"
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/role_sync/member_sync.h"
-#include "src/ui/app/role_sync/role_sync_launcher.h"
-#include "src/ui/app/role_sync/sync_state.h"
-#include "src/ui/app/roles_powers/power_catalogue.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/channel_access.h"
+#include "src/ui/state/group_config_sync/group_config_load.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/role_sync/member_sync.h"
+#include "src/ui/state/role_sync/role_sync_launcher.h"
+#include "src/ui/state/role_sync/sync_state.h"
+#include "src/ui/state/roles_powers/power_catalogue.h"
 #include "veltra/spawn.h"
 
 namespace tavik::role_sync {

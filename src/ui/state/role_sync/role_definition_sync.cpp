@@ -1,12 +1,12 @@
-#include "src/ui/app/role_sync/role_definition_sync.h"
+#include "src/ui/state/role_sync/role_definition_sync.h"
 
 #include <fmt/format.h>
 
 #include <string_view>
 
-#include "src/ui/app/group_notices/role_sync_failure.h"
-#include "src/ui/app/role_sync/retry_loop.h"
+#include "src/ui/group_notices/role_sync_failure.h"
 #include "src/ui/roles_api/role_definitions.h"
+#include "src/ui/state/role_sync/retry_loop.h"
 #include "veltra/logging.h"
 
 namespace tavik::role_sync {

@@ -1,4 +1,4 @@
-#include "src/ui/app/role_sync/role_sync_launcher.h"
+#include "src/ui/state/role_sync/role_sync_launcher.h"
 
 #include <utility>
 

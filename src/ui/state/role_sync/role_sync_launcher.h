@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "src/ui/app/role_sync/role_definition_sync.h"
+#include "src/ui/state/role_sync/role_definition_sync.h"
 
 namespace tavik::role_sync {
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "src/ui/app/group_notices/role_sync_failure.h"
-#include "src/ui/app/role_sync/role_definition_sync.h"
-#include "src/ui/app/role_sync/role_sync_launcher.h"
-#include "src/ui/app/role_sync/sync_state.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/group_notices/role_sync_failure.h"
+#include "src/ui/state/role_sync/role_definition_sync.h"
+#include "src/ui/state/role_sync/role_sync_launcher.h"
+#include "src/ui/state/role_sync/sync_state.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/testing/virtual_clock.h"

@@ -1,4 +1,4 @@
-#include "src/ui/app/role_sync/sync_state.h"
+#include "src/ui/state/role_sync/sync_state.h"
 
 #include "veltra/vdom/global_state.h"
 

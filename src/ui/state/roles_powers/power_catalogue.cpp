@@ -1,4 +1,4 @@
-#include "src/ui/app/roles_powers/power_catalogue.h"
+#include "src/ui/state/roles_powers/power_catalogue.h"
 
 #include <array>
 

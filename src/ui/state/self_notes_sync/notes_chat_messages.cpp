@@ -1,4 +1,4 @@
-#include "src/ui/app/self_notes_sync/notes_chat_messages.h"
+#include "src/ui/state/self_notes_sync/notes_chat_messages.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/time_texts.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/body_markers/audit_line.h"
+#include "src/ui/state/device_time/time_texts.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 
 namespace tavik::self_notes {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/self_notes_sync/notes_chat_messages.h"
+#include "src/ui/state/self_notes_sync/notes_chat_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "src/ui/app/self_notes_sync/self_note_merge.h"
+#include "src/ui/state/self_notes_sync/self_note_merge.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/state/self_notes_sync/self_notes.h"
 
 namespace tavik::self_notes {
 

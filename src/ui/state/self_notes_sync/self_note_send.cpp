@@ -1,4 +1,4 @@
-#include "src/ui/app/self_notes_sync/self_note_send.h"
+#include "src/ui/state/self_notes_sync/self_note_send.h"
 
 #include <fmt/format.h>
 
@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/self_notes_sync/self_notes.h"
-#include "src/ui/app/self_notes_sync/self_notes_log.h"
-#include "src/ui/app/signal_queue/refresh_tick.h"
-#include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/send_chat.h"
+#include "src/ui/state/self_notes_sync/self_notes.h"
+#include "src/ui/state/self_notes_sync/self_notes_log.h"
+#include "src/ui/state/signal_queue/refresh_tick.h"
+#include "src/ui/state/user_state_sync/user_state_push.h"
 #include "veltra/spawn.h"
 
 namespace tavik::self_notes {

@@ -1,4 +1,4 @@
-#include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/state/self_notes_sync/self_notes.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,8 +9,8 @@
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/self_notes_sync/self_notes_log.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/state/self_notes_sync/self_notes_log.h"
 
 namespace tavik::self_notes {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/self_notes_sync/self_notes_pull.h"
+#include "src/ui/state/self_notes_sync/self_notes_pull.h"
 
 #include <google/protobuf/util/message_differencer.h>
 
@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "src/models/session_epoch.h"
-#include "src/ui/app/self_notes_sync/self_note_merge.h"
-#include "src/ui/app/self_notes_sync/self_note_send.h"
-#include "src/ui/app/self_notes_sync/self_notes.h"
-#include "src/ui/app/self_notes_sync/self_notes_log.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/send_chat.h"
+#include "src/ui/state/self_notes_sync/self_note_merge.h"
+#include "src/ui/state/self_notes_sync/self_note_send.h"
+#include "src/ui/state/self_notes_sync/self_notes.h"
+#include "src/ui/state/self_notes_sync/self_notes_log.h"
 #include "veltra/vdom/global_state.h"
 
 namespace tavik::self_notes {

@@ -1,4 +1,4 @@
-#include "src/ui/app/self_notes_sync/self_notes_pull.h"
+#include "src/ui/state/self_notes_sync/self_notes_pull.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/self_notes_sync/self_note_send.h"
-#include "src/ui/app/self_notes_sync/self_notes.h"
-#include "src/ui/app/self_notes_sync/self_notes_log.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/state/self_notes_sync/self_note_send.h"
+#include "src/ui/state/self_notes_sync/self_notes.h"
+#include "src/ui/state/self_notes_sync/self_notes_log.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/log_capture.h"
 #include "veltra/testing/run.h"

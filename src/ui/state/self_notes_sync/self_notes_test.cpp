@@ -1,4 +1,4 @@
-#include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/state/self_notes_sync/self_notes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/self_notes_sync/self_notes_log.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/self_notes_sync/self_notes_log.h"
 #include "veltra/testing/log_capture.h"
 
 namespace tavik::self_notes {

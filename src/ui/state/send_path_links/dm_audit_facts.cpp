@@ -1,14 +1,14 @@
-#include "src/ui/app/send_path_links/dm_audit_facts.h"
+#include "src/ui/state/send_path_links/dm_audit_facts.h"
 
 #include <string>
 #include <utility>
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/dm_genesis/dm_start_methods.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/state/dm_genesis/dm_start_methods.h"
 
 namespace tavik::app {
 

@@ -1,11 +1,7 @@
-#include "src/ui/app/send_path_links/send_path_links.h"
+#include "src/ui/state/send_path_links/send_path_links.h"
 
 #include <utility>
 
-#include "src/ui/app/dm_genesis/channel_locks.h"
-#include "src/ui/app/me_sync/account_changes.h"
-#include "src/ui/app/send_path_links/dm_audit_facts.h"
-#include "src/ui/app/ui_flags/group_lock/group_lock_notice.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_send_channel.h"
@@ -13,6 +9,10 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_update.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/dm_genesis/channel_locks.h"
+#include "src/ui/state/me_sync/account_changes.h"
+#include "src/ui/state/send_path_links/dm_audit_facts.h"
+#include "src/ui/state/ui_flags/group_lock/group_lock_notice.h"
 
 namespace tavik::app {
 

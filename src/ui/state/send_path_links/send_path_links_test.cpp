@@ -1,4 +1,4 @@
-#include "src/ui/app/send_path_links/send_path_links.h"
+#include "src/ui/state/send_path_links/send_path_links.h"
 
 #include <fmt/format.h>
 #include <glib.h>
@@ -9,9 +9,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "src/ui/app/dm_genesis/channel_locks.h"
-#include "src/ui/app/dm_genesis/dm_start_methods.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/account/proto/account_records.pb.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
@@ -21,6 +18,9 @@
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/dm_genesis/channel_locks.h"
+#include "src/ui/state/dm_genesis/dm_start_methods.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"
 #include "veltra/vdom/document.h"

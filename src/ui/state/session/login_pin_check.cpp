@@ -1,4 +1,4 @@
-#include "src/ui/app/session/login_pin_check.h"
+#include "src/ui/state/session/login_pin_check.h"
 
 #include <cstdint>
 #include <string_view>
@@ -6,8 +6,8 @@
 #include "client_store/store_map.h"
 #include "src/models/session_epoch.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::session {

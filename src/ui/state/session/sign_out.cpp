@@ -1,4 +1,4 @@
-#include "src/ui/app/session/sign_out.h"
+#include "src/ui/state/session/sign_out.h"
 
 #include <string>
 #include <string_view>
@@ -8,11 +8,11 @@
 #include "client_store/store_tasks.h"
 #include "src/media/sign_out_wipe.h"
 #include "src/models/session_epoch.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/session/login_pin_check.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/session/login_pin_check.h"
 #include "veltra/hook_registry.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"

@@ -1,4 +1,4 @@
-#include "src/ui/app/session/sign_out.h"
+#include "src/ui/state/session/sign_out.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
 #include "src/models/session_epoch.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/global_signal.h"
 #include "wire/outbound_frames.h"
 

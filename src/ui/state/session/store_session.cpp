@@ -1,4 +1,4 @@
-#include "src/ui/app/session/store_session.h"
+#include "src/ui/state/session/store_session.h"
 
 #include <optional>
 #include <string>
@@ -8,11 +8,11 @@
 #include "src/media/sign_out_wipe.h"
 #include "src/models/session_epoch.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/session/sign_out.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/session/sign_out.h"
 #include "veltra/main_thread.h"
 
 namespace tavik::session {

@@ -1,4 +1,4 @@
-#include "src/ui/app/session/store_session.h"
+#include "src/ui/state/session/store_session.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/models/session_epoch.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/session/sign_out.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/session/sign_out.h"
 
 namespace tavik::session {
 namespace {

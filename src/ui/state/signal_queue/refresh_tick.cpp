@@ -1,4 +1,4 @@
-#include "src/ui/app/signal_queue/refresh_tick.h"
+#include "src/ui/state/signal_queue/refresh_tick.h"
 
 #include <algorithm>
 #include <memory>

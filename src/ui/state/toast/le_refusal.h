@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::toast {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/toast/toast.h"
+#include "src/ui/state/toast/toast.h"
 
 #include <gtest/gtest.h>
 

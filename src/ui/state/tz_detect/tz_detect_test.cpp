@@ -1,4 +1,4 @@
-#include "src/ui/app/tz_detect/tz_detect.h"
+#include "src/ui/state/tz_detect/tz_detect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "src/ui/app/ui_flags/appeal_markers.h"
+#include "src/ui/state/ui_flags/appeal_markers.h"
 
 #include <optional>
 
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::ui_flags {
 

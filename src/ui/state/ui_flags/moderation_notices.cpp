@@ -1,10 +1,10 @@
-#include "src/ui/app/ui_flags/moderation_notices.h"
+#include "src/ui/state/ui_flags/moderation_notices.h"
 
 #include <utility>
 
 #include "src/models/clock.h"
-#include "src/ui/app/ui_flags/report_result.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/state/ui_flags/report_result.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::ui_flags {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "src/ui/app/ui_flags/notice_records.h"
+#include "src/ui/state/ui_flags/notice_records.h"
 
 namespace tavik::ui_flags {
 

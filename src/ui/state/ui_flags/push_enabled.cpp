@@ -1,4 +1,4 @@
-#include "src/ui/app/ui_flags/push_enabled.h"
+#include "src/ui/state/ui_flags/push_enabled.h"
 
 #include "src/ui/local_store/bool_values.h"
 

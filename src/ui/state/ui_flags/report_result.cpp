@@ -1,8 +1,8 @@
-#include "src/ui/app/ui_flags/report_result.h"
+#include "src/ui/state/ui_flags/report_result.h"
 
 #include <utility>
 
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::ui_flags {
 

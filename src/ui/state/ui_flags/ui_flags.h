@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/app_screen/app_screen.h"
-#include "src/ui/app/ui_flags/notice_records.h"
+#include "src/ui/state/app_screen/app_screen.h"
+#include "src/ui/state/ui_flags/notice_records.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::ui_flags {

@@ -1,17 +1,17 @@
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/ui_flags/appeal_markers.h"
-#include "src/ui/app/ui_flags/dm_resolve_texts.h"
-#include "src/ui/app/ui_flags/moderation_notices.h"
-#include "src/ui/app/ui_flags/push_enabled.h"
-#include "src/ui/app/ui_flags/report_result.h"
-#include "src/ui/app/ui_flags/upload_limit.h"
 #include "src/ui/local_store/bool_values.h"
+#include "src/ui/state/ui_flags/appeal_markers.h"
+#include "src/ui/state/ui_flags/dm_resolve_texts.h"
+#include "src/ui/state/ui_flags/moderation_notices.h"
+#include "src/ui/state/ui_flags/push_enabled.h"
+#include "src/ui/state/ui_flags/report_result.h"
+#include "src/ui/state/ui_flags/upload_limit.h"
 
 namespace tavik::ui_flags {
 namespace {

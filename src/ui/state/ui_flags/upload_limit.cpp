@@ -1,8 +1,8 @@
-#include "src/ui/app/ui_flags/upload_limit.h"
+#include "src/ui/state/ui_flags/upload_limit.h"
 
 #include <fmt/format.h>
 
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::ui_flags {
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/user_content/emoji_usage.h"
+#include "src/ui/state/user_content/emoji_usage.h"
 
 #include "client_store/typed_access.h"
 #include "src/ui/local_store/proto/value_records.pb.h"

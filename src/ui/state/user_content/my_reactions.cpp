@@ -1,4 +1,4 @@
-#include "src/ui/app/user_content/my_reactions.h"
+#include "src/ui/state/user_content/my_reactions.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/user_content/pinned_by_channel.h"
+#include "src/ui/state/user_content/pinned_by_channel.h"
 
 #include <utility>
 

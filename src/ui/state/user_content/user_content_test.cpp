@@ -12,11 +12,11 @@
 #include "client_store/store_map.h"
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/user_content/emoji_usage.h"
-#include "src/ui/app/user_content/my_reactions.h"
-#include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/local_store/proto/chat_records.pb.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/state/user_content/emoji_usage.h"
+#include "src/ui/state/user_content/my_reactions.h"
+#include "src/ui/state/user_content/pinned_by_channel.h"
 
 namespace tavik::user_content {
 namespace {

@@ -1,4 +1,4 @@
-#include "src/ui/app/user_state_sync/user_state_hydrate.h"
+#include "src/ui/state/user_state_sync/user_state_hydrate.h"
 
 #include <algorithm>
 #include <memory>
@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "src/models/session_epoch.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/user_state_sync/user_state_push.h"
-#include "src/ui/app/user_state_sync/user_state_records_hooks.h"
 #include "src/ui/chat_messages_api/account/user_state_requests.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/user_state_sync/user_state_push.h"
+#include "src/ui/state/user_state_sync/user_state_records_hooks.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"

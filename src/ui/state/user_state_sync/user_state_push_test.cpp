@@ -1,10 +1,10 @@
-#include "src/ui/app/user_state_sync/user_state_push.h"
+#include "src/ui/state/user_state_sync/user_state_push.h"
 
 #include <gtest/gtest.h>
 
 #include "client_store/testing/fresh_account.h"
 #include "src/models/session_epoch.h"
-#include "src/ui/app/user_state_sync/user_state_hydrate.h"
+#include "src/ui/state/user_state_sync/user_state_hydrate.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/virtual_clock.h"
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/user_state_sync/user_state_records_hooks.h"
+#include "src/ui/state/user_state_sync/user_state_records_hooks.h"
 
 #include <utility>
 #include "veltra/hook_registry.h"

@@ -1,4 +1,4 @@
-#include "src/ui/app/home_settings/group_rules/home_feed_filter.h"
+#include "src/ui/settings/home_settings/group_rules/home_feed_filter.h"
 
 #include <algorithm>
 #include <utility>

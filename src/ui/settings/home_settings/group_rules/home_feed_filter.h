@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/home_settings/group_rules/home_group_rules.h"
+#include "src/ui/settings/home_settings/group_rules/home_group_rules.h"
 
 namespace tavik::home_settings {
 

@@ -1,11 +1,11 @@
-#include "src/ui/app/home_settings/group_rules/home_group_rules.h"
+#include "src/ui/settings/home_settings/group_rules/home_group_rules.h"
 
 #include <string>
 #include <utility>
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/home_settings/group_rules/proto/home_group_rules.pb.h"
 #include "src/ui/groups_api/notification_prefs.h"
+#include "src/ui/settings/home_settings/group_rules/proto/home_group_rules.pb.h"
 #include "veltra/fatal.h"
 #include "veltra/spawn.h"
 

@@ -3,8 +3,8 @@
 // user-state pull an applied record starts in the background, so it cannot
 // reach the next test's stand-in state.
 
-#include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/chat_messages_api/account/testing/account_test_support.h"
+#include "src/ui/state/user_state_sync/user_state_hydrate.h"
 
 namespace tavik::me_sync {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "src/ui/app/ui_flags/notice_records.h"
+#include "src/ui/state/ui_flags/notice_records.h"
 
 namespace tavik::ui_flags {
 

@@ -1,14 +1,14 @@
-#include "src/ui/app/ui_flags/group_lock/group_lock_notice.h"
+#include "src/ui/state/ui_flags/group_lock/group_lock_notice.h"
 
 #include <gtest/gtest.h>
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
-#include "src/ui/app/dm_genesis/channel_locks.h"
-#include "src/ui/app/ui_flags/moderation_notices.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/dm_genesis/channel_locks.h"
+#include "src/ui/state/ui_flags/moderation_notices.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::ui_flags {

@@ -1,11 +1,11 @@
-#include "src/ui/app/ui_flags/group_lock/group_lock_show.h"
+#include "src/ui/state/ui_flags/group_lock/group_lock_show.h"
 
 #include <string>
 #include <utility>
 
-#include "src/ui/app/dm_genesis/group_locks.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/dm_genesis/group_locks.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::ui_flags {
 

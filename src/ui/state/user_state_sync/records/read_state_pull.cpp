@@ -1,4 +1,4 @@
-#include "src/ui/app/user_state_sync/records/read_state_pull.h"
+#include "src/ui/state/user_state_sync/records/read_state_pull.h"
 
 #include <algorithm>
 #include <set>

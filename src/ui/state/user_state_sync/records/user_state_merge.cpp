@@ -1,4 +1,4 @@
-#include "src/ui/app/user_state_sync/records/user_state_merge.h"
+#include "src/ui/state/user_state_sync/records/user_state_merge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/app_switches/app_switches.h"
-#include "src/ui/app/dm_genesis/group_locks.h"
-#include "src/ui/app/economy/brainrot_activity.h"
-#include "src/ui/app/home_notifications/home_feed.h"
-#include "src/ui/app/home_scroll/home_scroll_return.h"
-#include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
-#include "src/ui/app/nearby_visibility/nearby_visibility.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
@@ -28,6 +19,15 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/home_events_cache.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/app_switches/app_switches.h"
+#include "src/ui/state/dm_genesis/group_locks.h"
+#include "src/ui/state/economy/brainrot_activity.h"
+#include "src/ui/state/home_notifications/home_feed.h"
+#include "src/ui/state/home_scroll/home_scroll_return.h"
+#include "src/ui/state/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/state/nearby_visibility/nearby_visibility.h"
+#include "src/ui/state/user_content/my_reactions.h"
 
 namespace tavik::user_state_sync {
 

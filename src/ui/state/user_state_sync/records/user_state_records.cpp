@@ -1,13 +1,13 @@
-#include "src/ui/app/user_state_sync/records/user_state_records.h"
+#include "src/ui/state/user_state_sync/records/user_state_records.h"
 
 #include <utility>
 
-#include "src/ui/app/friend_graph/friend_graph_hydrate.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/user_state_sync/records/read_state_pull.h"
-#include "src/ui/app/user_state_sync/records/user_state_merge.h"
-#include "src/ui/app/user_state_sync/records/user_state_snapshot.h"
-#include "src/ui/app/user_state_sync/user_state_records_hooks.h"
+#include "src/ui/state/friend_graph/friend_graph_hydrate.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/user_state_sync/records/read_state_pull.h"
+#include "src/ui/state/user_state_sync/records/user_state_merge.h"
+#include "src/ui/state/user_state_sync/records/user_state_snapshot.h"
+#include "src/ui/state/user_state_sync/user_state_records_hooks.h"
 #include "veltra/spawn.h"
 
 namespace tavik::user_state_sync {

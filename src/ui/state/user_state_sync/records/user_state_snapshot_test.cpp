@@ -1,4 +1,4 @@
-#include "src/ui/app/user_state_sync/records/user_state_snapshot.h"
+#include "src/ui/state/user_state_sync/records/user_state_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,6 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/home_notifications/home_feed.h"
-#include "src/ui/app/home_scroll/home_scroll_return.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/contact_card/friend_state/critical_allowed_peers.h"
@@ -21,6 +17,10 @@
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/home_notifications/home_feed.h"
+#include "src/ui/state/home_scroll/home_scroll_return.h"
+#include "src/ui/state/user_content/my_reactions.h"
 
 namespace tavik::user_state_sync {
 namespace {
