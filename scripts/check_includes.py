@@ -12,6 +12,10 @@ A screen split into a frame and its areas is named in the areas file
 ("frame: area area ..."): an area includes no header of its frame nor of
 another area of it, whatever their layers.
 
+The shell's folder holds the shell: a module whose folder lies inside the
+folder of a layer-6 module (the shell, the wiring root) is itself layer 6, so
+state, sync and screens never hide among the shell's files.
+
 usage: check_includes.py <module_layers.tsv> <source root> [<exceptions file> [<areas file>]]
 """
 
@@ -75,6 +79,22 @@ def owner(modules, path):
     return None
 
 
+SHELL_LAYER = 6
+
+
+def misplaced(modules):
+    shells = [(folder, name) for folder, name, layer in modules if layer == SHELL_LAYER]
+    for folder, name, layer in sorted(modules):
+        if layer == SHELL_LAYER:
+            continue
+        for shell_folder, shell in shells:
+            if folder.startswith(shell_folder + "/"):
+                yield (
+                    f"{folder}/: {name} (layer {layer}) sits in the folder of {shell} (layer {SHELL_LAYER}); "
+                    f"only the shell's own modules go there"
+                )
+
+
 def violations(modules, root, allowed, frame_of=None):
     paths = set()
     for folder, _, _ in modules:
@@ -82,7 +102,7 @@ def violations(modules, root, allowed, frame_of=None):
             for file_name in files:
                 if file_name.endswith(SOURCE_SUFFIXES):
                     paths.add(os.path.relpath(os.path.join(directory, file_name), root))
-    found = []
+    found = list(misplaced(modules))
     for path in sorted(paths):
         found.extend(check_file(modules, root, path, owner(modules, path), allowed, frame_of or {}))
     return found
@@ -124,7 +144,10 @@ def main(argv):
     for line in found:
         print(line)
     if found:
-        print(f"{len(found)} include(s) point to a higher layer or across a frame's areas", file=sys.stderr)
+        print(
+            f"{len(found)} finding(s): an include of a higher layer or across a frame's areas, a module in the shell's folder",
+            file=sys.stderr,
+        )
         return 1
     return 0
 

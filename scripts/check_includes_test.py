@@ -26,14 +26,14 @@ frame_globals\t2\tlib/view/frame/globals
 
 
 class CheckIncludes(unittest.TestCase):
-    def run_check(self, files, exceptions=None, areas=None):
+    def run_check(self, files, exceptions=None, areas=None, table=TABLE):
         with tempfile.TemporaryDirectory() as root:
             for path, text in files.items():
                 os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
                 with open(os.path.join(root, path), "w", encoding="utf-8") as f:
                     f.write(textwrap.dedent(text))
             with open(os.path.join(root, "table.tsv"), "w", encoding="utf-8") as f:
-                f.write(TABLE)
+                f.write(table)
             args = [sys.executable, SCRIPT, os.path.join(root, "table.tsv"), root]
             if exceptions is not None or areas is not None:
                 with open(os.path.join(root, "exceptions.txt"), "w", encoding="utf-8") as f:
@@ -104,6 +104,21 @@ class CheckIncludes(unittest.TestCase):
         ])
         # Without the areas file the same includes are only layer-checked.
         self.assertEqual(self.run_check({"lib/view/pane/pane.cpp": '#include "lib/view/bar/bar.h"\n'}), (0, ""))
+
+    def test_only_the_shell_sits_in_the_shell_folder(self):
+        shell = TABLE + "shell\t6\tlib/shell\nshell_parts\t6\tlib/shell/parts\n"
+        # The shell's own modules and a sibling folder that merely starts alike pass.
+        self.assertEqual(self.run_check({}, table=shell + "shell_like\t2\tlib/shell_like\n"), (0, ""))
+        for name, layer in (("session\t2", 2), ("sync\t4", 4), ("sheet\t5", 5)):
+            with self.subTest(layer=layer):
+                module = name.split("\t")[0]
+                code, out = self.run_check({}, table=f"{shell}{name}\tlib/shell/{module}\n")
+                self.assertEqual(code, 1)
+                self.assertEqual(
+                    out.strip(),
+                    f"lib/shell/{module}/: {module} (layer {layer}) sits in the folder of shell (layer 6); "
+                    "only the shell's own modules go there",
+                )
 
     def test_an_unreadable_areas_line_stops_the_check(self):
         code, _ = self.run_check({"lib/view/pane/pane.cpp": ""}, areas="frame pane bar\n")
