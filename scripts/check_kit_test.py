@@ -83,6 +83,20 @@ class Faults(unittest.TestCase):
                 self.assertEqual(self.rules("src/ui/x/a.cpp", text), ["a local trimmed helper"] if fails else [])
         self.assertEqual(self.rules("src/models/white_space.cpp", helpers[0][0]), [])
 
+    def test_a_theme_colour_is_named_in_the_palette_only(self):
+        cases = [
+            ('constexpr const char* kSeparator = "var(--tc-separator)";\n', True),
+            ('  constexpr std::string_view kSecondary = "var(--tc-text-secondary)";\n', True),
+            # Using a colour, or a local that is not a named constant, is not naming it again.
+            ('div({style(fmt::format(kRow, "var(--tc-separator)"))});\n', False),
+            ('  const std::string colour = muted ? "var(--tc-text-secondary)" : kText;\n', False),
+            ('constexpr const char* kRow = "border-bottom: 1px solid var(--tc-separator);";\n', False),
+        ]
+        for text, fails in cases:
+            with self.subTest(text=text):
+                self.assertEqual(self.rules("src/ui/x/screen.cpp", text), ["a theme colour named again"] if fails else [])
+        self.assertEqual(self.rules("src/ui/components/palette.h", cases[0][0]), [])
+
     def test_a_trim_under_another_name_fails(self):
         renamed = [
             ("std::string normalised(std::string_view text) {\n"

@@ -13,6 +13,7 @@
 #include "src/ui/chat_view/group_info/invite_sheet.h"
 #include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/components/icons/group_info_icons.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/components/toggle.h"
 #include "src/ui/groups_api/group_link_flag.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -28,8 +29,8 @@ namespace {
 
 namespace icons = group_info_icons;
 
-constexpr const char* kSeparator = "var(--tc-separator)";
-constexpr const char* kInputBg = "var(--tc-input-bg)";
+using palette::kInputBg;
+using palette::kSeparator;
 constexpr const char* kGrey = "#949BA4";
 constexpr const char* kText = "#DBDEE1";
 constexpr const char* kRed = "#FF3B30";

@@ -21,6 +21,7 @@
 #include "src/ui/chat_view/info_panel/search_cards.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "src/ui/groups_api/group_link_flag.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -38,8 +39,8 @@ namespace tavik::chat_view::info_panel {
 
 namespace {
 
-constexpr const char* kSeparator = "var(--tc-separator)";
-constexpr const char* kTextSecondary = "var(--tc-text-secondary)";
+using palette::kSeparator;
+using palette::kTextSecondary;
 constexpr const char* kGrey = "#949BA4";
 constexpr const char* kLight = "#DBDEE1";
 

@@ -10,6 +10,7 @@
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/icons/message_menu_icons.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/state/le_mode/le_mode.h"
@@ -68,7 +69,7 @@ constexpr const char* kDeletedRow =
 constexpr const char* kIconBox =
     "width: 16px; height: 16px; color: {}; display: flex; align-items: center; justify-content: center;";
 constexpr const char* kLabel = "font-size: 15px;";
-constexpr const char* kSeparator = "var(--tc-separator)";
+using palette::kSeparator;
 constexpr const char* kDeleteRed = "#FF3B30";
 constexpr const char* kGreyed = "#8E8E93";
 

@@ -12,6 +12,7 @@
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/icons/server_card_icons.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/components/server_card/server_card_signal.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/channel_profile.h"
@@ -28,12 +29,12 @@ namespace {
 
 enum class Field { Name, Bio };
 
-constexpr std::string_view kTextPrimary = "var(--tc-text-primary)";
-constexpr std::string_view kTextSecondary = "var(--tc-text-secondary)";
-constexpr std::string_view kInputBg = "var(--tc-input-bg)";
-constexpr std::string_view kAccent = "var(--tc-accent)";
-constexpr std::string_view kSeparator = "var(--tc-separator)";
-constexpr std::string_view kBgSecondary = "var(--tc-bg-secondary)";
+using palette::kAccent;
+using palette::kBgSecondary;
+using palette::kInputBg;
+using palette::kSeparator;
+using palette::kTextPrimary;
+using palette::kTextSecondary;
 
 std::string icon_svg(std::uint32_t px, std::string_view paths, std::string_view stroke_width) {
   return fmt::format(components::icons::kStrokeIconFrame, px, stroke_width, paths);

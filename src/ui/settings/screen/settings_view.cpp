@@ -9,6 +9,7 @@
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/settings_icons.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/settings/screen/settings_dialogs.h"
 #include "src/ui/settings/screen/settings_pages.h"
@@ -27,8 +28,8 @@ namespace {
 
 using veltra::Element;
 
-constexpr std::string_view kPrimaryText = "var(--tc-text-primary)";
-constexpr std::string_view kSecondaryText = "var(--tc-text-secondary)";
+using palette::kTextPrimary;
+using palette::kTextSecondary;
 
 std::string row_id(std::string_view prefix, std::string_view label) {
   std::string id(prefix);
@@ -258,7 +259,7 @@ Element le_log_entry(const SettingsDialogs& d) {
                  "border-bottom: 0.5px solid var(--tc-separator); padding: 12px 16px; display: flex; "
                  "align-items: center; gap: 12px; border-radius: 12px; margin: 0 12px; cursor: pointer;"),
            on_click([d] { d.le_log_open.set(true); })},
-          icon_box(kListIcon, kPrimaryText),
+          icon_box(kListIcon, kTextPrimary),
           span({style("flex: 1; font-size: 16px; color: var(--tc-text-primary);")}, "Law Enforcement Log"),
           chevron()));
 }
@@ -309,7 +310,7 @@ Element footer_card(const SettingsDialogs& d) {
               span(
                   {attr("data-app-test", "settings-account-id"),
                    style("margin-left: auto; font-size: 14px; font-weight: 600; color: " +
-                         std::string(account_id ? kPrimaryText : kSecondaryText) +
+                         std::string(account_id ? kTextPrimary : kTextSecondary) +
                          "; font-family: 'SF Mono', Menlo, monospace; user-select: all; -webkit-user-select: "
                          "all;")},
                   account_id.value_or("Pending allocation"))),
