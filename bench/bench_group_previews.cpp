@@ -12,9 +12,9 @@
 #include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
 #include "client_store/deferred_writes.h"
-#include "src/ui/app/group_events/group_previews.h"
 #include "src/ui/chat_messages_api/recent_messages/channel_recent_messages.h"
 #include "src/ui/group_previews/group_preview_state.h"
+#include "src/ui/state/group_events/group_previews.h"
 #include "wire/proto/wire_frame.pb.h"
 
 namespace {

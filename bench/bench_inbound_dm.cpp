@@ -14,8 +14,8 @@
 #include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
 #include "client_store/init.h"
-#include "src/ui/app/dm_inbound/record_inbound_dm_message.h"
-#include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/state/dm_inbound/record_inbound_dm_message.h"
+#include "src/ui/state/inbound_dm_records/inbound_dm_records.h"
 #include "veltra/main_thread.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <openssl/sha.h>
 
 #include "bench/support/ratio_reporter.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/pin_gate/pin_gate.h"
 
 namespace {
 

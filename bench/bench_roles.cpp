@@ -16,8 +16,8 @@
 #include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
 #include "client_store/deferred_writes.h"
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/state/group_members/role_state.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/state/self_notes_sync/self_notes.h"
 
 namespace {
 

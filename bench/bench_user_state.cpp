@@ -14,14 +14,14 @@
 
 #include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
-#include "src/ui/app/home_notifications/home_feed.h"
-#include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
-#include "src/ui/app/user_content/my_reactions.h"
-#include "src/ui/app/user_state_sync/records/user_state_merge.h"
-#include "src/ui/app/user_state_sync/records/user_state_snapshot.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/home_events_cache.h"
+#include "src/ui/state/home_notifications/home_feed.h"
+#include "src/ui/state/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/state/user_content/my_reactions.h"
+#include "src/ui/state/user_state_sync/records/user_state_merge.h"
+#include "src/ui/state/user_state_sync/records/user_state_snapshot.h"
 #include "wire/account_state_codec.h"
 
 namespace {

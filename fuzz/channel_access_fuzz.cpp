@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/group_config_sync/channel_access_answer.h"
+#include "src/ui/state/group_config_sync/channel_access_answer.h"
 #include "wire/record_codec.h"
 
 namespace {

@@ -17,11 +17,11 @@
 #include "fuzz/support/quiet_main_thread.h"
 #include "src/models/device_row.h"
 #include "src/models/dm_channel_summary.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/friends_api/friend_graph.h"
 #include "src/ui/le_api/le_inspect.h"
 #include "src/ui/le_api/le_requests.h"
 #include "src/ui/read_state_api/me_view_state.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
 #include "wire/record_codec.h"
 
 namespace {

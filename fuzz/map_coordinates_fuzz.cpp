@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "config/testing/fake_config.h"
-#include "src/ui/app/match_helpers/map_coordinates.h"
+#include "src/ui/state/match_helpers/map_coordinates.h"
 
 namespace {
 

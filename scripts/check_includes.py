@@ -20,6 +20,10 @@ that module and its own TEST_DEPS), and what those depend on in turn. The
 tests of several modules link into one executable, so the link alone no
 longer refuses a module they did not declare.
 
+The shell's folder holds the shell: a module whose folder lies inside the
+folder of a layer-6 module (the shell, the wiring root) is itself layer 6, so
+state, sync and screens never hide among the shell's files.
+
 usage: check_includes.py <module_layers.tsv> <source root> [<exceptions file> [<areas file>]]
 """
 
@@ -124,6 +128,22 @@ def owner(modules, path):
     return None
 
 
+SHELL_LAYER = 6
+
+
+def misplaced(modules):
+    shells = [(folder, name) for folder, name, layer in modules if layer == SHELL_LAYER]
+    for folder, name, layer in sorted(modules):
+        if layer == SHELL_LAYER:
+            continue
+        for shell_folder, shell in shells:
+            if folder.startswith(shell_folder + "/"):
+                yield (
+                    f"{folder}/: {name} (layer {layer}) sits in the folder of {shell} (layer {SHELL_LAYER}); "
+                    f"only the shell's own modules go there"
+                )
+
+
 def violations(modules, root, allowed, frame_of=None, links=None):
     paths = set()
     for folder, _, _ in modules:
@@ -133,7 +153,7 @@ def violations(modules, root, allowed, frame_of=None, links=None):
                     paths.add(os.path.relpath(os.path.join(directory, file_name), root))
     folders = {name: folder for folder, name, _ in modules}
     reaches = {}
-    found = []
+    found = list(misplaced(modules))
     for path in sorted(paths):
         name, layer = owner(modules, path)
         reach = None
@@ -187,7 +207,8 @@ def main(argv):
         print(line)
     if found:
         print(
-            f"{len(found)} include(s) point to a higher layer, across a frame's areas or past a test's TEST_DEPS",
+            f"{len(found)} finding(s): an include of a higher layer, across a frame's areas or past a test's "
+            "TEST_DEPS, or a module in the shell's folder",
             file=sys.stderr,
         )
         return 1

@@ -140,6 +140,21 @@ class CheckIncludes(unittest.TestCase):
             "which the TEST_DEPS of feature do not reach",
         ])
 
+    def test_only_the_shell_sits_in_the_shell_folder(self):
+        shell = TABLE + "shell\t6\tlib/shell\nshell_parts\t6\tlib/shell/parts\n"
+        # The shell's own modules and a sibling folder that merely starts alike pass.
+        self.assertEqual(self.run_check({}, table=shell + "shell_like\t2\tlib/shell_like\n"), (0, ""))
+        for name, layer in (("session\t2", 2), ("sync\t4", 4), ("sheet\t5", 5)):
+            with self.subTest(layer=layer):
+                module = name.split("\t")[0]
+                code, out = self.run_check({}, table=f"{shell}{name}\tlib/shell/{module}\n")
+                self.assertEqual(code, 1)
+                self.assertEqual(
+                    out.strip(),
+                    f"lib/shell/{module}/: {module} (layer {layer}) sits in the folder of shell (layer 6); "
+                    "only the shell's own modules go there",
+                )
+
     def test_an_unreadable_areas_line_stops_the_check(self):
         code, _ = self.run_check({"lib/view/pane/pane.cpp": ""}, areas="frame pane bar\n")
         self.assertNotEqual(code, 0)

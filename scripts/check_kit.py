@@ -11,6 +11,8 @@ it anywhere else in the product sources (tests and their fixtures excepted):
   `<line`, `<polyline`, `<polygon`, `<ellipse`): the icon set,
   assets/icons/*.svg drawn by components::icon (src/ui/components/icons.h);
 - the Law Enforcement refusal text: le_mode::kLeModeRefusalText;
+- a colour of the theme named again, a constant set to a `var(--tc-...)`
+  reference: src/ui/components/palette.h;
 - a local trim, whatever its name: a `trimmed(` helper, a search for the
   first and the last character that is not white space, or loops that drop
   blanks from both ends: models::trimmed (or models::trim_white_space).
@@ -32,8 +34,9 @@ OVERLAY_HOME = {"src/ui/components/overlay.cpp"}
 # icon function frames them, and the import guides' drawings are the one
 # illustration of the program.
 ICON_HOME = ("src/ui/components/icons.cpp", "src/ui/components/icons/guide_drawings.h")
-REFUSAL_HOME = {"src/ui/app/le_mode/le_mode.h"}
+REFUSAL_HOME = {"src/ui/state/le_mode/le_mode.h"}
 TRIMMED_HOME = {"src/models/white_space.h", "src/models/white_space.cpp"}
+PALETTE_HOME = {"src/ui/components/palette.h"}
 REFUSAL_TEXT = "You can't do this in law enforcement mode"
 
 # Backdrops still built by hand, each with its reason. Meant to be empty; a
@@ -47,6 +50,8 @@ BACKDROP_EXCEPTIONS = {
 DIM = re.compile(r"background(?:-color)?:rgba\(0,0,0,(?:0?\.\d+|1)\)")
 SHAPE = re.compile(r"<(?:svg|path|circle|rect|line|polyline|polygon|ellipse)[\s/>]")
 COVERS = re.compile(r"inset:0[;\"]|inset:0$|top:0;.*bottom:0|bottom:0;.*top:0")
+# A constant named for a theme colour: `kName = "var(--tc-...)"`.
+PALETTE_ALIAS = re.compile(r'\bk[A-Z]\w*[ \t]*=[ \t]*"var\(--tc-[\w-]+\)"[ \t]*;')
 # A definition: its parameter is declared (a type, then a name), which a
 # variable named trimmed, initialised from a call, is not.
 TRIMMED_HELPER = re.compile(
@@ -160,6 +165,9 @@ def file_faults(rel: str, text: str):
             faults.append((line, "inline icon markup: draw it from the icon set (src/ui/components/icons.h)"))
         if rel not in REFUSAL_HOME and REFUSAL_TEXT in literal:
             faults.append((line, "the refusal text: use le_mode::kLeModeRefusalText"))
+    if rel not in PALETTE_HOME:
+        for match in PALETTE_ALIAS.finditer(text):
+            faults.append((text.count("\n", 0, match.start()) + 1, "a theme colour named again: use src/ui/components/palette.h"))
     if rel not in TRIMMED_HOME:
         for match in TRIMMED_HELPER.finditer(text):
             faults.append((text.count("\n", 0, match.start()) + 1, "a local trimmed helper: use models::trimmed"))

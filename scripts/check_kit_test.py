@@ -73,7 +73,7 @@ class Faults(unittest.TestCase):
         self.assertEqual(self.rules("src/ui/components/icons.cpp", svg), [])
         refusal = 'toast("You can\'t do this in law enforcement mode");\n'
         self.assertEqual(self.rules("src/ui/x/screen.cpp", refusal), ["the refusal text"])
-        self.assertEqual(self.rules("src/ui/app/le_mode/le_mode.h", refusal), [])
+        self.assertEqual(self.rules("src/ui/state/le_mode/le_mode.h", refusal), [])
         helpers = [
             ("std::string trimmed(std::string_view text) { return {}; }\n", True),
             ("static std::string trimmed(const std::string& text);\n", True),
@@ -84,6 +84,20 @@ class Faults(unittest.TestCase):
             with self.subTest(text=text):
                 self.assertEqual(self.rules("src/ui/x/a.cpp", text), ["a local trimmed helper"] if fails else [])
         self.assertEqual(self.rules("src/models/white_space.cpp", helpers[0][0]), [])
+
+    def test_a_theme_colour_is_named_in_the_palette_only(self):
+        cases = [
+            ('constexpr const char* kSeparator = "var(--tc-separator)";\n', True),
+            ('  constexpr std::string_view kSecondary = "var(--tc-text-secondary)";\n', True),
+            # Using a colour, or a local that is not a named constant, is not naming it again.
+            ('div({style(fmt::format(kRow, "var(--tc-separator)"))});\n', False),
+            ('  const std::string colour = muted ? "var(--tc-text-secondary)" : kText;\n', False),
+            ('constexpr const char* kRow = "border-bottom: 1px solid var(--tc-separator);";\n', False),
+        ]
+        for text, fails in cases:
+            with self.subTest(text=text):
+                self.assertEqual(self.rules("src/ui/x/screen.cpp", text), ["a theme colour named again"] if fails else [])
+        self.assertEqual(self.rules("src/ui/components/palette.h", cases[0][0]), [])
 
     def test_a_trim_under_another_name_fails(self):
         renamed = [

@@ -6,7 +6,7 @@ from pathlib import Path
 
 from conftest import FIXTURE, wait_for
 
-SCRIPTS = Path(__file__).resolve().parents[2] / "src" / "ui" / "app" / "page_scripts" / "page"
+SCRIPTS = Path(__file__).resolve().parents[2] / "src" / "ui" / "app_background" / "page_scripts" / "page"
 
 # A red 40 by 400 PNG: a tall image that grows the list when it loads.
 TALL_IMAGE = (

@@ -2,8 +2,8 @@
 
 #include "client_store/store_ready.h"
 #include "src/ui/app/app_shell.h"
-#include "src/ui/app/page_scripts/page_scripts.h"
 #include "src/ui/app/wiring.h"
+#include "src/ui/app_background/page_scripts/page_scripts.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"

@@ -8,7 +8,7 @@
 // The first screen: Home when session_or_me_account_id() names an account,
 // else Onboarding when a sign-up is pending, else SignIn.
 
-#include "src/ui/app/app_screen/app_screen.h"
+#include "src/ui/state/app_screen/app_screen.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"
 

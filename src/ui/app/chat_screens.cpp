@@ -6,15 +6,15 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/home_feed/system_view.h"
-#include "src/ui/app/home_feed/view/home_feed_view.h"
 #include "src/ui/app/screen_parts.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/home_feed/system_view.h"
+#include "src/ui/home_feed/view/home_feed_view.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 
 namespace tavik::app {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <variant>
 
-#include "src/ui/app/app_screen/app_screen.h"
 #include "src/ui/app/shell_handlers.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/state/app_screen/app_screen.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::app {

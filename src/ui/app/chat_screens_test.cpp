@@ -10,10 +10,10 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/app/testing/stored_account.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"
 #include "veltra/vdom/signal.h"

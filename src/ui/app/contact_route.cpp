@@ -3,11 +3,11 @@
 #include "src/models/ascii_case.h"
 #include "src/models/chat_ids.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/state/identity/identity.h"
 
 namespace tavik::app {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/app/app_screen/app_screen.h"
+#include "src/ui/state/app_screen/app_screen.h"
 
 namespace tavik::app {
 

@@ -10,10 +10,10 @@
 #include "client_store/testing/fresh_account.h"
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/app_shell.h"
-#include "src/ui/app/session/login_pin_check.h"
-#include "src/ui/app/session/sign_out.h"
-#include "src/ui/app/session/store_session.h"
 #include "src/ui/login/sign_in_landing.h"
+#include "src/ui/state/session/login_pin_check.h"
+#include "src/ui/state/session/sign_out.h"
+#include "src/ui/state/session/store_session.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/vdom/signal.h"
 

@@ -1,18 +1,18 @@
 #include "src/ui/app/overlay_layer.h"
 
-#include "src/ui/app/boot_modals/ban_notice_modal.h"
-#include "src/ui/app/boot_modals/censor_notice_modal.h"
-#include "src/ui/app/boot_modals/dm_resolve_notice_modal.h"
-#include "src/ui/app/boot_modals/group_lock_notice_modal.h"
-#include "src/ui/app/boot_modals/report_result_modal.h"
-#include "src/ui/app/boot_modals/sign_in_preparation/sign_in_preparation.h"
-#include "src/ui/app/boot_modals/upload_limit_modal.h"
-#include "src/ui/app/group_notices/modals/notice_modals.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/pin_gate/overlays/pin_gate_overlays.h"
+#include "src/ui/boot_modals/ban_notice_modal.h"
+#include "src/ui/boot_modals/censor_notice_modal.h"
+#include "src/ui/boot_modals/dm_resolve_notice_modal.h"
+#include "src/ui/boot_modals/group_lock_notice_modal.h"
+#include "src/ui/boot_modals/report_result_modal.h"
+#include "src/ui/boot_modals/sign_in_preparation/sign_in_preparation.h"
+#include "src/ui/boot_modals/upload_limit_modal.h"
 #include "src/ui/call_overlay/call_overlay.h"
 #include "src/ui/components/server_card/server_card.h"
 #include "src/ui/file_viewer/file_viewer_overlay.h"
+#include "src/ui/group_notices/modals/notice_modals.h"
+#include "src/ui/pin_gate/overlays/pin_gate_overlays.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::app {
 

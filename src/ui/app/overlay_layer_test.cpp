@@ -9,11 +9,11 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/app/app_shell.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/calls/call_notice.h"
 #include "src/ui/calls/call_state.h"
 #include "src/ui/components/server_card/server_card_signal.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/time.h"
 

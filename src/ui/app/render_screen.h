@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "src/ui/app/app_screen/app_screen.h"
-#include "src/ui/app/home_settings/home_settings_state.h"
 #include "src/ui/app/shell_handlers.h"
+#include "src/ui/settings/home_settings/home_settings_state.h"
+#include "src/ui/state/app_screen/app_screen.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"
 

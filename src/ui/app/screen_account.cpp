@@ -1,8 +1,8 @@
 #include "src/ui/app/render_screen.h"
 
-#include "src/ui/app/app_switches/app_switches.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/profile/account_view/account_view.h"
+#include "src/ui/state/app_switches/app_switches.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::app {
 

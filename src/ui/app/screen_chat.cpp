@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "src/ui/app/chat_open/self_account.h"
 #include "src/ui/app/chat_screens.h"
 #include "src/ui/app/screen_parts.h"
+#include "src/ui/state/chat_open/self_account.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
 

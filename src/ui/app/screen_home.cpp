@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "src/ui/app/chat_screens.h"
-#include "src/ui/app/home_feed/view/home_feed_view.h"
-#include "src/ui/app/home_settings/group_rules/home_group_rules.h"
-#include "src/ui/app/home_settings/home_settings_view.h"
 #include "src/ui/app/screen_parts.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/brainrot_catalog/collectibles_tab/collectibles_tab.h"
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/contacts/contacts_list/contacts_list.h"
+#include "src/ui/home_feed/view/home_feed_view.h"
+#include "src/ui/settings/home_settings/group_rules/home_group_rules.h"
+#include "src/ui/settings/home_settings/home_settings_view.h"
 #include "src/ui/settings/screen/settings_screen.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::app {

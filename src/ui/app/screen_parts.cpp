@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "src/ui/app/self_notes_sync/self_note_send.h"
+#include "src/ui/state/self_notes_sync/self_note_send.h"
 
 namespace tavik::app {
 

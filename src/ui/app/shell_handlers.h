@@ -16,7 +16,7 @@
 #include <string>
 #include <utility>
 
-#include "src/ui/app/app_screen/app_screen.h"
+#include "src/ui/state/app_screen/app_screen.h"
 #include "veltra/task.h"
 #include "veltra/vdom/signal.h"
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "src/ui/app/app_screen/app_screen.h"
+#include "src/ui/state/app_screen/app_screen.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::archives {

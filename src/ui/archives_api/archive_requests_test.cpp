@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "client_store/testing/reset_store.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::archives_api {
 namespace {

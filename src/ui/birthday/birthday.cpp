@@ -9,10 +9,10 @@
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/device_time.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/state/device_time/device_time.h"
 #include "veltra/time.h"
 
 namespace tavik::birthday {

@@ -4,7 +4,7 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
-#include "src/ui/app/device_time/device_time.h"
+#include "src/ui/state/device_time/device_time.h"
 #include "veltra/testing/virtual_clock.h"
 
 namespace tavik::birthday {

@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/call_overlay/call_glyphs.h"
 #include "src/ui/call_runtime/engine/call_flows.h"
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::call_overlay {

@@ -9,13 +9,13 @@
 #include <fmt/format.h>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/call_overlay/call_glyphs.h"
 #include "src/ui/call_overlay/call_grid.h"
 #include "src/ui/call_overlay/call_surface.h"
 #include "src/ui/call_runtime/engine/call_flows.h"
 #include "src/ui/calls/call_notice.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/task.h"
 #include "veltra/time.h"
 #include "veltra/vdom/hooks.h"

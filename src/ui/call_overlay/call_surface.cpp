@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/call_overlay/call_window_drag.h"
 #include "src/ui/call_runtime/engine/call_flows.h"
 #include "src/ui/call_runtime/engine/call_script_driver.h"
@@ -19,6 +18,7 @@
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 #include "veltra/task.h"
 #include "veltra/time.h"
 #include "veltra/vdom/hooks.h"

@@ -4,12 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/call_runtime/frame_arms.h"
 #include "src/ui/call_runtime/realtime_log.h"
 #include "src/ui/calls/call_log_record.h"
 #include "src/ui/calls/call_registries.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/state/signal_queue/refresh_tick.h"
 
 namespace tavik::call_runtime::detail {
 

@@ -3,18 +3,18 @@
 #include <string>
 #include <utility>
 
-#include "src/ui/app/group_events/group_event.h"
-#include "src/ui/app/group_events/group_previews.h"
-#include "src/ui/app/group_events/group_refreshes.h"
-#include "src/ui/app/home_notifications/live_home_events.h"
-#include "src/ui/app/user_content/pinned_by_channel.h"
-#include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/call_runtime/frame_arms.h"
 #include "src/ui/call_runtime/moderation_verdict.h"
 #include "src/ui/call_runtime/realtime_log.h"
 #include "src/ui/calls/inbound_call_frames.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
+#include "src/ui/state/group_events/group_event.h"
+#include "src/ui/state/group_events/group_previews.h"
+#include "src/ui/state/group_events/group_refreshes.h"
+#include "src/ui/state/home_notifications/live_home_events.h"
+#include "src/ui/state/user_content/pinned_by_channel.h"
+#include "src/ui/state/user_state_sync/user_state_hydrate.h"
 #include "wire/frame_senders.h"
 #include "wire/wire_frame_codec.h"
 

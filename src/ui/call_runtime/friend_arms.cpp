@@ -4,15 +4,15 @@
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/home_notifications/desktop_notification.h"
-#include "src/ui/app/message_texts/genesis_method_label.h"
-#include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/call_runtime/frame_arms.h"
 #include "src/ui/call_runtime/realtime_log.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
+#include "src/ui/state/home_notifications/desktop_notification.h"
+#include "src/ui/state/message_texts/genesis_method_label.h"
+#include "src/ui/state/user_state_sync/user_state_hydrate.h"
 #include "veltra/logging.h"
 
 namespace tavik::call_runtime::detail {

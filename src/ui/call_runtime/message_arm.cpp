@@ -4,10 +4,6 @@
 #include <utility>
 
 #include "src/models/chat_ids.h"
-#include "src/ui/app/dm_inbound/accept_inbound_dm.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/self_notes_sync/self_note_merge.h"
-#include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/call_runtime/frame_arms.h"
 #include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/calls/call_log_record.h"
@@ -16,6 +12,10 @@
 #include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_view/conversation/conversation.h"
+#include "src/ui/state/dm_inbound/accept_inbound_dm.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/self_notes_sync/self_note_merge.h"
+#include "src/ui/state/signal_queue/refresh_tick.h"
 
 namespace tavik::call_runtime::detail {
 

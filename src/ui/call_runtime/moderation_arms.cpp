@@ -2,12 +2,6 @@
 #include <string>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/dm_genesis/channel_locks.h"
-#include "src/ui/app/dm_genesis/group_locks.h"
-#include "src/ui/app/message_texts/censored_text.h"
-#include "src/ui/app/self_notes_sync/self_notes.h"
-#include "src/ui/app/signal_queue/refresh_tick.h"
-#include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/call_runtime/frame_arms.h"
 #include "src/ui/call_runtime/moderation_verdict.h"
 #include "src/ui/chat_messages_api/banned_account_message.h"
@@ -15,6 +9,12 @@
 #include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/dm_genesis/channel_locks.h"
+#include "src/ui/state/dm_genesis/group_locks.h"
+#include "src/ui/state/message_texts/censored_text.h"
+#include "src/ui/state/self_notes_sync/self_notes.h"
+#include "src/ui/state/signal_queue/refresh_tick.h"
+#include "src/ui/state/ui_flags/moderation_notices.h"
 
 namespace tavik::call_runtime::detail {
 

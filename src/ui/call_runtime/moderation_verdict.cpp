@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/call_runtime/realtime_log.h"
+#include "src/ui/state/ui_flags/moderation_notices.h"
 
 namespace tavik::call_runtime {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "src/ui/app/ui_flags/notice_records.h"
+#include "src/ui/state/ui_flags/notice_records.h"
 #include "wire/proto/message_frames.pb.h"
 
 namespace tavik::call_runtime {

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "src/ui/app/group_events/group_refreshes.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/group_channels.h"
 #include "src/ui/groups_api/group_config.h"
+#include "src/ui/state/group_events/group_refreshes.h"
 
 namespace tavik::call_runtime {
 

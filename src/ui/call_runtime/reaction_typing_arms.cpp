@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "src/models/clock.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/call_runtime/frame_arms.h"
 #include "src/ui/call_runtime/typing_peers.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
 #include "veltra/vdom/global_state.h"

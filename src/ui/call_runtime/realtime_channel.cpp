@@ -10,7 +10,6 @@
 
 #include "src/models/clock.h"
 #include "src/models/percent_encode.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/call_runtime/dispatch_wire_frame.h"
 #include "src/ui/call_runtime/page_scripts.h"
 #include "src/ui/call_runtime/realtime_log.h"
@@ -19,6 +18,7 @@
 #include "src/ui/call_runtime/wt_text.h"
 #include "src/ui/chat_messages_api/http_client.h"
 #include "src/ui/chat_messages_api/service_hosts.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
 #include "veltra/task.h"

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "src/models/chat_ids.h"
-#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
 #include "wire/channel_subscriptions.h"
 #include "wire/frame_senders.h"
 #include "wire/outbound_frames.h"

@@ -6,10 +6,10 @@
 #include <optional>
 #include <utility>
 
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/logging.h"
 
 namespace tavik::calls_api {

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_history_api/testing/history_fixture.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::api {
 namespace {

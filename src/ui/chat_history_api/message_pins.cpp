@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_history_api/proto/history_records.pb.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::api {
 

@@ -5,7 +5,7 @@
 #include "src/models/account_number.h"
 #include "src/models/chat_ids.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/identity/identity.h"
+#include "src/ui/state/identity/identity.h"
 
 namespace tavik::chat_local {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/device_time/device_time.h"
 #include "src/ui/chat_local/message_snowflake.h"
+#include "src/ui/state/device_time/device_time.h"
 #include "wire/record_codec.h"
 
 namespace tavik::chat_local {

@@ -6,8 +6,8 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
-#include "src/ui/app/device_time/device_time.h"
 #include "src/ui/chat_local/message_snowflake.h"
+#include "src/ui/state/device_time/device_time.h"
 
 namespace tavik::chat_local {
 namespace {

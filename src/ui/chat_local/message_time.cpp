@@ -9,7 +9,7 @@
 #include "src/models/clock.h"
 #include "src/models/decimal.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/device_time.h"
+#include "src/ui/state/device_time/device_time.h"
 
 namespace tavik::chat_local {
 

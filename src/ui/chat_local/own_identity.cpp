@@ -1,7 +1,7 @@
 #include "src/ui/chat_local/own_identity.h"
 
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/identity/identity.h"
 
 namespace tavik::chat_local {
 

@@ -1,6 +1,6 @@
 #include "src/ui/chat_messages_api/auth_token.h"
 
-#include "src/ui/app/identity/identity.h"
+#include "src/ui/state/identity/identity.h"
 
 namespace tavik::api {
 

@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
@@ -19,6 +17,8 @@
 #include "src/ui/chat_messages_api/outbox_media.h"
 #include "src/ui/chat_messages_api/outbox_refusals.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/latch.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"

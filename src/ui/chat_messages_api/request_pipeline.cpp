@@ -5,8 +5,6 @@
 
 #include "src/models/client_nonce.h"
 #include "src/models/strict_json.h"
-#include "src/ui/app/identity/session_scope.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/http_client.h"
 #include "src/ui/chat_messages_api/response_gate.h"
@@ -14,6 +12,8 @@
 #include "src/ui/chat_messages_api/service_hosts.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
+#include "src/ui/state/identity/session_scope.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/logging.h"
 
 namespace tavik::api {

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "client_store/store_map.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::api {
 namespace {

@@ -9,14 +9,14 @@
 #include <set>
 #include <string>
 
-#include "src/ui/app/dm_genesis/send_blocked.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
+#include "src/ui/state/dm_genesis/send_blocked.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/virtual_clock.h"
 
 namespace tavik::api {

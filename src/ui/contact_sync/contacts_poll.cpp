@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/identity/session_scope.h"
 #include "src/ui/contact_sync/address_book_file.h"
 #include "src/ui/contact_sync/contact_inbox.h"
 #include "src/ui/contact_sync/contact_uploads.h"
 #include "src/ui/contact_sync/contacts_changed_hook.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_scope.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"

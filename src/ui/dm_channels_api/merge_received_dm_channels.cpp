@@ -8,10 +8,10 @@
 #include "src/models/chat_ids.h"
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/chat_open/self_account.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/dm_channels_api/dm_follow_up_queue.h"
+#include "src/ui/state/chat_open/self_account.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
 
 namespace tavik::dm_channels_api {
 

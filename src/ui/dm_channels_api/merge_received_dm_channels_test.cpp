@@ -10,10 +10,10 @@
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
-#include "src/ui/app/chat_open/dm_peer_numbers.h"
-#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/state/chat_open/dm_peer_numbers.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
 #include "veltra/testing/run.h"
 
 namespace tavik::dm_channels_api {

@@ -7,13 +7,14 @@
 #include <string>
 #include <utility>
 
-#include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/file_viewer/file_kind.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "src/ui/file_viewer/pdf_view.h"
 #include "src/ui/file_viewer/viewer_tasks.h"
+#include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
@@ -23,9 +24,9 @@ namespace tavik::file_viewer {
 
 namespace {
 
-constexpr const char* kSeparator = "var(--tc-separator)";
-constexpr const char* kTextPrimary = "var(--tc-text-primary)";
-constexpr const char* kTextSecondary = "var(--tc-text-secondary)";
+using palette::kSeparator;
+using palette::kTextPrimary;
+using palette::kTextSecondary;
 
 constexpr components::OverlayLook kViewerLook{
     .z_index = 12000, .backdrop = "rgba(0,0,0,0.85)", .padding = "16px", .extra = " flex-direction: column;"};

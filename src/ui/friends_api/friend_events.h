@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/app/ui_flags/notice_records.h"
 #include "src/ui/chat_messages_api/api_error.h"
+#include "src/ui/state/ui_flags/notice_records.h"
 #include "veltra/task.h"
 
 namespace tavik::friends_api {

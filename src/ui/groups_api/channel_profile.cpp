@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/hook_registry.h"
 
 namespace tavik::groups_api {

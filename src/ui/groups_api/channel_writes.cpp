@@ -4,11 +4,11 @@
 
 #include "src/models/strict_json.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/logging.h"
 
 namespace tavik::groups_api {

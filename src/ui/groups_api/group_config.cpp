@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/groups_api/group_path.h"
 #include "src/ui/groups_api/proto/group_records.pb.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/vdom/global_state.h"
 
 namespace tavik::groups_api {

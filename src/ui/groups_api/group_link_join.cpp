@@ -5,10 +5,10 @@
 #include "src/models/strict_json.h"
 #include "src/models/white_space.h"
 #include "src/oauth_deeplink/group_link_slug.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/logging.h"
 
 namespace tavik::groups_api {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/app/group_members/group_members.h"
+#include "src/ui/state/group_members/group_members.h"
 #include "veltra/task.h"
 #include "veltra/vdom/global_signal.h"
 #include "veltra/vdom/global_state.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/group_members/group_members.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/group_cache.h"
 #include "src/ui/groups_api/group_create.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "src/ui/groups_api/group_membership.h"
+#include "src/ui/state/group_members/group_members.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
 

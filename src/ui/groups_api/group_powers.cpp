@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::groups_api {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/app/roles_powers/power_catalogue.h"
+#include "src/ui/state/roles_powers/power_catalogue.h"
 
 namespace tavik::groups_api {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::groups_api {
 namespace {

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "src/models/strict_json.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/groups_api/group_path.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/logging.h"
 
 namespace tavik::groups_api {

@@ -9,9 +9,9 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::groups_api {
 namespace {

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/groups_api/proto/notification_prefs.pb.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::groups_api {
 

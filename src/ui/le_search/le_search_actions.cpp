@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/le_api/le_requests.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 

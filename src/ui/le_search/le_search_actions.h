@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/le_search/le_search_look.h"
 #include "src/ui/le_search/le_search_screen.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
 #include "veltra/task.h"
 #include "veltra/vdom/signal.h"
 

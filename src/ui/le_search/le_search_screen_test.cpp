@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "config/app_config.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/le_search/le_search_look.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::le_search {

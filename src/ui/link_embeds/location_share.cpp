@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/link_embeds/maps_addresses.h"
+#include "src/ui/pin_gate/pin_gate.h"
 
 namespace tavik::link_embeds {
 

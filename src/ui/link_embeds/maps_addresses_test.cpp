@@ -7,8 +7,8 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "config/testing/fake_config.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/link_embeds/location_share.h"
+#include "src/ui/pin_gate/pin_gate.h"
 
 namespace tavik::link_embeds {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/session/login_pin_check.h"
-#include "src/ui/app/session/sign_out.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/session/login_pin_check.h"
+#include "src/ui/state/session/sign_out.h"
 #include "veltra/main_thread.h"
 
 namespace tavik::login {

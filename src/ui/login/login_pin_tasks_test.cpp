@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/session/login_pin_check.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/session/login_pin_check.h"
 #include "veltra/spawn.h"
 
 namespace tavik::login {

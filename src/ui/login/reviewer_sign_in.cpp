@@ -7,12 +7,12 @@
 #include "src/models/script_literal.h"
 #include "src/models/white_space.h"
 #include "src/ui/accounts_api/accounts_script.h"
-#include "src/ui/app/session/login_pin_check.h"
-#include "src/ui/app/session/store_session.h"
-#include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/login/sign_in_answers.h"
 #include "src/ui/login/sign_in_texts.h"
+#include "src/ui/state/session/login_pin_check.h"
+#include "src/ui/state/session/store_session.h"
+#include "src/ui/state/ui_flags/moderation_notices.h"
 #include "veltra/main_thread.h"
 
 namespace tavik::login {

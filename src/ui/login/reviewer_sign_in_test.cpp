@@ -4,8 +4,8 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "config/app_config.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"

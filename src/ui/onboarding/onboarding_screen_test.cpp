@@ -12,9 +12,6 @@
 #include "client_store/typed_access.h"
 #include "src/models/base64.h"
 #include "src/models/clock.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/ui_flags/full_screen_page.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/account/proto/account_records.pb.h"
 #include "src/ui/chat_messages_api/proto/me_records.pb.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
@@ -24,6 +21,9 @@
 #include "src/ui/onboarding/country_table/country_table.h"
 #include "src/ui/onboarding/country_table/handle_words.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/ui_flags/full_screen_page.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::onboarding {

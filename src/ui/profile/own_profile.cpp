@@ -3,9 +3,9 @@
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/chat_messages_api/proto/me_records.pb.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/vdom/global_state.h"
 
 namespace tavik::profile {

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "src/models/strict_json.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::api {
 

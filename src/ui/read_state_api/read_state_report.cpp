@@ -9,12 +9,12 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
 #include "src/ui/read_state_api/proto/read_state_records.pb.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/hook_registry.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"

@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/logging.h"
 
 namespace tavik::roles_api {

@@ -45,7 +45,7 @@ PROTO_FILES = [
     "src/ui/chat_messages_api/dm_routes/proto/dm_records.proto",
     "src/ui/login/proto/ban_precheck.proto",
     "src/ui/login/proto/login_pin.proto",
-    "src/ui/app/economy/proto/wallet.proto",
+    "src/ui/state/economy/proto/wallet.proto",
     "wire/proto/user_state.proto",
     "src/ui/le_api/proto/le_records.proto",
     "src/ui/chat_messages_api/media_client/proto/media_records.proto",

@@ -11,15 +11,15 @@
 #include <string_view>
 
 #include "src/ui/app/app.h"
-#include "src/ui/app/dm_inbound/dm_inbound_services.h"
-#include "src/ui/app/user_state_sync/user_state_hydrate.h"
-#include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/chat_messages_api/account/testing/account_test_support.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
 #include "src/ui/chat_messages_api/outbox_media.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
+#include "src/ui/state/dm_inbound/dm_inbound_services.h"
+#include "src/ui/state/user_state_sync/user_state_hydrate.h"
+#include "src/ui/state/user_state_sync/user_state_push.h"
 #include "veltra/testing/fake_desktop.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"

@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "src/ui/app/app_screen/app_screen.h"
+#include "src/ui/state/app_screen/app_screen.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"
 

@@ -5,10 +5,10 @@
 
 #include "src/models/session_epoch.h"
 #include "src/oauth_deeplink/group_link_slug.h"
-#include "src/ui/app/group_link_open/pending_group_link.h"
-#include "src/ui/app/group_link_open/pending_group_link_slug.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/state/group_link_open/pending_group_link.h"
+#include "src/ui/state/group_link_open/pending_group_link_slug.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/spawn.h"
 
 namespace tavik::app_background {

@@ -2,7 +2,7 @@
 // Joining the group link that waits in PENDING_GROUP_LINK_SLUG. Main thread
 // only.
 
-#include "src/ui/app/app_screen/app_screen.h"
+#include "src/ui/state/app_screen/app_screen.h"
 #include "veltra/vdom/signal.h"
 
 namespace tavik::app_background {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "src/ui/app/group_link_open/pending_group_link_slug.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/state/group_link_open/pending_group_link_slug.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"

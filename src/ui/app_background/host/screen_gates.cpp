@@ -1,11 +1,11 @@
 #include "src/ui/app_background/host/screen_gates.h"
 
-#include "src/ui/app/active_chat/active_chat_reset.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/archives/archive_import_request.h"
 #include "src/ui/settings/settings_page.h"
+#include "src/ui/state/active_chat/active_chat_reset.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::app_background {
 

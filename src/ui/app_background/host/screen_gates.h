@@ -3,7 +3,7 @@
 // when another part of the application asks for it. Each reads its request
 // (subscribing) and writes the whole screen value. Main thread only.
 
-#include "src/ui/app/app_screen/app_screen.h"
+#include "src/ui/state/app_screen/app_screen.h"
 #include "veltra/vdom/signal.h"
 
 namespace tavik::app_background {

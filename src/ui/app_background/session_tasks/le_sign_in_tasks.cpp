@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app_background/le_boot_tasks/le_persistence.h"
 #include "src/ui/le_api/le_requests.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::session_tasks {
 

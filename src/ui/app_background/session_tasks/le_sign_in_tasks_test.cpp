@@ -9,9 +9,6 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app_background/le_boot_tasks/le_persistence.h"
 #include "src/ui/chat_messages_api/proto/me_records.pb.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
@@ -20,6 +17,9 @@
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/run.h"
 
 namespace tavik::session_tasks {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/groups_api/saved_messages.h"
+#include "src/ui/state/user_content/saved_messages.h"
 
 namespace tavik::session_tasks {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/state/user_content/saved_messages.h"
 
 namespace tavik::session_tasks {
 namespace {

@@ -4,12 +4,6 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/economy/economy_fetches.h"
-#include "src/ui/app/group_lifecycle/group_sync.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/me_sync/account_changes.h"
-#include "src/ui/app/me_sync/me_sync.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app_background/session_tasks/session_refresh.h"
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_messages_api/auth_token.h"
@@ -19,6 +13,12 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/economy/economy_fetches.h"
+#include "src/ui/state/group_lifecycle/group_sync.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/me_sync/account_changes.h"
+#include "src/ui/state/me_sync/me_sync.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/hook_registry.h"
 
 namespace tavik::session_tasks {

@@ -5,17 +5,17 @@
 #include <nlohmann/json.hpp>
 
 #include "client_store/store_map.h"
-#include "src/ui/app/economy/card_holdings.h"
-#include "src/ui/app/economy/economy_fetches.h"
-#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/me_sync/testing/me_sync_fixture.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/profile/proto/profile_fields.pb.h"
+#include "src/ui/state/economy/card_holdings.h"
+#include "src/ui/state/economy/economy_fetches.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/me_sync/testing/me_sync_fixture.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::session_tasks {
 namespace {

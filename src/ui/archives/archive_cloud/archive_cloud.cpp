@@ -7,13 +7,13 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/identity/session_scope.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_id.h"
 #include "src/ui/archives/archive_json.h"
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/local_store/last_opened.h"
+#include "src/ui/state/identity/session_scope.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/blocking.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "src/models/clock.h"
-#include "src/ui/app/identity/session_scope.h"
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_files/archive_read.h"
@@ -18,6 +17,7 @@
 #include "src/ui/archives/archive_views/archive_import_guides.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/state/identity/session_scope.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/hooks.h"

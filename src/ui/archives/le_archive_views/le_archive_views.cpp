@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/archives/archive_json.h"
 #include "src/ui/archives/archive_views/archive_chat_view.h"
 #include "src/ui/archives/archive_views/archive_list_view.h"
 #include "src/ui/archives/archive_views/archive_messages.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/le_api/le_view_requests.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"

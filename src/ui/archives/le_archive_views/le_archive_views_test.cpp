@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/archives/archive_json.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 

@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/me_sync/me_sync.h"
-#include "src/ui/app/toast/le_refusal.h"
-#include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
 #include "src/ui/chat_messages_api/auth_token.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/me_sync/me_sync.h"
+#include "src/ui/state/toast/le_refusal.h"
+#include "src/ui/state/user_state_sync/user_state_push.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "client_store/store_map.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/me_sync/testing/me_sync_fixture.h"
-#include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/me_sync/testing/me_sync_fixture.h"
+#include "src/ui/state/toast/le_refusal.h"
 
 namespace tavik::birthday {
 namespace {

@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/economy/brainrot_activity.h"
-#include "src/ui/app/economy/card_holdings.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/brainrot_catalog/card_fields.h"
 #include "src/ui/brainrot_catalog/collectibles_tab/lootbox_opening.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/state/economy/brainrot_activity.h"
+#include "src/ui/state/economy/card_holdings.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/time.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"

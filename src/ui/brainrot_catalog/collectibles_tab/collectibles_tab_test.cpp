@@ -10,14 +10,14 @@
 
 #include "client_store/typed_access.h"
 #include "src/models/script_literal.h"
-#include "src/ui/app/economy/brainrot_activity.h"
-#include "src/ui/app/economy/card_holdings.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/brainrot_catalog/collectibles_tab/lootbox_opening.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/state/economy/brainrot_activity.h"
+#include "src/ui/state/economy/card_holdings.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::collectibles {

@@ -4,11 +4,11 @@
 #include <optional>
 #include <utility>
 
-#include "src/ui/app/economy/lootbox_draw.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_balance_sync.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_messages_api/lootbox/lootbox_open.h"
+#include "src/ui/state/economy/lootbox_draw.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
 
 namespace tavik::collectibles {

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/state/user_state_sync/user_state_push.h"
 
 namespace tavik::lootbox {
 namespace {

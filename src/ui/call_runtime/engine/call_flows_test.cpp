@@ -8,10 +8,6 @@
 #include <vector>
 
 #include "client_store/store_map.h"
-#include "src/ui/app/dm_genesis/channel_locks.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/ui_flags/dm_resolve_texts.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/call_runtime/engine/call_script_driver.h"
 #include "src/ui/call_runtime/engine/call_signalling.h"
 #include "src/ui/call_runtime/engine/call_watch.h"
@@ -28,6 +24,10 @@
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/store_keys.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/dm_genesis/channel_locks.h"
+#include "src/ui/state/ui_flags/dm_resolve_texts.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/fake_call_media.h"

@@ -4,14 +4,14 @@
 #include <optional>
 
 #include "src/models/account_number.h"
-#include "src/ui/app/dm_peer_channel/dm_peer_channel.h"
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/chat_list/postability/postability.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "src/ui/groups_api/server_group_ids.h"
+#include "src/ui/state/dm_peer_channel/dm_peer_channel.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/logging.h"
 
 namespace tavik::call_engine {

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/call_runtime/engine/call_flows.h"
 #include "src/ui/calls/call_registries.h"
 #include "src/ui/calls/call_roster.h"
 #include "src/ui/calls/call_state.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "wire/outbound_frames.h"

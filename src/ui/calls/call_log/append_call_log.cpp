@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "src/models/clock.h"
-#include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/body_markers/call_wording.h"
 #include "src/ui/calls/call_log_record.h"
 #include "src/ui/calls/call_registries.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/state/signal_queue/refresh_tick.h"
 #include "veltra/hook_registry.h"
 #include "veltra/logging.h"
 

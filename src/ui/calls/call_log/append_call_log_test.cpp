@@ -9,9 +9,9 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/models/clock.h"
-#include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/calls/call_registries.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/state/signal_queue/refresh_tick.h"
 #include "veltra/logging.h"
 #include "veltra/testing/log_capture.h"
 #include "veltra/testing/virtual_clock.h"

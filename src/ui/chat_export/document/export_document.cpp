@@ -10,10 +10,10 @@
 
 #include "src/media/media_classification.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/device_time.h"
 #include "src/ui/body_markers/file_markers.h"
 #include "src/ui/body_markers/forward_header.h"
 #include "src/ui/body_markers/voice_marker.h"
+#include "src/ui/state/device_time/device_time.h"
 
 namespace tavik::chat_export {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/device_time/device_time.h"
+#include "src/ui/state/device_time/device_time.h"
 
 namespace tavik::chat_export {
 namespace {

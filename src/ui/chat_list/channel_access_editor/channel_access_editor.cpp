@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/role_sync/member_sync.h"
-#include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/chat_list/channel_access_editor/access_ticks.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/groups_api/channel_access.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/groups_api/searched_communities.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/role_sync/member_sync.h"
+#include "src/ui/state/toast/le_refusal.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"

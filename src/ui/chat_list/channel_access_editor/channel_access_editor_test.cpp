@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/channel_access.h"
 #include "src/ui/groups_api/searched_communities.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/logging.h"
 #include "veltra/testing/log_capture.h"
 #include "veltra/testing/run.h"

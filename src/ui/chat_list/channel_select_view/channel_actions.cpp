@@ -8,14 +8,14 @@
 
 #include "src/models/ascii_case.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_config_sync/group_config_load.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_list/channel_service/channel_creation.h"
 #include "src/ui/chat_list/channel_service/channel_operations.h"
 #include "src/ui/chat_list/channel_service/channel_reorder.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/groups_api/group_powers.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/group_config_sync/group_config_load.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
 
 namespace tavik::channel_select_view {

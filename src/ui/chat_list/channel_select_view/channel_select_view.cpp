@@ -4,8 +4,6 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/group_config_sync/channel_access_refresh.h"
-#include "src/ui/app/group_config_sync/group_config_load.h"
 #include "src/ui/chat_list/channel_access_editor/channel_access_editor.h"
 #include "src/ui/chat_list/channel_access_editor/channel_dialog_look.h"
 #include "src/ui/chat_list/channel_select_view/channel_actions.h"
@@ -20,6 +18,8 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/groups_api/searched_communities.h"
+#include "src/ui/state/group_config_sync/channel_access_refresh.h"
+#include "src/ui/state/group_config_sync/group_config_load.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"

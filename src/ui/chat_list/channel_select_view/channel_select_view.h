@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "src/ui/app/app_screen/app_screen.h"
+#include "src/ui/state/app_screen/app_screen.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/chat_list/channel_select_view/channel_actions.h"
 #include "src/ui/chat_list/channel_select_view/channel_layout.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
@@ -11,6 +9,8 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/groups_api/my_groups.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/group_members/group_members.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/testing/virtual_clock.h"

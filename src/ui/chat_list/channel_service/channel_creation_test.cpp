@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/group_notices/channel_creation_notice.h"
 #include "src/ui/chat_list/channel_service/channel_creation.h"
 #include "src/ui/chat_list/chat_list_stores/channel_stores.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/group_notices/channel_creation_notice.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/virtual_clock.h"

@@ -6,11 +6,11 @@
 
 #include "src/models/ascii_case.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_list/chat_list_stores/channel_stores.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/channel_writes.h"
 #include "src/ui/groups_api/group_channels.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/hook_registry.h"
 
 namespace tavik::channel_service {

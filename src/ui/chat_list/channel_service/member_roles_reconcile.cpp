@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <set>
 
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/role_sync/member_fetches.h"
 #include "src/ui/roles_api/member_roles.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/role_sync/member_fetches.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"

@@ -4,12 +4,12 @@
 #include <set>
 
 #include "src/models/chat_ids.h"
-#include "src/ui/app/chat_open/dm_peer_numbers.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/state/chat_open/dm_peer_numbers.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::chat_list {
 

@@ -1,9 +1,9 @@
 #include "src/ui/chat_list/chat_list_rows/message_previews.h"
 
 #include "src/models/white_space.h"
-#include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
+#include "src/ui/state/member_names/account_display_name.h"
 
 namespace tavik::chat_list {
 

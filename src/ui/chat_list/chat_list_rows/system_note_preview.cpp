@@ -1,6 +1,6 @@
 #include "src/ui/chat_list/chat_list_rows/system_note_preview.h"
 
-#include "src/ui/app/device_time/time_texts.h"
+#include "src/ui/state/device_time/time_texts.h"
 
 namespace tavik::chat_list {
 

@@ -5,11 +5,6 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
-#include "src/ui/app/chat_open/dm_peer_numbers.h"
-#include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
-#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_list/chat_list_screen/display_rows.h"
 #include "src/ui/chat_list/chat_list_stores/archived_chats.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
@@ -24,6 +19,11 @@
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/presence_api/presence.h"
+#include "src/ui/state/chat_open/dm_peer_numbers.h"
+#include "src/ui/state/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/user_content/saved_messages.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_list {

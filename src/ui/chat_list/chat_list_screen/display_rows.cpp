@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/chat_list/chat_list_rows/row_order.h"
 #include "src/ui/chat_local/recency_index.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/state/device_time/time_texts.h"
 
 namespace tavik::chat_list {
 

@@ -5,9 +5,9 @@
 
 #include "src/models/session_epoch.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_list/message_search_view/search_text.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/hooks.h"

@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_list {

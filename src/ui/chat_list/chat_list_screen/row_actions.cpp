@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "src/ui/app/chat_open/dm_peer_numbers.h"
-#include "src/ui/app/moderation_flow/moderation_flow.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/chat_list/chat_list_rows/message_previews.h"
 #include "src/ui/chat_list/chat_list_stores/archived_chats.h"
 #include "src/ui/chat_list/chat_list_stores/chat_view_followups.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/chat_open/dm_peer_numbers.h"
+#include "src/ui/state/moderation_flow/moderation_flow.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
+#include "src/ui/state/user_state_sync/user_state_push.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_list {

@@ -4,15 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/ui/app/chat_open/dm_peer_numbers.h"
-#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
 #include "src/ui/chat_list/chat_list_stores/archived_chats.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
+#include "src/ui/state/chat_open/dm_peer_numbers.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/test_dom.h"
 #include "wire/proto/moderation_records.pb.h"
 

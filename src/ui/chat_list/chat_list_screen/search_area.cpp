@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_list {

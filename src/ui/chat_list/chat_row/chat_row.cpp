@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_origin.h"
 #include "src/ui/chat_view/chat_subtitle/chat_title_for.h"
@@ -10,6 +9,7 @@
 #include "src/ui/components/badges.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/dm_genesis/channel_locks.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_row {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/dm_genesis/channel_locks.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
+#include "src/ui/state/dm_genesis/channel_locks.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"

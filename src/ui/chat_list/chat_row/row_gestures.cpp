@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/toast/le_refusal.h"
-#include "src/ui/app/toast/toast.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/toast/le_refusal.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 

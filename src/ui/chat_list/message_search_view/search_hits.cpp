@@ -1,12 +1,12 @@
 #include "src/ui/chat_list/message_search_view/search_hits.h"
 
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_list/message_search_view/search_text.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/groups_api/searched_communities.h"
+#include "src/ui/state/device_time/time_texts.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_list {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/groups_api/searched_communities.h"
+#include "src/ui/state/device_time/time_texts.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_list {

@@ -7,7 +7,6 @@
 
 #include "client_store/store_map.h"
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_list/chat_list_stores/channel_stores.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
@@ -17,6 +16,7 @@
 #include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/group_members/role_state.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/html.h"
 

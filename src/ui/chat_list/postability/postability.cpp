@@ -5,11 +5,11 @@
 
 #include "src/models/ascii_case.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/searched_communities.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/identity/identity.h"
 
 namespace tavik::postability {
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/channel_access.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/group_members/role_state.h"
 
 namespace tavik::postability {
 namespace {

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "src/models/strict_json.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "wire/proto/ok_response.pb.h"
 
 namespace tavik::api {

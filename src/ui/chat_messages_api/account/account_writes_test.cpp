@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/account/testing/account_test_support.h"
 #include "src/ui/chat_messages_api/auth_token.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::api {
 namespace {

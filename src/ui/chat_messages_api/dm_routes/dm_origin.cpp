@@ -6,11 +6,11 @@
 #include <fmt/format.h>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/dm_peer_channel/dm_peer_channel.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/state/dm_peer_channel/dm_peer_channel.h"
 
 namespace tavik::api {
 

@@ -1,6 +1,6 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/models/ascii_case.h"
-#include "src/ui/app/identity/identity.h"
+#include "src/ui/state/identity/identity.h"
 
 #include <utility>
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
+#include "src/ui/state/identity/identity.h"
 
 namespace tavik::api {
 

@@ -1,6 +1,6 @@
 #include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 #include <fmt/format.h>
 

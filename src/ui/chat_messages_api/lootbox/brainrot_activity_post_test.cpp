@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "wire/proto/lootbox_records.pb.h"
 
 namespace tavik::api {

@@ -1,8 +1,8 @@
 #include "src/ui/chat_messages_api/lootbox/lootbox_open.h"
 
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::api {
 

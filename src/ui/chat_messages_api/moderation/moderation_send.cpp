@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/response_gate.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/logging.h"
 
 namespace tavik::api {

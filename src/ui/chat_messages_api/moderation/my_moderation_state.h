@@ -7,8 +7,8 @@
 #include <expected>
 #include <string>
 
-#include "src/ui/app/ui_flags/notice_records.h"
 #include "src/ui/chat_messages_api/api_error.h"
+#include "src/ui/state/ui_flags/notice_records.h"
 #include "veltra/task.h"
 #include "wire/proto/moderation_records.pb.h"
 

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::api {
 namespace {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/moderation/reports.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::api {
 namespace {

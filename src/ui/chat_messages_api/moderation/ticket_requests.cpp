@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/moderation/minutes_text.h"
 #include "src/ui/chat_messages_api/moderation/moderation_send.h"
 #include "src/ui/chat_messages_api/moderation/services_directory.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::api {
 

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/economy/card_holdings.h"
 #include "src/ui/brainrot_catalog/gold_text.h"
+#include "src/ui/components/palette.h"
+#include "src/ui/state/economy/card_holdings.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -20,7 +21,7 @@ namespace {
 using namespace veltra::html;
 using brainrot_catalog::BrainrotCatalogEntry;
 
-constexpr const char* kSeparator = "var(--tc-separator)";
+using palette::kSeparator;
 constexpr const char* kMuted = "#949BA4";
 constexpr const char* kLightText = "#DBDEE1";
 constexpr const char* kRoundGrey = "#383A40";

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/chat_open/dm_peer_numbers.h"
-#include "src/ui/app/economy/card_holdings.h"
-#include "src/ui/app/group_members/group_members.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/chat_open/dm_peer_numbers.h"
+#include "src/ui/state/economy/card_holdings.h"
+#include "src/ui/state/group_members/group_members.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 

@@ -4,12 +4,12 @@
 
 #include "src/models/ascii_case.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/chat_open/dm_peer_numbers.h"
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/state/chat_open/dm_peer_numbers.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 
 namespace tavik::brainrot_cards_popup {
 

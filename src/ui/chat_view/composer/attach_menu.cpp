@@ -11,15 +11,15 @@
 
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/self_notes_sync/self_notes.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/chat_view/composer/location_share.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/media_upload/attachment_texts.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/self_notes_sync/self_notes.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
 

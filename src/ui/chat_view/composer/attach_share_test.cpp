@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/self_notes_sync/self_note_send.h"
-#include "src/ui/app/self_notes_sync/self_notes.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -26,6 +22,10 @@
 #include "src/ui/chat_view/conversation/testing/settle_tasks.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/link_embeds/maps_addresses.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/self_notes_sync/self_note_send.h"
+#include "src/ui/state/self_notes_sync/self_notes.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "src/models/utf8.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_view/composer/composer_handlers.h"
 #include "src/ui/chat_view/composer/composer_look.h"
 #include "src/ui/chat_view/composer/composer_slot.h"
@@ -14,6 +13,7 @@
 #include "src/ui/chat_view/composer_action_button/composer_action_button.h"
 #include "src/ui/chat_view/typing_indicator/typing_indicator.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 

@@ -2,11 +2,11 @@
 
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/toast/toast.h"
-#include "src/ui/app/ui_flags/group_lock/group_lock_notice.h"
 #include "src/ui/chat_view/composer/composer_look.h"
 #include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/composer/typing_control.h"
+#include "src/ui/state/toast/toast.h"
+#include "src/ui/state/ui_flags/group_lock/group_lock_notice.h"
 
 namespace tavik::chat_view {
 

@@ -8,12 +8,12 @@
 #include "src/models/clock.h"
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/chat_messages_api/send_chat.h"
 #include "src/ui/chat_view/composer/composer_look.h"
 #include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/composer/typing_control.h"
 #include "src/ui/chat_view/conversation/send_task.h"
+#include "src/ui/pin_gate/pin_gate.h"
 
 namespace tavik::chat_view {
 

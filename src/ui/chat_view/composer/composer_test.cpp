@@ -8,12 +8,12 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/dm_genesis/channel_locks.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/composer/composer_handlers.h"
 #include "src/ui/chat_view/composer/composer_look.h"
 #include "src/ui/chat_view/composer/testing/composer_probe.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/dm_genesis/channel_locks.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_view {

@@ -8,12 +8,12 @@
 
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/send_chat.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
+#include "src/ui/pin_gate/pin_gate.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
 

@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/body_markers/gif_record.h"
 #include "src/ui/chat_view/composer/composer_handlers.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {

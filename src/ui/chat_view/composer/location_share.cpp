@@ -6,11 +6,11 @@
 #include <fmt/format.h>
 
 #include "src/models/script_literal.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_view/composer/contact_picker.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/link_embeds/location_share.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/geolocation_grant.h"
 #include "veltra/vdom/document.h"
 

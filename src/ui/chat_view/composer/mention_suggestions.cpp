@@ -5,14 +5,14 @@
 #include "src/models/ascii_case.h"
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 
 namespace tavik::chat_view {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include <google/protobuf/repeated_ptr_field.h>
-#include "src/ui/app/group_members/group_members.h"
+#include "src/ui/state/group_members/group_members.h"
 #include "wire/proto/channel_record.pb.h"
 
 namespace tavik::chat_view {

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/group_members/role_state.h"
 
 namespace tavik::chat_view {
 namespace {

@@ -1,11 +1,11 @@
 #include "src/ui/chat_view/composer/notice_and_push_taps.h"
 
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/toast/le_refusal.h"
-#include "src/ui/app/toast/toast.h"
-#include "src/ui/app/ui_flags/group_lock/group_lock_notice.h"
-#include "src/ui/app/ui_flags/moderation_notices.h"
-#include "src/ui/app/ui_flags/push_enabled.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/toast/le_refusal.h"
+#include "src/ui/state/toast/toast.h"
+#include "src/ui/state/ui_flags/group_lock/group_lock_notice.h"
+#include "src/ui/state/ui_flags/moderation_notices.h"
+#include "src/ui/state/ui_flags/push_enabled.h"
 
 namespace tavik::chat_view {
 

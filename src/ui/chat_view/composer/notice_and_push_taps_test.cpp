@@ -7,9 +7,9 @@
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/ui_flags/push_enabled.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/ui_flags/push_enabled.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/html.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"
 #include "wire/frame_senders.h"

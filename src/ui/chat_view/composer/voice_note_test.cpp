@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 #include "src/ui/chat_view/composer/testing/composer_probe.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/self_notes_sync/self_notes.h"
 #include "veltra/testing/fake_voice_recorder.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"

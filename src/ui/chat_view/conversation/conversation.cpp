@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "src/models/clock.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
@@ -18,6 +16,8 @@
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/local_store/last_opened.h"
 #include "src/ui/read_state_api/read_state_report.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/global_state.h"
 #include "veltra/vdom/hooks.h"

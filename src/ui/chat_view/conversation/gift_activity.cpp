@@ -6,10 +6,10 @@
 
 #include "client_store/string_hash.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/economy/brainrot_activity.h"
 #include "src/ui/body_markers/gift_notice.h"
 #include "src/ui/brainrot_catalog/gold_text.h"
 #include "src/ui/local_store/gift_log.h"
+#include "src/ui/state/economy/brainrot_activity.h"
 #include "veltra/vdom/global_state.h"
 
 namespace tavik::chat_view {

@@ -6,16 +6,16 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/economy/economy_fetches.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/brainrot_catalog/gold_text.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/brainrot_gift.h"
 #include "src/ui/chat_messages_api/send_chat.h"
 #include "src/ui/chat_view/conversation/send_task.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/economy/economy_fetches.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
 
 namespace tavik::conversation {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 #include "src/models/base64.h"
-#include "src/ui/app/economy/card_holdings.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 #include "src/ui/chat_view/conversation/testing/stored_opening.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/economy/card_holdings.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "wire/proto/brainrot_records.pb.h"

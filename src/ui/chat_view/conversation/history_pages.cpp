@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/calls/call_log_record.h"
 #include "src/ui/chat_history_api/history_throttle.h"
 #include "src/ui/chat_local/chat_cache.h"
@@ -18,6 +17,7 @@
 #include "src/ui/chat_view/history_sync/history_call_lines.h"
 #include "src/ui/chat_view/history_sync/history_sync.h"
 #include "src/ui/chat_view/history_sync/latest_page_merge.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 

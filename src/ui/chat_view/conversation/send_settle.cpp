@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_message_merge.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
+#include "src/ui/state/signal_queue/refresh_tick.h"
 
 namespace tavik::conversation {
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "src/ui/app/toast/toast.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_view/conversation/send_settle.h"
+#include "src/ui/state/toast/toast.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 
 namespace tavik::conversation {

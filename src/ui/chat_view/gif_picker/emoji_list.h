@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/app/user_content/emoji_usage.h"
 #include "src/ui/emoji_catalog/emoji_catalog.h"
+#include "src/ui/state/user_content/emoji_usage.h"
 
 namespace tavik::gif_picker {
 

@@ -6,12 +6,13 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/media_cache/media_cache.h"
-#include "src/ui/app/user_content/emoji_usage.h"
 #include "src/ui/chat_view/gif_picker/emoji_list.h"
 #include "src/ui/chat_view/gif_picker/gif_picker_actions.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/palette.h"
+#include "src/ui/state/media_cache/media_cache.h"
+#include "src/ui/state/user_content/emoji_usage.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::gif_picker {
@@ -67,8 +68,8 @@ constexpr const char* kCredit =
     "margin-top: 14px; padding: 8px 0; text-align: center; font-size: 11px; color: {}; letter-spacing: "
     "0.4px;";
 
-constexpr const char* kSeparator = "var(--tc-separator)";
-constexpr const char* kAccentFill = "var(--tc-accent-fill)";
+using palette::kAccentFill;
+using palette::kSeparator;
 constexpr const char* kRoundGrey = "#383A40";
 constexpr const char* kMuted = "#949BA4";
 constexpr const char* kLightText = "#DBDEE1";

@@ -4,10 +4,10 @@
 
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/user_content/emoji_usage.h"
 #include "src/ui/klipy/gif_generation.h"
 #include "src/ui/klipy/klipy_client.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/user_content/emoji_usage.h"
 #include "veltra/spawn.h"
 
 namespace tavik::gif_picker {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/user_content/emoji_usage.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/gif_picker/gif_picker_actions.h"
 #include "src/ui/klipy/gif_generation.h"
 #include "src/ui/klipy/klipy_client.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/user_content/emoji_usage.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 

@@ -8,24 +8,25 @@
 
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_view/group_info/group_info_handlers.h"
 #include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/components/stop_propagation.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::group_info {
 
 namespace {
 
-constexpr const char* kBg = "var(--tc-bg-primary)";
-constexpr const char* kBgSecondary = "var(--tc-bg-secondary)";
-constexpr const char* kText = "var(--tc-text-primary)";
-constexpr const char* kTextSecondary = "var(--tc-text-secondary)";
-constexpr const char* kSeparator = "var(--tc-separator)";
-constexpr const char* kInputBg = "var(--tc-input-bg)";
+using palette::kBgPrimary;
+using palette::kBgSecondary;
+using palette::kInputBg;
+using palette::kSeparator;
+using palette::kTextPrimary;
+using palette::kTextSecondary;
 
 constexpr components::OverlayLook kUnagreeLook{
     .z_index = 2147483647, .backdrop = "rgba(0,0,0,0.7)", .padding = "24px", .extra = " isolation: isolate;"};
@@ -104,18 +105,18 @@ veltra::Element unagree_dialog(const GroupInfoState& s, const std::string& group
       {.name = "unagree-dialog",
        .look = kUnagreeLook,
        .on_close = close,
-       .card_style = fmt::format(kUnagreeCard, kBg),
+       .card_style = fmt::format(kUnagreeCard, kBgPrimary),
        .backdrop_test = "unagree-dialog-backdrop",
        .card_test = "unagree-dialog"},
       {div({style(kUnagreeBadge)}, "\u26A0 Un-agree to the rules"),
-       div({style(fmt::format(kUnagreeTitle, kText))}, "Un-agree to the rules?"),
+       div({style(fmt::format(kUnagreeTitle, kTextPrimary))}, "Un-agree to the rules?"),
        div({style(fmt::format(kUnagreeText, kTextSecondary))},
            "You'll lose access to every channel in this group except the Welcome Lobby until you "
            "agree again. "
            "To re-agree you'll have to read the rules and tick the agree box again."),
        div({style("display: flex; gap: 8px;")},
            div({attr("data-app-test", "unagree-cancel"),
-                style(fmt::format(kUnagreeCancel, kBg, kText, kSeparator)), on_click(close)},
+                style(fmt::format(kUnagreeCancel, kBgPrimary, kTextPrimary, kSeparator)), on_click(close)},
                "Cancel"),
            div({attr("data-app-test", "unagree-confirm"), style(kUnagreeConfirm),
                 on_click([s, group_id] { on_unagree_confirm(s, group_id); })},
@@ -134,26 +135,27 @@ veltra::Element disband_dialog(const GroupInfoChat& c, const GroupInfoState& s, 
       {.name = "disband-dialog",
        .look = kDisbandLook,
        .on_close = cancel,
-       .card_style = fmt::format(kDisbandCard, kBg, kText, kSeparator),
+       .card_style = fmt::format(kDisbandCard, kBgPrimary, kTextPrimary, kSeparator),
        .backdrop_test = "disband-dialog-backdrop",
        .card_test = "disband-dialog"},
       {div({style(kDisbandTitle)}, "Disband group?"),
-       div({style(fmt::format(kDisbandWarning, kText))},
+       div({style(fmt::format(kDisbandWarning, kTextPrimary))},
            "This permanently disbands the group for EVERYONE and erases its messages and media. This "
            "cannot be "
            "undone."),
        div({style(fmt::format(kDisbandInstruction, kTextSecondary))},
            "Please type the sentence below to proceed:"),
-       div({style(fmt::format(kDisbandSentenceBox, kBgSecondary, kSeparator, kText))},
+       div({style(fmt::format(kDisbandSentenceBox, kBgSecondary, kSeparator, kTextPrimary))},
            std::string(kDisbandSentence)),
        input({attr("data-app-test", "disband-input"), type("text"),
               placeholder("Type the sentence above to confirm"), value(typed),
-              style(fmt::format(kDisbandInput, kText, kBgSecondary, kSeparator)),
+              style(fmt::format(kDisbandInput, kTextPrimary, kBgSecondary, kSeparator)),
               on_input([text = s.disband_text](veltra::FormData& e) { text.set(e.value); })}),
        div({style(kButtonsEnd)},
-           button({attr("data-app-test", "disband-cancel"), type("button"),
-                   style(fmt::format(kDisbandCancel, kBgSecondary, kSeparator, kText)), on_click(cancel)},
-                  "Cancel"),
+           button(
+               {attr("data-app-test", "disband-cancel"), type("button"),
+                style(fmt::format(kDisbandCancel, kBgSecondary, kSeparator, kTextPrimary)), on_click(cancel)},
+               "Cancel"),
            button({attr("data-app-test", "disband-confirm"), type("button"), disabled(!matches),
                    style(confirm_style), on_click([c, s, group_id] {
                      on_disband_confirm(c, s, group_id, disband_sentence_matches(s.disband_text.peek()));
@@ -168,13 +170,13 @@ veltra::Element nickname_dialog(const GroupInfoState& s, const std::string& grou
       {.name = "nickname-dialog",
        .look = kNicknameLook,
        .on_close = close,
-       .card_style = fmt::format(kNicknameCard, kBg, kSeparator),
+       .card_style = fmt::format(kNicknameCard, kBgPrimary, kSeparator),
        .backdrop_test = "nickname-dialog-backdrop",
        .card_test = "nickname-dialog"},
-      {div({style(fmt::format(kNicknameTitle, kText))}, "Change name in this group"),
+      {div({style(fmt::format(kNicknameTitle, kTextPrimary))}, "Change name in this group"),
        input({attr("data-app-test", "nickname-input"), type("text"), maxlength("80"),
               value(s.nickname_text.read()),
-              style(fmt::format(kNicknameInput, kSeparator, kBgSecondary, kText)),
+              style(fmt::format(kNicknameInput, kSeparator, kBgSecondary, kTextPrimary)),
               on_input([s](veltra::FormData& e) { on_nickname_input(s, e.value); })}),
        div({style(fmt::format(kNicknameHint, kTextSecondary))},
            "Only changes how you appear in this group\u2019s chat \u2014 your profile keeps your real "

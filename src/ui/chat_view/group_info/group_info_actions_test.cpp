@@ -10,13 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/ui/app/group_lifecycle/group_tasks.h"
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/chat_view/group_info/group_dialogs.h"
 #include "src/ui/chat_view/group_info/group_info_handlers.h"
 #include "src/ui/chat_view/group_info/testing/group_info_probe.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/group_lifecycle/group_tasks.h"
+#include "src/ui/state/group_members/role_state.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"

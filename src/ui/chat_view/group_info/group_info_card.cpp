@@ -8,17 +8,18 @@
 
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_lifecycle/group_searchability.h"
 #include "src/ui/chat_view/group_info/group_info_handlers.h"
 #include "src/ui/chat_view/group_info/group_settings_tasks.h"
 #include "src/ui/chat_view/group_info/invite_sheet.h"
 #include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/components/toggle.h"
 #include "src/ui/groups_api/group_link_flag.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/groups_api/searched_communities.h"
+#include "src/ui/state/group_lifecycle/group_searchability.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
 
@@ -26,8 +27,8 @@ namespace tavik::chat_view::group_info {
 
 namespace {
 
-constexpr const char* kSeparator = "var(--tc-separator)";
-constexpr const char* kInputBg = "var(--tc-input-bg)";
+using palette::kInputBg;
+using palette::kSeparator;
 constexpr const char* kGrey = "#949BA4";
 constexpr const char* kText = "#DBDEE1";
 constexpr const char* kRed = "#FF3B30";

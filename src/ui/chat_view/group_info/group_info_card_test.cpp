@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "config/app_config.h"
-#include "src/ui/app/group_lifecycle/group_searchability.h"
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/group_info/group_info_handlers.h"
 #include "src/ui/chat_view/group_info/testing/group_info_probe.h"
 #include "src/ui/groups_api/group_cache.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/group_lifecycle/group_searchability.h"
+#include "src/ui/state/group_members/role_state.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"

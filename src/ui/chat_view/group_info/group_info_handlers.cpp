@@ -6,11 +6,6 @@
 
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_config_sync/group_config_load.h"
-#include "src/ui/app/group_config_sync/group_profile.h"
-#include "src/ui/app/group_lifecycle/group_tasks.h"
-#include "src/ui/app/moderation_flow/moderation_flow.h"
-#include "src/ui/app/role_sync/agreed_role.h"
 #include "src/ui/chat_view/group_info/group_rules_card.h"
 #include "src/ui/chat_view/group_info/group_settings_tasks.h"
 #include "src/ui/groups_api/group_link_flag.h"
@@ -18,6 +13,11 @@
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/groups_api/group_update.h"
 #include "src/ui/groups_api/searched_communities.h"
+#include "src/ui/state/group_config_sync/group_config_load.h"
+#include "src/ui/state/group_config_sync/group_profile.h"
+#include "src/ui/state/group_lifecycle/group_tasks.h"
+#include "src/ui/state/moderation_flow/moderation_flow.h"
+#include "src/ui/state/role_sync/agreed_role.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view::group_info {

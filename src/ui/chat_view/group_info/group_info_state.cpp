@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/group_lifecycle/pending_group_creates.h"
 #include "src/ui/chat_view/group_info/group_info_handlers.h"
 #include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
+#include "src/ui/state/group_lifecycle/pending_group_creates.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 

@@ -9,15 +9,16 @@
 
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/group_notices/agreement_sync.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_list/group_channels_sync/refresh_group_channels.h"
 #include "src/ui/chat_view/group_info/group_info_handlers.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/palette.h"
+#include "src/ui/group_notices/agreement_sync.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
+#include "src/ui/state/group_members/role_state.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -79,13 +80,13 @@ constexpr const char* kRetryText = "font-size: 12px; color: #F04747; line-height
 constexpr const char* kRetryLink =
     "font-size: 12px; font-weight: 700; color: #F04747; cursor: pointer; white-space: nowrap;";
 
-constexpr const char* kBgPrimary = "var(--tc-bg-primary)";
-constexpr const char* kBgSecondary = "var(--tc-bg-secondary)";
-constexpr const char* kText = "var(--tc-text-primary)";
-constexpr const char* kTextSecondary = "var(--tc-text-secondary)";
-constexpr const char* kSeparator = "var(--tc-separator)";
-constexpr const char* kAccent = "var(--tc-accent)";
-constexpr const char* kInputBg = "var(--tc-input-bg)";
+using palette::kAccent;
+using palette::kBgPrimary;
+using palette::kBgSecondary;
+using palette::kInputBg;
+using palette::kSeparator;
+using palette::kTextPrimary;
+using palette::kTextSecondary;
 constexpr const char* kGreen = "#43B581";
 
 bool channels_missing(std::string_view group_id) {
@@ -97,7 +98,7 @@ veltra::Element header_row(const GroupInfoState& s, const std::string& group_id)
   std::vector<veltra::Element> row;
   row.push_back(span({style(fmt::format(kDocIcon, kAccent)),
                       dangerous_inner_html(components::icon(components::Icon::File, {.size = 18}))}));
-  row.push_back(span({style(fmt::format(kTitle, kText))}, "Group Rules"));
+  row.push_back(span({style(fmt::format(kTitle, kTextPrimary))}, "Group Rules"));
   row.push_back(span({style(fmt::format(kPill, kBgPrimary, kTextSecondary))}, "System"));
   if (groups_api::self_has_power(group_id, kEditWelcomeLobby)) {
     row.push_back(
@@ -114,7 +115,7 @@ veltra::Element body(const GroupInfoState& s, const std::string& group_id, bool 
     const std::string edit = s.group_terms_edit.read();
     return veltra::fragment(
         {textarea({attr("data-app-test", "group-rules-input"), autofocus(true), maxlength("2000"),
-                   value(edit), style(fmt::format(kEditor, kText, kInputBg, kSeparator)),
+                   value(edit), style(fmt::format(kEditor, kTextPrimary, kInputBg, kSeparator)),
                    on_input([s](veltra::FormData& e) { on_group_terms_input(s, e.value); }),
                    on_blur([s, group_id] { on_save_group_terms(s, group_id); })}),
          div({style(fmt::format(kCounter, kTextSecondary))},
@@ -123,7 +124,7 @@ veltra::Element body(const GroupInfoState& s, const std::string& group_id, bool 
   const auto& terms = groups_api::GROUP_TERMS.read();
   const auto it = terms.find(group_id);
   const std::string name = groups_api::lookup_group_display(group_id).name;
-  return div({attr("data-app-test", "group-rules-text"), style(fmt::format(kRulesText, kText))},
+  return div({attr("data-app-test", "group-rules-text"), style(fmt::format(kRulesText, kTextPrimary))},
              group_rules_text(it == terms.end() ? std::string_view() : std::string_view(it->second), name));
 }
 
@@ -141,7 +142,7 @@ veltra::Element agreement_row(const GroupInfoState& s, const std::string& group_
     return div({attr("data-app-test", "group-rules-agree"), style(fmt::format(kPlainRow, kSeparator)),
                 on_click(tap)},
                div({style(kPlainBox)}),
-               span({style(fmt::format(kRowText, kText))}, std::string(kAgreeRowText)));
+               span({style(fmt::format(kRowText, kTextPrimary))}, std::string(kAgreeRowText)));
   }
   const char* fill = agreed ? kGreen : "transparent";
   const char* edge = agreed ? kGreen : kSeparator;
@@ -149,7 +150,7 @@ veltra::Element agreement_row(const GroupInfoState& s, const std::string& group_
       {attr("data-app-test", "group-rules-agree"), attr("data-agreed", agreed ? "true" : "false"),
        style(fmt::format(kRow, "pointer", "1", "rgba(67, 181, 129, 0.10)", kSeparator)), on_click(tap)},
       div({style(fmt::format(kBox, fill, edge))}, agreed ? "\u2713" : ""),
-      span({style(fmt::format(kRowText, kText))},
+      span({style(fmt::format(kRowText, kTextPrimary))},
            agreed ? fmt::format("{} (tap to un-agree)", kAgreeRowText) : std::string(kAgreeRowText)));
 }
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <utility>
 
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/group_notices/agreement_sync.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/group_info/group_dialogs.h"
 #include "src/ui/chat_view/group_info/testing/group_info_probe.h"
+#include "src/ui/group_notices/agreement_sync.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/group_members/role_state.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 

@@ -10,14 +10,14 @@
 #include <optional>
 #include <string>
 
-#include "src/ui/app/group_lifecycle/group_searchability.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/group_info/invite_sheet.h"
 #include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_switches.h"
+#include "src/ui/state/group_lifecycle/group_searchability.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"

@@ -4,16 +4,17 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_view/group_info/group_settings_tasks.h"
 #include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_link_flag.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::group_info {
@@ -60,7 +61,7 @@ constexpr const char* kClose =
 constexpr const char* kCopy =
     "flex: 1; padding: 10px; border-radius: 8px; background: {}; color: white; font-size: 14px; font-weight: "
     "700; text-align: center; cursor: pointer;";
-constexpr const char* kSecondary = "var(--tc-text-secondary)";
+using palette::kTextSecondary;
 
 veltra::Element friend_row(const std::string& group, const InviteFriend& f) {
   using namespace veltra::html;
@@ -70,9 +71,9 @@ veltra::Element friend_row(const std::string& group, const InviteFriend& f) {
               on_click([group, f] { on_invite_row(group, f.account_id, f.name, f.in_group); })},
              veltra::component(components::Avatar, std::move(avatar)),
              span({class_("tc-nowrap-ellipsis"), style(kName)}, f.name),
-             f.in_group
-                 ? span({style(fmt::format(kInGroupPill, "var(--tc-bg-primary)", kSecondary))}, "In group")
-                 : span({style(fmt::format(kAddPill, "var(--tc-accent-fill)"))}, "Add"));
+             f.in_group ? span({style(fmt::format(kInGroupPill, "var(--tc-bg-primary)", kTextSecondary))},
+                               "In group")
+                        : span({style(fmt::format(kAddPill, "var(--tc-accent-fill)"))}, "Add"));
 }
 
 }  // namespace
@@ -116,7 +117,7 @@ veltra::Element invite_sheet(const GroupInfoChat& c, const GroupInfoState& s) {
 
   std::vector<veltra::Element> card;
   card.push_back(div({style(kTitle)}, "Invite to " + groups_api::lookup_group_display(*group).name));
-  card.push_back(div({style(fmt::format(kLead, kSecondary))},
+  card.push_back(div({style(fmt::format(kLead, kTextSecondary))},
                      link_on
                          ? "Tap a friend below to invite them, or share the group link."
                          : "Tap a friend below to invite them. Only invited members can join while the group "
@@ -124,19 +125,20 @@ veltra::Element invite_sheet(const GroupInfoChat& c, const GroupInfoState& s) {
   std::vector<veltra::Element> rows;
   for (const InviteFriend& f : friends) rows.push_back(friend_row(*group, f));
   if (friends.empty())
-    rows.push_back(div({attr("data-app-test", "invite-empty"), style(fmt::format(kEmpty, kSecondary))},
+    rows.push_back(div({attr("data-app-test", "invite-empty"), style(fmt::format(kEmpty, kTextSecondary))},
                        link_on ? "No friends to invite yet. Share the group link below instead."
                                : "No friends to invite yet."));
   card.push_back(div({style(fmt::format(kFriendsBox, "var(--tc-bg-secondary)"))}, std::move(rows)));
   if (link_on) {
-    card.push_back(div({style(fmt::format(kCaption, kSecondary))}, "Or share the group link"));
+    card.push_back(div({style(fmt::format(kCaption, kTextSecondary))}, "Or share the group link"));
     card.push_back(div(
         {attr("data-app-test", "invite-link"),
          style(fmt::format(kLinkBox, "var(--tc-input-bg)", "var(--tc-separator)", "var(--tc-text-primary)"))},
         group_link_text(*group)));
   } else {
-    card.push_back(div({attr("data-app-test", "invite-link-off"), style(fmt::format(kLinkOff, kSecondary))},
-                       "The group link is disabled. Invite friends above to bring them in."));
+    card.push_back(
+        div({attr("data-app-test", "invite-link-off"), style(fmt::format(kLinkOff, kTextSecondary))},
+            "The group link is disabled. Invite friends above to bring them in."));
   }
   std::vector<veltra::Element> buttons;
   buttons.push_back(div(

@@ -8,6 +8,7 @@
 
 #include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/components/stop_propagation.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
@@ -52,32 +53,33 @@ constexpr const char* kCancelButton =
 constexpr const char* kKickRed = "#FF3B30";
 constexpr const char* kButtonRow = "display: flex; gap: 8px; justify-content: flex-end;";
 
-constexpr const char* kBg = "var(--tc-bg-primary)";
-constexpr const char* kText = "var(--tc-text-primary)";
-constexpr const char* kTextSecondary = "var(--tc-text-secondary)";
-constexpr const char* kSeparator = "var(--tc-separator)";
-constexpr const char* kAccent = "var(--tc-accent)";
-constexpr const char* kAccentFill = "var(--tc-accent-fill)";
+using palette::kAccent;
+using palette::kAccentFill;
+using palette::kBgPrimary;
+using palette::kSeparator;
+using palette::kTextPrimary;
+using palette::kTextSecondary;
 
 template <typename T>
 veltra::Element dialog(const components::OverlayLook& look, const char* card_style, std::string_view test_id,
                        veltra::Signal<std::optional<T>> state, std::vector<veltra::Element> card) {
   const std::string backdrop_test = std::string(test_id) + "-backdrop";
-  return components::overlay({.name = test_id,
-                              .look = look,
-                              .on_close = [state] { state.set(std::nullopt); },
-                              .card_style = fmt::format(fmt::runtime(card_style), kBg, kText, kSeparator),
-                              .backdrop_test = backdrop_test,
-                              .card_test = test_id},
-                             std::move(card));
+  return components::overlay(
+      {.name = test_id,
+       .look = look,
+       .on_close = [state] { state.set(std::nullopt); },
+       .card_style = fmt::format(fmt::runtime(card_style), kBgPrimary, kTextPrimary, kSeparator),
+       .backdrop_test = backdrop_test,
+       .card_test = test_id},
+      std::move(card));
 }
 
 veltra::Element cancel_button(veltra::Signal<std::optional<MemberTarget>> target) {
   using namespace veltra::html;
-  return button(
-      {attr("data-app-test", "member-dialog-cancel"), style(fmt::format(kCancelButton, kText, kSeparator)),
-       on_click([target] { target.set(std::nullopt); })},
-      "Cancel");
+  return button({attr("data-app-test", "member-dialog-cancel"),
+                 style(fmt::format(kCancelButton, kTextPrimary, kSeparator)),
+                 on_click([target] { target.set(std::nullopt); })},
+                "Cancel");
 }
 
 veltra::Element mention_notice(const veltra::Signal<std::optional<std::string>>& mention_blocked) {
@@ -104,7 +106,7 @@ veltra::Element mute_dialog(const GroupInfoChat& c, const GroupInfoState& s) {
   for (std::uint8_t i = 0; i <= kPermanentIndex; ++i) {
     const bool on = i == chosen;
     pills.push_back(div({attr("data-app-test", fmt::format("mute-pill-{}", kMutePillLabels[i])),
-                         style(fmt::format(kPill, on ? kAccent : "transparent", on ? "white" : kText,
+                         style(fmt::format(kPill, on ? kAccent : "transparent", on ? "white" : kTextPrimary,
                                            on ? kAccent : kSeparator)),
                          on_click([duration = s.mute_duration, i] { duration.set(i); })},
                         std::string(kMutePillLabels[i])));
@@ -113,7 +115,7 @@ veltra::Element mute_dialog(const GroupInfoChat& c, const GroupInfoState& s) {
   card.push_back(div({style(kMemberTitle)}, fmt::format("Mute {}?", target->member)));
   card.push_back(div({attr("data-app-test", "mute-sentence"), style(fmt::format(kSentence, kTextSecondary))},
                      span(sentence.before),
-                     span({style(fmt::format(kSentenceBold, kText))}, sentence.duration),
+                     span({style(fmt::format(kSentenceBold, kTextPrimary))}, sentence.duration),
                      span(sentence.after)));
   card.push_back(div({style(kPillRow)}, std::move(pills)));
   card.push_back(

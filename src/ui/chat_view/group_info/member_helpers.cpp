@@ -3,9 +3,9 @@
 #include "src/models/account_number.h"
 #include "src/models/ascii_case.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 
 namespace tavik::chat_view::group_info {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include <google/protobuf/repeated_ptr_field.h>
-#include "src/ui/app/group_members/group_members.h"
 #include "src/ui/friends_api/friend_graph.h"
+#include "src/ui/state/group_members/group_members.h"
 
 #include "wire/proto/channel_record.pb.h"
 

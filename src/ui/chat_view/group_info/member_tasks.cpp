@@ -10,18 +10,18 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "src/ui/app/group_config_sync/group_config_load.h"
-#include "src/ui/app/group_lifecycle/group_tasks.h"
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
 #include "src/ui/chat_view/group_info/member_helpers.h"
 #include "src/ui/friends_api/friend_graph.h"
 #include "src/ui/groups_api/group_membership.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/group_config_sync/group_config_load.h"
+#include "src/ui/state/group_lifecycle/group_tasks.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/group_lifecycle/pending_group_creates.h"
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/group_info/testing/group_info_probe.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/group_lifecycle/pending_group_creates.h"
+#include "src/ui/state/group_members/role_state.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 

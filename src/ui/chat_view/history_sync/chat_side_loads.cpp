@@ -3,10 +3,6 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/app/user_content/my_reactions.h"
-#include "src/ui/app/user_content/pinned_by_channel.h"
-#include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_history_api/message_pins.h"
 #include "src/ui/chat_history_api/own_reactions_fetch.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -14,6 +10,10 @@
 #include "src/ui/friends_api/friend_events.h"
 #include "src/ui/groups_api/saved_messages.h"
 #include "src/ui/read_state_api/read_state_report.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
+#include "src/ui/state/user_content/my_reactions.h"
+#include "src/ui/state/user_content/pinned_by_channel.h"
+#include "src/ui/state/user_content/saved_messages.h"
 
 namespace tavik::history_sync {
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "client_store/store_map.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/app/user_content/my_reactions.h"
-#include "src/ui/app/user_content/pinned_by_channel.h"
-#include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/calls/start_call.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_view/history_sync/testing/history_sync_fixture.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
+#include "src/ui/state/user_content/my_reactions.h"
+#include "src/ui/state/user_content/pinned_by_channel.h"
+#include "src/ui/state/user_content/saved_messages.h"
 #include "veltra/logging.h"
 #include "veltra/testing/log_capture.h"
 #include "veltra/testing/test_dom.h"

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/history_sync/history_call_lines.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/time.h"
 
 namespace tavik::history_sync {

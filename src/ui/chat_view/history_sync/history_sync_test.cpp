@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/calls/call_registries.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_view/history_sync/testing/history_sync_fixture.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
 #include "src/ui/read_state_api/proto/read_state_records.pb.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::history_sync {
 namespace {

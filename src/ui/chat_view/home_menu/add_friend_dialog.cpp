@@ -6,29 +6,30 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/chat_list_stores/home_country.h"
 #include "src/ui/chat_view/home_menu/add_friend_search.h"
 #include "src/ui/chat_view/home_menu/new_chat_actions.h"
 #include "src/ui/chat_view/home_menu/user_search_task.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/onboarding/country_table/phone_rules.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::home_menu {
 
 namespace {
 
-constexpr const char* kBgPrimary = "var(--tc-bg-primary)";
-constexpr const char* kBgSecondary = "var(--tc-bg-secondary)";
-constexpr const char* kText = "var(--tc-text-primary)";
-constexpr const char* kTextSecondary = "var(--tc-text-secondary)";
-constexpr const char* kSeparator = "var(--tc-separator)";
-constexpr const char* kInputBg = "var(--tc-input-bg)";
+using palette::kBgPrimary;
+using palette::kBgSecondary;
+using palette::kInputBg;
+using palette::kSeparator;
+using palette::kTextPrimary;
+using palette::kTextSecondary;
 
 constexpr components::OverlayLook kAddFriendLook{
     .z_index = 9999, .backdrop = "rgba(0,0,0,0.55)", .padding = "24px"};
@@ -100,14 +101,14 @@ veltra::Element dial_list(const HomeMenuState& s, std::uint32_t selected, std::o
   std::vector<veltra::Element> rows;
   rows.push_back(input({attr("data-app-test", "add-friend-dial-search"), type("text"),
                         placeholder("Search country or code"), value(picker_query),
-                        style(fmt::format(kPickerSearch, kInputBg, kText, kSeparator)),
+                        style(fmt::format(kPickerSearch, kInputBg, kTextPrimary, kSeparator)),
                         on_input([s](veltra::FormData& e) { s.dial_picker_query.set(e.value); })}));
   const std::vector<std::uint32_t> shown = dial_picker_rows(picker_query, home);
   for (const std::uint32_t index : shown) {
     const onboarding::CountryRow& row = onboarding::COUNTRY_TABLE[index];
     rows.push_back(
         div({key(fmt::format("home-country-{}", index)), attr("data-app-test", "add-friend-country"),
-             style(fmt::format(kCountryRow, kText, index == selected ? kInputBg : "transparent")),
+             style(fmt::format(kCountryRow, kTextPrimary, index == selected ? kInputBg : "transparent")),
              on_click([s, index] { on_dial_row_pick(s, index); })},
             span({style(kCountryFlag)}, std::string(row.flag)),
             span({style(kCountryCode)}, std::string(row.dial_code)),
@@ -130,7 +131,7 @@ veltra::Element result_row(const AddFriendDialogProps& p, std::size_t index, con
   const std::optional<FoundChat> chat = found_row_chat(row, kind);
   std::vector<veltra::Element> column;
   column.push_back(div({style(kNameLine)},
-                       span({style(fmt::format(kName, kText))}, found_row_name(row, kind)),
+                       span({style(fmt::format(kName, kTextPrimary))}, found_row_name(row, kind)),
                        row.own ? span({style(kYouBadge)}, "You") : veltra::empty()));
   for (std::string& line : found_row_details(row, kind))
     column.push_back(div({style(fmt::format(kDetail, kTextSecondary))}, std::move(line)));
@@ -185,12 +186,13 @@ veltra::Element AddFriendDialog(const AddFriendDialogProps& p) {
       found_rows(query, dial, s.user_search_results.read().items, own_search_account(true));
 
   std::vector<veltra::Element> card;
-  card.push_back(div({style(fmt::format(kTitle, kText))}, "Add Friend"));
+  card.push_back(div({style(fmt::format(kTitle, kTextPrimary))}, "Add Friend"));
   card.push_back(div({style(fmt::format(kHint, kTextSecondary))}, kHintText));
   card.push_back(
       div({style(fmt::format(kInputRow, kBgSecondary, kSeparator))},
           div({style(kDialBlock)},
-              div({attr("data-app-test", "add-friend-dial"), style(fmt::format(kDialButton, kInputBg, kText)),
+              div({attr("data-app-test", "add-friend-dial"),
+                   style(fmt::format(kDialButton, kInputBg, kTextPrimary)),
                    on_click([open = s.dial_picker_open] { open.set(!open.peek()); })},
                   span({style(kDialFlag)}, std::string(selected.flag)), std::string(selected.dial_code),
                   span({style(kDialCaret)}, "\u25be")),
@@ -198,7 +200,7 @@ veltra::Element AddFriendDialog(const AddFriendDialogProps& p) {
           input({attr("data-app-test", "add-friend-input"), type("text"),
                  placeholder(fmt::format("{} or username or name",
                                          onboarding::example_phone_number(selected.dial_code))),
-                 value(query), style(fmt::format(kSearchInput, kText)),
+                 value(query), style(fmt::format(kSearchInput, kTextPrimary)),
                  on_input([s](veltra::FormData& e) { on_add_friend_input(s, e.value); })})));
   if (!error.empty()) card.push_back(div({attr("data-app-test", "add-friend-error"), style(kError)}, error));
   if (!rows.empty()) {
@@ -214,7 +216,7 @@ veltra::Element AddFriendDialog(const AddFriendDialogProps& p) {
         std::string(*empty_text)));
   }
   card.push_back(div({style(kButtons)}, div({attr("data-app-test", "add-friend-cancel"),
-                                             style(fmt::format(kCancel, kInputBg, kText, kSeparator)),
+                                             style(fmt::format(kCancel, kInputBg, kTextPrimary, kSeparator)),
                                              on_click([s] { on_add_friend_cancel(s); })},
                                             "Cancel")));
   return components::overlay({.name = "add-friend",

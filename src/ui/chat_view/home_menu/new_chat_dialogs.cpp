@@ -8,13 +8,14 @@
 #include "config/app_config.h"
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/home_menu/new_chat_actions.h"
 #include "src/ui/chat_view/home_menu/new_chat_tasks.h"
 #include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/components/stop_propagation.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::home_menu {
@@ -64,20 +65,20 @@ constexpr const char* kMainButton =
     "flex: 1; text-align: center; padding: 10px; border-radius: 10px; font-size: 14px; font-weight: 600; "
     "cursor: {}; background: {}; color: {}; border: 1px solid {}; opacity: {};";
 
-constexpr const char* kBgPrimary = "var(--tc-bg-primary)";
-constexpr const char* kBgSecondary = "var(--tc-bg-secondary)";
-constexpr const char* kInputBg = "var(--tc-input-bg)";
-constexpr const char* kText = "var(--tc-text-primary)";
-constexpr const char* kTextSecondary = "var(--tc-text-secondary)";
-constexpr const char* kSeparator = "var(--tc-separator)";
+using palette::kBgPrimary;
+using palette::kBgSecondary;
+using palette::kInputBg;
+using palette::kSeparator;
+using palette::kTextPrimary;
+using palette::kTextSecondary;
 
 std::string field_style(int margin_bottom) {
-  return fmt::format(kField, kBgSecondary, kText, kSeparator, margin_bottom);
+  return fmt::format(kField, kBgSecondary, kTextPrimary, kSeparator, margin_bottom);
 }
 
 veltra::Element cancel_button(std::string_view test_id, std::function<void()> act) {
   using namespace veltra::html;
-  return div({attr("data-app-test", test_id), style(fmt::format(kCancel, kInputBg, kText, kSeparator)),
+  return div({attr("data-app-test", test_id), style(fmt::format(kCancel, kInputBg, kTextPrimary, kSeparator)),
               on_click(std::move(act))},
              "Cancel");
 }
@@ -142,7 +143,7 @@ veltra::Element new_group_dialog(bool home, const HomeMenuState& s) {
   const std::string bio = s.new_group_bio.read();
   const bool enabled = create_group_enabled(name);
   std::vector<veltra::Element> card;
-  card.push_back(div({style(fmt::format(kTitle, kText, 14))}, "New Group"));
+  card.push_back(div({style(fmt::format(kTitle, kTextPrimary, 14))}, "New Group"));
   card.push_back(photo_block(s));
   card.push_back(label_row("Group name", "new-group-name-counter", field_counter(name, kNewGroupNameMax)));
   card.push_back(
@@ -177,7 +178,7 @@ veltra::Element join_group_dialog(bool home, const HomeMenuState& s) {
   const bool busy = s.join_in_flight.read();
   const bool enabled = join_enabled(input_text, busy);
   std::vector<veltra::Element> card;
-  card.push_back(div({style(fmt::format(kTitle, kText, 6))}, "Join Group"));
+  card.push_back(div({style(fmt::format(kTitle, kTextPrimary, 6))}, "Join Group"));
   card.push_back(
       div({style(fmt::format(kJoinHint, kTextSecondary))}, "Paste a group link or its 10-character code."));
   card.push_back(

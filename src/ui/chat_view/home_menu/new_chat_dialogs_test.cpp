@@ -14,11 +14,6 @@
 #include <vector>
 
 #include "src/models/uuid_text.h"
-#include "src/ui/app/app_switches/app_switches.h"
-#include "src/ui/app/group_lifecycle/pending_group_creates.h"
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/chat_list_stores/home_country.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
@@ -27,6 +22,11 @@
 #include "src/ui/chat_view/home_menu/testing/home_menu_probe.h"
 #include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/app_switches/app_switches.h"
+#include "src/ui/state/group_lifecycle/pending_group_creates.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_view::home_menu {

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/group_lifecycle/group_tasks.h"
-#include "src/ui/app/toast/toast.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/groups_api/group_link_join.h"
+#include "src/ui/state/group_lifecycle/group_tasks.h"
+#include "src/ui/state/toast/toast.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/logging.h"
 
 namespace tavik::chat_view::home_menu {

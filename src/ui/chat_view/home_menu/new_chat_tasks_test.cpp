@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 

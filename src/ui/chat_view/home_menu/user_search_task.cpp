@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/chat_view/home_menu/add_friend_search.h"
 #include "src/ui/friends_api/user_search.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/home_menu/add_friend_search.h"
 #include "src/ui/chat_view/home_menu/testing/home_menu_probe.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 

@@ -8,6 +8,7 @@
 
 #include "src/ui/chat_view/info_panel/info_panel_handlers.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
@@ -70,7 +71,7 @@ constexpr const char* kTab =
     "break-word; line-height: 1.2;";
 constexpr const char* kScroll = "flex: 1; overflow-y: auto; padding: 8px;";
 constexpr const char* kLight = "#DBDEE1";
-constexpr const char* kInputBg = "var(--tc-input-bg)";
+using palette::kInputBg;
 
 // The scope chip's name: the group's with all channels, else the title.
 std::string scope_name(const InfoPanelProps& p, bool all_channels) {

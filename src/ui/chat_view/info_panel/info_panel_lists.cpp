@@ -11,12 +11,6 @@
 
 #include "src/media/media_classification.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/time_texts.h"
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/media_cache/media_cache.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
-#include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/body_markers/file_markers.h"
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/body_markers/sticker_record.h"
@@ -27,10 +21,17 @@
 #include "src/ui/chat_view/info_panel/search_cards.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "src/ui/groups_api/group_link_flag.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
+#include "src/ui/state/device_time/time_texts.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/media_cache/media_cache.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
+#include "src/ui/state/user_content/pinned_by_channel.h"
 #include "veltra/vdom/html.h"
 #include "veltra/vdom/url_check.h"
 
@@ -38,8 +39,8 @@ namespace tavik::chat_view::info_panel {
 
 namespace {
 
-constexpr const char* kSeparator = "var(--tc-separator)";
-constexpr const char* kTextSecondary = "var(--tc-text-secondary)";
+using palette::kSeparator;
+using palette::kTextSecondary;
 constexpr const char* kGrey = "#949BA4";
 constexpr const char* kLight = "#DBDEE1";
 

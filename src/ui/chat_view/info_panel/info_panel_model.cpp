@@ -10,13 +10,13 @@
 
 #include "src/models/ascii_case.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/member_names/group_mentions.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/body_markers/media_category.h"
 #include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/group_channel_ids.h"
 #include "src/ui/groups_api/group_cache.h"
+#include "src/ui/state/member_names/group_mentions.h"
 
 namespace tavik::chat_view::info_panel {
 

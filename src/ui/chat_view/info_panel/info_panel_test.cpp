@@ -11,10 +11,6 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/models/clock.h"
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/member_names/group_mentions.h"
-#include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
@@ -25,6 +21,10 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/member_names/group_mentions.h"
+#include "src/ui/state/user_content/pinned_by_channel.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/test_dom.h"
 

@@ -5,14 +5,14 @@
 #include <fmt/format.h>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/time_texts.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/device_time/time_texts.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::info_panel {

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/le_api/le_view_requests.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/global_signal.h"

@@ -10,12 +10,12 @@
 #include "src/models/utf8.h"
 #include "src/models/uuid_text.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/group_config_sync/group_config_load.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/role_sync/member_sync.h"
-#include "src/ui/app/role_sync/role_sync_launcher.h"
-#include "src/ui/app/role_sync/sync_state.h"
 #include "src/ui/groups_api/group_powers.h"
+#include "src/ui/state/group_config_sync/group_config_load.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/role_sync/member_sync.h"
+#include "src/ui/state/role_sync/role_sync_launcher.h"
+#include "src/ui/state/role_sync/sync_state.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view::member_role_picker {

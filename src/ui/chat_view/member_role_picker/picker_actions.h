@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/app/group_members/role_state.h"
+#include "src/ui/state/group_members/role_state.h"
 
 namespace tavik::chat_view::member_role_picker {
 

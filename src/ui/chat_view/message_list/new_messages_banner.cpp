@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 
 #include "src/models/clock.h"
-#include "src/ui/app/device_time/device_time.h"
 #include "src/ui/chat_view/chat_messages/message_order.h"
 #include "src/ui/chat_view/history_sync/history_sync.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/state/device_time/device_time.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::message_list {

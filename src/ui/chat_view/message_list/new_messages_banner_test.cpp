@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/device_time/device_time.h"
 #include "src/ui/chat_view/chat_messages/message_order.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/history_sync/history_sync.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
+#include "src/ui/state/device_time/device_time.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"

@@ -4,13 +4,13 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/group_config_sync/group_config_load.h"
-#include "src/ui/app/signal_queue/refresh_tick.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/body_markers/forward_header.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/groups_api/group_channels.h"
+#include "src/ui/state/group_config_sync/group_config_load.h"
+#include "src/ui/state/signal_queue/refresh_tick.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view {

@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/body_markers/forward_header.h"
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
@@ -27,6 +23,10 @@
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/server_group_ids.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 

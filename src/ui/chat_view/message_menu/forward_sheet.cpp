@@ -6,21 +6,22 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_view/message_menu/forward_action.h"
 #include "src/ui/chat_view/message_menu/forward_targets.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/badges.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/components/palette.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
 
 namespace {
 
-constexpr const char* kSecondary = "var(--tc-text-secondary)";
-constexpr const char* kSeparator = "var(--tc-separator)";
+using palette::kSeparator;
+using palette::kTextSecondary;
 
 constexpr components::OverlayLook kSheetLook{
     .z_index = 5099, .backdrop = "rgba(0,0,0,0.45)", .padding = "0", .align_items = "flex-end"};
@@ -103,7 +104,7 @@ std::vector<veltra::Element> channel_rows(const MessageMenuProps& p, const Messa
     const bool loading = s.forward_loads.read().contains(group.chat_id);
     const std::string prefix = loading ? "fwd-ld-" : "fwd-mt-";
     rows.push_back(div(
-        {key(prefix + group.chat_id), style(fmt::format(kSmallRow, kSecondary, kSeparator))},
+        {key(prefix + group.chat_id), style(fmt::format(kSmallRow, kTextSecondary, kSeparator))},
         loading ? std::string("Loading channels\u2026") : std::string(channel_state_text(channels.state))));
     return rows;
   }
@@ -115,7 +116,7 @@ std::vector<veltra::Element> channel_rows(const MessageMenuProps& p, const Messa
     rows.push_back(div(
         {key("fwd-ch-" + channel.id), attr("data-forward-channel", channel.name),
          style(fmt::format(kChannelRow, kSeparator)), on_click([s, pick] { toggle_forward_pick(s, pick); })},
-        div({style(fmt::format(kHash, kSecondary))}, "#"),
+        div({style(fmt::format(kHash, kTextSecondary))}, "#"),
         span({class_("tc-nowrap-ellipsis"), style(kChannelName)}, channel.name),
         selection_circle(is_picked(picks, channel.id))));
   }
@@ -135,7 +136,7 @@ veltra::Element target_row(const MessageMenuState& s, const ForwardTarget& t) {
     const auto count = picks ? std::ranges::count(*picks, t.chat_id, &ForwardPick::group_id) : 0;
     children.push_back(veltra::component(components::Badge, {.count = static_cast<std::uint32_t>(count)}));
     const bool open = s.forward_expanded.read() == t.chat_id;
-    children.push_back(div({style(fmt::format(kChevron, kSecondary)),
+    children.push_back(div({style(fmt::format(kChevron, kTextSecondary)),
                             dangerous_inner_html(components::icon(
                                 open ? components::Icon::ChevronUp : components::Icon::ChevronRight,
                                 {.size = 16, .stroke_width = "2.4"}))}));
@@ -158,11 +159,11 @@ veltra::Element sheet(const MessageMenuProps& p, const MessageMenuState& s, cons
   std::vector<veltra::Element> content;
   content.push_back(div({style(kTitle)}, "Forward to Pinned chat only"));
   content.push_back(
-      div({class_("tc-nowrap-ellipsis"), style(fmt::format(kCaption, kSecondary))}, request.text));
+      div({class_("tc-nowrap-ellipsis"), style(fmt::format(kCaption, kTextSecondary))}, request.text));
   const std::vector<ForwardTarget> targets = forward_targets(p.chat_id);
   if (targets.empty()) {
     content.push_back(
-        div({attr("data-forward-empty", "1"), style(fmt::format(kEmpty, kSecondary))},
+        div({attr("data-forward-empty", "1"), style(fmt::format(kEmpty, kTextSecondary))},
             le_mode::is_le_mode_active()
                 ? "Forwarding is unavailable in inspection mode. Your personal chats are hidden "
                   "while inspecting."
@@ -208,7 +209,7 @@ veltra::Element notice_dialog(const MessageMenuState& s, const std::string& text
        .look = kNoticeLook,
        .on_close = clear,
        .card_style = fmt::format(kNoticeCard, "var(--tc-bg-primary)", "var(--tc-text-primary)", kSeparator)},
-      {div({style(kNoticeTitle)}, "Forward"), div({style(fmt::format(kNoticeText, kSecondary))}, text),
+      {div({style(kNoticeTitle)}, "Forward"), div({style(fmt::format(kNoticeText, kTextSecondary))}, text),
        div({attr("data-app-test", "forward-notice-ok"),
             style(fmt::format(kNoticeOk, "var(--tc-accent-fill)")), on_click(clear)},
            "OK")});

@@ -3,9 +3,6 @@
 #include <set>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/chat_open/self_account.h"
-#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/chat_list_rows/hidden_peers.h"
@@ -18,6 +15,9 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/chat_open/self_account.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::chat_view {
 

@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_history_api/message_pins.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_view/chat_messages/message_order.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/groups_api/saved_messages.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view {

@@ -6,14 +6,15 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/user_content/pinned_by_channel.h"
-#include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/group_powers.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/user_content/pinned_by_channel.h"
+#include "src/ui/state/user_content/saved_messages.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -67,7 +68,7 @@ constexpr const char* kDeletedRow =
 constexpr const char* kIconBox =
     "width: 16px; height: 16px; color: {}; display: flex; align-items: center; justify-content: center;";
 constexpr const char* kLabel = "font-size: 15px;";
-constexpr const char* kSeparator = "var(--tc-separator)";
+using palette::kSeparator;
 constexpr const char* kDeleteRed = "#FF3B30";
 constexpr const char* kGreyed = "#8E8E93";
 

@@ -12,11 +12,6 @@
 
 #include "config/app_config.h"
 
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/user_content/pinned_by_channel.h"
-#include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
@@ -24,6 +19,11 @@
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "src/ui/chat_view/message_menu/testing/message_menu_probe.h"
 #include "src/ui/groups_api/server_group_ids.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/user_content/pinned_by_channel.h"
+#include "src/ui/state/user_content/saved_messages.h"
 #include "veltra/testing/fake_clipboard.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"

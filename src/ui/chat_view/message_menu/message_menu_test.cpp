@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "src/ui/chat_view/message_menu/message_menu_look.h"
 #include "src/ui/chat_view/message_menu/testing/message_menu_probe.h"
 #include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_view {

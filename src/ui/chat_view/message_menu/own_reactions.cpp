@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/user_content/my_reactions.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/user_content/my_reactions.h"
 
 namespace tavik::chat_view {
 

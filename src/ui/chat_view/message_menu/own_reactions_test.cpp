@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/user_content/my_reactions.h"
 
 namespace tavik::chat_view {
 namespace {

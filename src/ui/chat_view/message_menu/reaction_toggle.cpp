@@ -4,15 +4,15 @@
 #include <map>
 #include <string>
 
-#include "src/ui/app/app_switches/app_switches.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/toast/le_refusal.h"
-#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_history_api/own_reaction_writes.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_view/message_menu/own_reactions.h"
 #include "src/ui/chat_view/message_row/message_chat.h"
+#include "src/ui/state/app_switches/app_switches.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/toast/le_refusal.h"
+#include "src/ui/state/user_content/my_reactions.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/user_content/my_reactions.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 

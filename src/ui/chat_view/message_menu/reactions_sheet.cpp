@@ -6,14 +6,14 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/member_names/account_display_name.h"
-#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/emoji_catalog/emoji_catalog.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/member_names/account_display_name.h"
+#include "src/ui/state/user_content/my_reactions.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {

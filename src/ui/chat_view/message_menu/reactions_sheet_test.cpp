@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
 #include "src/ui/chat_view/message_menu/reactions_sheet.h"
 #include "src/ui/chat_view/message_menu/testing/message_menu_probe.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/state/user_content/my_reactions.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_view {

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/moderation_flow/moderation_flow.h"
-#include "src/ui/app/toast/toast.h"
-#include "src/ui/app/ui_flags/report_result.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_menu/message_menu_look.h"
 #include "src/ui/chat_view/message_row/message_chat.h"
+#include "src/ui/state/moderation_flow/moderation_flow.h"
+#include "src/ui/state/toast/toast.h"
+#include "src/ui/state/ui_flags/report_result.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view {

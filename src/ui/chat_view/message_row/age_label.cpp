@@ -1,7 +1,7 @@
 #include "src/ui/chat_view/message_row/age_label.h"
 
 #include "src/models/clock.h"
-#include "src/ui/app/device_time/time_texts.h"
+#include "src/ui/state/device_time/time_texts.h"
 #include "veltra/time.h"
 #include "veltra/vdom/html.h"
 

@@ -7,10 +7,10 @@
 
 #include "src/media/media_classification.h"
 #include "src/models/ascii_case.h"
-#include "src/ui/app/media_cache/media_cache.h"
-#include "src/ui/app/media_cache/media_copy_holds.h"
 #include "src/ui/chat_view/av1_fallback_video/av1_fallback_video.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
+#include "src/ui/state/media_cache/media_cache.h"
+#include "src/ui/state/media_cache/media_copy_holds.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <tuple>
 
-#include "src/ui/app/media_cache/media_cache.h"
-#include "src/ui/app/media_cache/media_copy_holds.h"
 #include "src/ui/chat_view/av1_fallback_video/clip_player_task.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
+#include "src/ui/state/media_cache/media_cache.h"
+#include "src/ui/state/media_cache/media_copy_holds.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/global_signal.h"
 #include "veltra/vdom/html.h"

@@ -8,11 +8,6 @@
 
 #include "src/media/media_classification.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/economy/card_holdings.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/media_cache/media_cache.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/body_markers/file_markers.h"
 #include "src/ui/body_markers/forward_header.h"
 #include "src/ui/body_markers/gif_record.h"
@@ -34,6 +29,11 @@
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/economy/card_holdings.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/media_cache/media_cache.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::message_row {

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/calls/call_registries.h"
 #include "src/ui/calls/call_roster.h"
 #include "src/ui/calls/call_state.h"
@@ -22,6 +20,8 @@
 #include "src/ui/chat_view/message_row/testing/row_handles_fixture.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/group_members/group_members.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/html.h"
 

@@ -5,13 +5,13 @@
 #include <fmt/format.h>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/calls/call_registries.h"
 #include "src/ui/calls/call_roster.h"
 #include "src/ui/calls/call_state.h"
 #include "src/ui/calls/join_call.h"
 #include "src/ui/chat_view/message_row/body_look.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/pin_gate/pin_gate.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::message_row {

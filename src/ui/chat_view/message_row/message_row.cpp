@@ -8,14 +8,6 @@
 #include <fmt/format.h>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/time_texts.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/member_names/account_display_name.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/body_markers/display_text.h"
 #include "src/ui/body_markers/forward_header.h"
@@ -41,6 +33,14 @@
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
+#include "src/ui/state/device_time/time_texts.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/member_names/account_display_name.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
+#include "src/ui/state/user_content/my_reactions.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::message_row {

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
@@ -22,6 +20,8 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
+#include "src/ui/state/user_content/my_reactions.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
+#include "src/ui/state/user_content/my_reactions.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 #include "wire/proto/chat_messages.pb.h"

@@ -4,7 +4,7 @@
 
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/message_texts/censored_text.h"
+#include "src/ui/state/message_texts/censored_text.h"
 
 namespace tavik::chat_view::message_row {
 

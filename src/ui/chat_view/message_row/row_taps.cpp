@@ -1,13 +1,13 @@
 #include "src/ui/chat_view/message_row/row_taps.h"
 
 #include "src/models/white_space.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/member_names/account_display_name.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_view/message_row/body_blocks.h"
 #include "src/ui/components/server_card/server_card_signal.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/member_names/account_display_name.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 
 namespace tavik::chat_view::message_row {
 

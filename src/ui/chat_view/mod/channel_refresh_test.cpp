@@ -5,12 +5,12 @@
 #include <chrono>
 #include <string>
 
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/server_group_ids.h"
+#include "src/ui/state/group_members/role_state.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 

@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_list/group_channels_sync/refresh_group_channels.h"
 #include "src/ui/chat_view/composer/composer_state.h"
 #include "src/ui/chat_view/le_inspect_view/le_inspect_chat_view.h"
@@ -17,6 +15,8 @@
 #include "src/ui/chat_view/mod/row_answers.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "src/ui/groups_api/channel_access.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/vdom/hooks.h"
 
 namespace tavik::chat_view {

@@ -11,14 +11,14 @@
 #include "src/models/clock.h"
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/ui_flags/moderation_notices.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/moderation_until/ban_notice_text.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/ui_flags/moderation_notices.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::chat_view {
 

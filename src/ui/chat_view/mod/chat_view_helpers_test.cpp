@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/composer/typing_control.h"
@@ -18,6 +17,7 @@
 #include "src/ui/chat_view/message_menu/message_menu_look.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::chat_view {
 namespace {

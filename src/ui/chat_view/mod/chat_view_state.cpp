@@ -7,8 +7,6 @@
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/app/user_content/emoji_usage.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
@@ -22,6 +20,8 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
+#include "src/ui/state/user_content/emoji_usage.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 

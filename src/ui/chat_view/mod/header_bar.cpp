@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include "src/ui/app/ui_flags/push_enabled.h"
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/chat_export/export_progress.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
@@ -21,6 +20,7 @@
 #include "src/ui/components/toggle.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/critical_allowed_peers.h"
+#include "src/ui/state/ui_flags/push_enabled.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {

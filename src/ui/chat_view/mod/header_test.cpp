@@ -11,12 +11,6 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/app_switches/app_switches.h"
-#include "src/ui/app/chat_open/dm_peer_numbers.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/ui_flags/push_enabled.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/calls/call_notice.h"
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/chat_export/export_progress.h"
@@ -32,6 +26,12 @@
 #include "src/ui/contact_card/friend_state/critical_allowed_peers.h"
 #include "src/ui/contact_card/friend_state/friend_actions.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/app_switches/app_switches.h"
+#include "src/ui/state/chat_open/dm_peer_numbers.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/ui_flags/push_enabled.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_view {

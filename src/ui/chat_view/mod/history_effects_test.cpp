@@ -8,9 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "src/ui/app/group_members/group_members.h"
-#include "src/ui/app/signal_queue/refresh_tick.h"
-#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/conversation/history_pages.h"
@@ -20,6 +17,9 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_record_refresh.h"
 #include "src/ui/groups_api/server_group_ids.h"
+#include "src/ui/state/group_members/group_members.h"
+#include "src/ui/state/signal_queue/refresh_tick.h"
+#include "src/ui/state/user_content/my_reactions.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "wire/channel_subscriptions.h"

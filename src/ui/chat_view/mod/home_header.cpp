@@ -5,15 +5,15 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/app_switches/app_switches.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/toast/le_refusal.h"
-#include "src/ui/app/toast/toast.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/header_bar.h"
 #include "src/ui/chat_view/mod/header_look.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/state/app_switches/app_switches.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/toast/le_refusal.h"
+#include "src/ui/state/toast/toast.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {

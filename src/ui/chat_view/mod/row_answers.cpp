@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/message_menu/reaction_toggle.h"
 #include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/menu_answers.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 #include "veltra/vdom/hooks.h"
 
 namespace tavik::chat_view {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "src/ui/app/toast/toast.h"
-#include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/chat_history_api/message_pins.h"
+#include "src/ui/state/toast/toast.h"
+#include "src/ui/state/user_content/pinned_by_channel.h"
 
 namespace tavik::pin_sync {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/chat_history_api/message_pins.h"
 #include "src/ui/chat_history_api/testing/history_fixture.h"
+#include "src/ui/state/user_content/pinned_by_channel.h"
 #include "veltra/testing/fake_document.h"
 
 namespace tavik::pin_sync {

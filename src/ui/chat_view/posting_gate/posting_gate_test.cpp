@@ -5,12 +5,12 @@
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/chat_open/dm_peer_numbers.h"
-#include "src/ui/app/dm_genesis/channel_locks.h"
-#include "src/ui/app/dm_genesis/send_blocked.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/state/chat_open/dm_peer_numbers.h"
+#include "src/ui/state/dm_genesis/channel_locks.h"
+#include "src/ui/state/dm_genesis/send_blocked.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::chat_view {
 namespace {

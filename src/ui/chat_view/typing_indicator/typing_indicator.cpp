@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "src/models/clock.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/call_runtime/typing_peers.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/hooks.h"

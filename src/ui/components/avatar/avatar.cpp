@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/components/avatar/avatar_picture.h"
 #include "src/ui/components/avatar/avatar_profile_refresh.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 #include "veltra/vdom/url_check.h"

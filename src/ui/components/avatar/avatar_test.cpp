@@ -8,13 +8,13 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/media_cache/media_cache.h"
-#include "src/ui/app/media_cache/media_cache_warm.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/proto/me_records.pb.h"
 #include "src/ui/components/avatar/avatar_profile_refresh.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/state/media_cache/media_cache.h"
+#include "src/ui/state/media_cache/media_cache_warm.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::components {

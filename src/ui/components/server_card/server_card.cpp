@@ -9,15 +9,16 @@
 #include <fmt/format.h>
 
 #include "config/app_config.h"
-#include "src/ui/app/group_config_sync/group_profile.h"
-#include "src/ui/app/member_names/group_mentions.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/components/server_card/server_card_signal.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/channel_profile.h"
 #include "src/ui/groups_api/group_cache.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/group_config_sync/group_profile.h"
+#include "src/ui/state/member_names/group_mentions.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -27,12 +28,12 @@ namespace {
 
 enum class Field { Name, Bio };
 
-constexpr std::string_view kTextPrimary = "var(--tc-text-primary)";
-constexpr std::string_view kTextSecondary = "var(--tc-text-secondary)";
-constexpr std::string_view kInputBg = "var(--tc-input-bg)";
-constexpr std::string_view kAccent = "var(--tc-accent)";
-constexpr std::string_view kSeparator = "var(--tc-separator)";
-constexpr std::string_view kBgSecondary = "var(--tc-bg-secondary)";
+using palette::kAccent;
+using palette::kBgSecondary;
+using palette::kInputBg;
+using palette::kSeparator;
+using palette::kTextPrimary;
+using palette::kTextSecondary;
 
 std::string icon_svg(int px, components::Icon which, std::string_view stroke_width) {
   return components::icon(which, {.size = px, .stroke_width = stroke_width});

@@ -11,11 +11,11 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "config/app_config.h"
-#include "src/ui/app/group_members/group_members.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/components/server_card/server_card_signal.h"
 #include "src/ui/groups_api/group_cache.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/state/group_members/group_members.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 

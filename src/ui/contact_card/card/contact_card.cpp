@@ -10,7 +10,6 @@
 
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/brainrot_catalog/gold_text.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_origin.h"
 #include "src/ui/components/avatar/avatar.h"
@@ -30,6 +29,7 @@
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/presence_api/presence_text.h"
+#include "src/ui/state/device_time/time_texts.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 #include "veltra/vdom/url_check.h"

@@ -7,16 +7,16 @@
 #include <nlohmann/json.hpp>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/toast/le_refusal.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/contact_card/card/contact_notes.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/friend_actions.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contact_card/friend_state/report_profile.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/toast/le_refusal.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/document.h"
 

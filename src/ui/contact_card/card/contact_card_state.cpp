@@ -4,9 +4,6 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/economy/card_holdings.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
@@ -16,6 +13,9 @@
 #include "src/ui/contact_card/friend_state/card_lookups.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/state/economy/card_holdings.h"
+#include "src/ui/state/identity/identity.h"
+#include "src/ui/state/member_names/display_name_in_chat.h"
 #include "veltra/task.h"
 
 namespace tavik::contact_card {

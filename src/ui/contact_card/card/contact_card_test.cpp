@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/contact_card/card/card_look.h"
@@ -25,6 +22,9 @@
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/role_sync/member_fetches.h"
-#include "src/ui/app/roles_powers/power_catalogue.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/group_powers.h"
+#include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/role_sync/member_fetches.h"
+#include "src/ui/state/roles_powers/power_catalogue.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::contact_card {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/ui/app/economy/card_holdings.h"
+#include "src/ui/state/economy/card_holdings.h"
 
 namespace tavik::friend_state {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/economy/card_holdings.h"
+#include "src/ui/state/economy/card_holdings.h"
 
 namespace tavik::friend_state {
 namespace {

@@ -5,10 +5,6 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/economy/economy_refresh.h"
-#include "src/ui/app/home_notifications/desktop_notification.h"
-#include "src/ui/app/member_names/account_display_name.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/chat_messages_api/friendship/friend_request.h"
 #include "src/ui/chat_messages_api/friendship/friendship_action.h"
@@ -17,6 +13,10 @@
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
+#include "src/ui/state/economy/economy_refresh.h"
+#include "src/ui/state/home_notifications/desktop_notification.h"
+#include "src/ui/state/member_names/account_display_name.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 

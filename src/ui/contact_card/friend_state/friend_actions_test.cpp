@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/home_notifications/home_feed.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/member_names/account_display_name.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
@@ -22,6 +18,10 @@
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
+#include "src/ui/state/home_notifications/home_feed.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/member_names/account_display_name.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/fake_desktop.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"

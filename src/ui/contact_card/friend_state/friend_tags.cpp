@@ -6,11 +6,11 @@
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/contact_card/friend_state/id_sets.h"
 #include "src/ui/contact_card/friend_state/tag_palette.h"
 #include "src/ui/friends_api/friend_graph.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/state/user_state_sync/user_state_hydrate.h"
 #include "veltra/spawn.h"
 
 namespace tavik::friend_state {

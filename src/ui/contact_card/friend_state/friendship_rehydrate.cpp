@@ -7,12 +7,12 @@
 
 #include "src/models/clock.h"
 #include "src/models/session_epoch.h"
-#include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/friends_api/friend_graph.h"
+#include "src/ui/state/user_state_sync/user_state_hydrate.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 

@@ -1,11 +1,11 @@
 #include "src/ui/contact_card/friend_state/report_profile.h"
 
 #include "src/models/white_space.h"
-#include "src/ui/app/moderation_flow/moderation_flow.h"
-#include "src/ui/app/ui_flags/report_result.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/contact_card/friend_state/id_sets.h"
 #include "src/ui/contact_card/friend_state/reported_users.h"
+#include "src/ui/state/moderation_flow/moderation_flow.h"
+#include "src/ui/state/ui_flags/report_result.h"
 
 namespace tavik::friend_state {
 

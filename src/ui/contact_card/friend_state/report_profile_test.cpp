@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/contact_card/friend_state/reported_users.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::friend_state {
 namespace {

@@ -1,8 +1,8 @@
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/state/app_switches/app_switches.h"
 
 namespace tavik::contacts {
 

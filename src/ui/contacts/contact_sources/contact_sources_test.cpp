@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/app_switches/app_switches.h"
+#include "src/ui/state/app_switches/app_switches.h"
 
 namespace tavik::contacts {
 namespace {

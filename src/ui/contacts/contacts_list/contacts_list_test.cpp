@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/nearby_visibility/nearby_visibility.h"
-#include "src/ui/app/ui_flags/dm_resolve_texts.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/proto/me_records.pb.h"
@@ -18,6 +15,9 @@
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/settings/settings_page.h"
+#include "src/ui/state/nearby_visibility/nearby_visibility.h"
+#include "src/ui/state/ui_flags/dm_resolve_texts.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/fake_address_book.h"
 #include "veltra/testing/fake_desktop.h"
 #include "veltra/testing/test_dom.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/nearby_visibility/nearby_visibility.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/contact_sync/contact_ledger.h"
 #include "src/ui/contact_sync/contact_uploads.h"
 #include "src/ui/contacts/contact_joined/contact_joined.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
+#include "src/ui/state/nearby_visibility/nearby_visibility.h"
 #include "veltra/testing/fake_address_book.h"
 #include "veltra/vdom/hooks.h"
 

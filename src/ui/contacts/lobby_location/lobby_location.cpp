@@ -6,7 +6,7 @@
 #include "config/app_config.h"
 #include "src/models/script_literal.h"
 #include "src/models/strict_json.h"
-#include "src/ui/app/identity/session_scope.h"
+#include "src/ui/state/identity/session_scope.h"
 #include "veltra/vdom/document.h"
 
 namespace tavik::lobby_location {

@@ -6,11 +6,12 @@
 #include <fmt/format.h>
 
 #include "config/app_config.h"
-#include "src/ui/app/match_helpers/map_coordinates.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/link_embeds/maps_addresses.h"
 #include "src/ui/link_embeds/view/open_link.h"
 #include "src/ui/link_embeds/view/youtube_embed.h"
+#include "src/ui/state/match_helpers/map_coordinates.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::link_embeds {
@@ -46,7 +47,7 @@ constexpr const char* kButtonRow = "display: flex; gap: 6px; margin-top: 6px; fl
 constexpr const char* kButton =
     "appearance: none; -webkit-appearance: none; font-size: 11px; font-weight: 600; color: {}; background: "
     "{}; border: none; border-radius: 6px; padding: 5px 9px; cursor: pointer;";
-constexpr const char* kAccent = "var(--tc-accent)";
+using palette::kAccent;
 constexpr const char* kReferrer = "strict-origin-when-cross-origin";
 
 // 560 for the short-video player, 152 for the music service's embed, else 270.

@@ -8,11 +8,11 @@
 #include "client_store/store_map.h"
 #include "config/app_config.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/session/sign_out.h"
 #include "src/ui/app_background/le_boot_tasks/le_persistence.h"
 #include "src/ui/login/oauth_sign_in.h"
 #include "src/ui/login/reviewer_sign_in.h"
 #include "src/ui/login/screen/login_screen_look.h"
+#include "src/ui/state/session/sign_out.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 

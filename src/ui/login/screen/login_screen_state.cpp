@@ -1,7 +1,7 @@
 #include "src/ui/login/screen/login_screen_state.h"
 
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/login/screen/login_screen_look.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/vdom/hooks.h"
 
 namespace tavik::login {

@@ -7,9 +7,9 @@
 
 #include "src/models/script_literal.h"
 #include "src/models/uuid_text.h"
-#include "src/ui/app/ui_flags/upload_limit.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_messages_api/media_client/media_client.h"
+#include "src/ui/state/ui_flags/upload_limit.h"
 
 namespace tavik::media_upload {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/media_upload/upload/testing/fake_upload_page.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::media_upload {
 namespace {

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/onboarding/country_table/country_table.h"
+#include "src/ui/state/device_time/time_texts.h"
 
 namespace tavik::profile {
 

@@ -13,16 +13,16 @@
 #include <string>
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/account/testing/account_test_support.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/onboarding/country_table/country_table.h"
+#include "src/ui/pin_gate/pin_gate.h"
 #include "src/ui/profile/account_view/account_rules.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 

@@ -1,13 +1,13 @@
 #include <string>
 #include <utility>
 
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/profile/account_view/account_look.h"
 #include "src/ui/profile/account_view/account_rules.h"
 #include "src/ui/profile/account_view/account_view.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/vdom/html.h"
 #include "veltra/vdom/url_check.h"
 

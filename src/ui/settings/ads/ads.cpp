@@ -1,8 +1,8 @@
 #include "src/ui/settings/ads/ads.h"
 
-#include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/components/toggle.h"
 #include "src/ui/local_store/bool_values.h"
+#include "src/ui/state/toast/le_refusal.h"
 #include "veltra/spawn.h"
 #include "veltra/task.h"
 #include "veltra/time.h"

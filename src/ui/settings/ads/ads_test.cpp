@@ -5,8 +5,8 @@
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/local_store/bool_values.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::settings_ads {

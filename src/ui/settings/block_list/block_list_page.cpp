@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::settings_block_list {

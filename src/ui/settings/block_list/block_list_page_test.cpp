@@ -8,11 +8,11 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::settings_block_list {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/device_time/device_time.h"
-#include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/state/device_time/device_time.h"
+#include "src/ui/state/toast/le_refusal.h"
 #include "veltra/spawn.h"
 #include "veltra/task.h"
 #include "veltra/vdom/html.h"

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/time_texts.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/http_client.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/state/device_time/time_texts.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"

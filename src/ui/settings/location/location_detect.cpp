@@ -11,9 +11,9 @@
 #include "src/models/clock.h"
 #include "src/models/script_literal.h"
 #include "src/models/strict_json.h"
-#include "src/ui/app/identity/session_scope.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/link_embeds/maps_links.h"
+#include "src/ui/state/identity/session_scope.h"
 #include "veltra/geolocation_grant.h"
 #include "veltra/vdom/document.h"
 

@@ -4,10 +4,10 @@
 
 #include "client_store/store_map.h"
 #include "src/models/session_epoch.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
 #include "veltra/task.h"
 #include "veltra/time.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/pin_gate/overlays/pin_pad.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/pin_gate/overlays/pin_pad.h"
+#include "src/ui/pin_gate/pin_gate.h"
 #include "src/ui/settings/ocd_easy_on_brain/ocd_gate_rows.h"
 #include "src/ui/settings/ocd_easy_on_brain/ocd_page_actions.h"
 #include "src/ui/settings/rows/settings_row_toggle.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::ocd_easy_on_brain {

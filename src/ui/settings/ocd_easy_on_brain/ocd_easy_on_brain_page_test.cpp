@@ -9,12 +9,12 @@
 
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/pin_gate/pin_gate.h"
 #include "src/ui/settings/ocd_easy_on_brain/login_pin_sync.h"
 #include "src/ui/settings/ocd_easy_on_brain/ocd_page_actions.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::ocd_easy_on_brain {

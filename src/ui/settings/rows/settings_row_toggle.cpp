@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/app/toast/le_refusal.h"
-#include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/components/toggle.h"
+#include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/toast/le_refusal.h"
+#include "src/ui/state/user_state_sync/user_state_push.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::settings {

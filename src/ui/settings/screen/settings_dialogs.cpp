@@ -7,6 +7,7 @@
 
 #include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/components/web_page_frame/web_page_frame.h"
 #include "src/ui/settings/le_activity_log_page/le_activity_log_page.h"
@@ -296,15 +297,15 @@ std::vector<Element> settings_overlays(const SettingsDialogs& d, const veltra::C
   if (d.tickets_open.read()) out.push_back(tickets_layer(d));
   if (d.log_out_open.read()) out.push_back(log_out_dialog(d, on_sign_out));
   if (d.le_log_open.read()) out.push_back(le_log_dialog(d));
-  constexpr std::string_view kSecondary = "var(--tc-text-secondary)";
-  constexpr std::string_view kAccent = "var(--tc-accent)";
+  using palette::kAccent;
+  using palette::kTextSecondary;
   if (d.beta_open.read()) {
     out.push_back(info_dialog(
         {"beta", "360px", components::Icon::Warning, "#FFC107", "Still in beta", "Got it", kAccentButton},
         d.beta_open, long_text_body(beta_text())));
   }
   if (d.message_history_open.read()) {
-    out.push_back(info_dialog({"message-history", "380px", components::Icon::Trash, kSecondary,
+    out.push_back(info_dialog({"message-history", "380px", components::Icon::Trash, kTextSecondary,
                                "Message Deletion & History", "Got it", kAccentButton},
                               d.message_history_open, long_text_body(message_history_text())));
   }

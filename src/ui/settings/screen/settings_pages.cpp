@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/settings/account_deletion/delete_account_page.h"
 #include "src/ui/settings/block_list/block_list_page.h"
 #include "src/ui/settings/device_time/device_time_page.h"
@@ -13,6 +12,7 @@
 #include "src/ui/settings/sub_pages/birthday_page.h"
 #include "src/ui/settings/sub_pages/language_voice_pages.h"
 #include "src/ui/settings/sub_pages/permissions_page.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 

@@ -6,11 +6,11 @@
 
 #include "config/app_config.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/identity/identity.h"
-#include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/pin_gate/pin_gate.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/identity/identity.h"
 
 namespace tavik::settings {
 

@@ -5,20 +5,21 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/boot_modals/sign_in_preparation/sign_in_preparation.h"
-#include "src/ui/app/device_time/device_time.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/toast/le_refusal.h"
-#include "src/ui/app/toast/toast.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/boot_modals/sign_in_preparation/sign_in_preparation.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/palette.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/settings/screen/settings_dialogs.h"
 #include "src/ui/settings/screen/settings_pages.h"
 #include "src/ui/settings/screen/settings_texts.h"
 #include "src/ui/settings/settings_page.h"
+#include "src/ui/state/device_time/device_time.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/toast/le_refusal.h"
+#include "src/ui/state/toast/toast.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::settings {
@@ -27,8 +28,8 @@ namespace {
 
 using veltra::Element;
 
-constexpr std::string_view kPrimaryText = "var(--tc-text-primary)";
-constexpr std::string_view kSecondaryText = "var(--tc-text-secondary)";
+using palette::kTextPrimary;
+using palette::kTextSecondary;
 
 std::string row_id(std::string_view prefix, std::string_view label) {
   std::string id(prefix);
@@ -265,7 +266,7 @@ Element le_log_entry(const SettingsDialogs& d) {
                  "border-bottom: 0.5px solid var(--tc-separator); padding: 12px 16px; display: flex; "
                  "align-items: center; gap: 12px; border-radius: 12px; margin: 0 12px; cursor: pointer;"),
            on_click([d] { d.le_log_open.set(true); })},
-          icon_box(components::Icon::List, kPrimaryText),
+          icon_box(components::Icon::List, kTextPrimary),
           span({style("flex: 1; font-size: 16px; color: var(--tc-text-primary);")}, "Law Enforcement Log"),
           chevron()));
 }
@@ -317,7 +318,7 @@ Element footer_card(const SettingsDialogs& d) {
               span(
                   {attr("data-app-test", "settings-account-id"),
                    style("margin-left: auto; font-size: 14px; font-weight: 600; color: " +
-                         std::string(account_id ? kPrimaryText : kSecondaryText) +
+                         std::string(account_id ? kTextPrimary : kTextSecondary) +
                          "; font-family: 'SF Mono', Menlo, monospace; user-select: all; -webkit-user-select: "
                          "all;")},
                   account_id.value_or("Pending allocation"))),

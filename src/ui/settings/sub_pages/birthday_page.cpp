@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "src/models/decimal.h"
-#include "src/ui/app/device_time/time_texts.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/birthday/sync/birthday_sync.h"
+#include "src/ui/state/device_time/time_texts.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/components/toggle.h"
+#include "src/ui/state/toast/le_refusal.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::settings_sub_pages {

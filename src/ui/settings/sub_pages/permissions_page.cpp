@@ -1,11 +1,11 @@
 #include "src/ui/settings/sub_pages/permissions_page.h"
 
-#include "src/ui/app/home_settings/permissions_section.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/toast/le_refusal.h"
-#include "src/ui/app/ui_flags/push_enabled.h"
 #include "src/ui/components/toggle.h"
 #include "src/ui/settings/ads/ads.h"
+#include "src/ui/settings/home_settings/permissions_section.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/toast/le_refusal.h"
+#include "src/ui/state/ui_flags/push_enabled.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::settings_sub_pages {

@@ -5,14 +5,14 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/models/clock.h"
-#include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/ui_flags/push_enabled.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/settings/sub_pages/birthday_page.h"
 #include "src/ui/settings/sub_pages/language_voice_pages.h"
 #include "src/ui/settings/sub_pages/permissions_page.h"
 #include "src/ui/settings/sub_pages/sub_page_states.h"
+#include "src/ui/state/le_inspect_data/le_inspect_data.h"
+#include "src/ui/state/le_mode/le_mode.h"
+#include "src/ui/state/ui_flags/push_enabled.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/html.h"
 

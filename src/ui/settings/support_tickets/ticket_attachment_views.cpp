@@ -1,17 +1,17 @@
 #include "src/ui/settings/support_tickets/ticket_attachment_views.h"
-#include "src/ui/app/device_time/device_time.h"
+#include "src/ui/state/device_time/device_time.h"
 
 #include <fmt/format.h>
 
 #include <utility>
 
-#include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_view/av1_fallback_video/av1_fallback_video.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "src/ui/media_upload/attachment_texts.h"
 #include "src/ui/settings/support_tickets/ticket_attachments.h"
 #include "src/ui/settings/support_tickets/ticket_order.h"
+#include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::support_tickets {

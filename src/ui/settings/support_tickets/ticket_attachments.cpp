@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "src/models/clock.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_messages_api/media_failure_reason.h"
 #include "src/ui/media_upload/attachment_texts.h"
 #include "src/ui/media_upload/staging_db.h"
 #include "src/ui/media_upload/upload/upload_preparation.h"
+#include "src/ui/state/toast/toast.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"

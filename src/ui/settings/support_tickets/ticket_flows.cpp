@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/chat_messages_api/moderation/ticket_requests.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/settings/support_tickets/ticket_attachments.h"
 #include "src/ui/settings/support_tickets/ticket_cache.h"
 #include "src/ui/settings/support_tickets/ticket_order.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 

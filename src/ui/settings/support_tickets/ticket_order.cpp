@@ -7,7 +7,7 @@
 #include <limits>
 #include <unordered_set>
 
-#include "src/ui/app/device_time/device_time.h"
+#include "src/ui/state/device_time/device_time.h"
 
 namespace tavik::support_tickets {
 

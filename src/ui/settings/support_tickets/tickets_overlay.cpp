@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/time_texts.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/components/toggle.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/settings/support_tickets/ticket_attachment_views.h"
@@ -16,6 +14,8 @@
 #include "src/ui/settings/support_tickets/ticket_flows.h"
 #include "src/ui/settings/support_tickets/ticket_order.h"
 #include "src/ui/settings/support_tickets/tickets_state.h"
+#include "src/ui/state/device_time/time_texts.h"
+#include "src/ui/state/identity/identity.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"

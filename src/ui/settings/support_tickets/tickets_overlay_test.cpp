@@ -9,12 +9,12 @@
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
-#include "src/ui/app/device_time/device_time.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/settings/support_tickets/ticket_attachments.h"
 #include "src/ui/settings/support_tickets/ticket_flows.h"
+#include "src/ui/state/device_time/device_time.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 

@@ -6,9 +6,9 @@
 
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/state/le_mode/le_mode.h"
 
 namespace tavik::api {
 

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/member_names/group_mentions.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/group_info/group_dialogs.h"
@@ -28,6 +27,7 @@
 #include "src/ui/chat_view/group_info/member_dialogs.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "src/ui/groups_api/group_cache.h"
+#include "src/ui/state/member_names/group_mentions.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/hooks.h"

@@ -1,9 +1,0 @@
-#include "src/ui/app/group_notices/role_sync_failure.h"
-
-#include <utility>
-
-namespace tavik::group_notices {
-
-void show_role_sync_failure(std::string message) { ROLE_SYNC_FAILURE.set(std::move(message)); }
-
-}  // namespace tavik::group_notices

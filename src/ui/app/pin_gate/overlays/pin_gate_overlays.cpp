@@ -1,7 +1,0 @@
-#include "src/ui/app/pin_gate/overlays/pin_gate_overlays.h"
-
-namespace tavik::pin_gate {
-
-veltra::Element ResetPinFromEmailOverlay() { return veltra::empty(); }
-
-}  // namespace tavik::pin_gate
