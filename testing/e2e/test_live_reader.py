@@ -93,10 +93,11 @@ def test_one_message_at_the_frame_cap_does_not_stall_home_or_chats(launch, stand
     wait_screen(run, "screen-chat-list")
     run.session.find_element("css selector", f".chat-row[data-chat-id='{dm['chat_id']}']").click()
     wait_screen(run, "screen-chat")
+    # The chat shows a long body a piece at a time: its start, then "Show more".
     wait_for(lambda: run.script(
         "const el = document.getElementById('chat-messages-scroll');"
-        " return !!el && el.textContent.includes('HUGE-START') && el.textContent.length > arguments[0];",
-        CAP // 2), timeout=30, what="the whole message in its chat")
+        " return !!el && el.textContent.includes('HUGE-START') && el.textContent.includes('Show more');"),
+        timeout=30, what="the message's first piece in its chat")
     run.session.find_element("css selector", "#chat-back").click()
     wait_screen(run, "screen-chat-list")
     run.screenshot("long_message_back_in_list")
