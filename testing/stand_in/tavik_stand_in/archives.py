@@ -70,6 +70,12 @@ class Archives:
             web.delete("/state/archives", self.clear),
         ]
 
+    def new_id(self):
+        """A service id no kept archive has, seeded ones included."""
+        while (archive_id := f"cloud-{next(self.ids)}") in self.kept:
+            pass
+        return archive_id
+
     async def upload(self, request):
         account = bearer_account(request)
         try:
@@ -84,7 +90,7 @@ class Archives:
         own_id = archive_own_id(body["archive_json"])
         archive_id = next((key for key, kept in self.kept.items()
                            if own_id is not None and kept.get("account") == account
-                           and kept.get("own_id") == own_id), None) or f"cloud-{next(self.ids)}"
+                           and kept.get("own_id") == own_id), None) or self.new_id()
         meta = {
             "id": archive_id,
             "source": body["source"],

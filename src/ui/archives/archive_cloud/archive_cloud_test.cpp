@@ -215,9 +215,18 @@ TEST_F(ArchiveCloud, AFailedUploadStaysLocalUntilTheNextSync) {
 // The service kept the archive but its answer was cut: the retry at the next
 // start names the same archive and ends with one cloud copy and one row.
 TEST_F(ArchiveCloud, ARetryAfterACutUploadAnswerKeepsOneCloudCopy) {
-  // What earlier tests of the suite uploaded stays with the stand-in; this
-  // archive's own id is new to it.
-  const std::size_t kept = stand_in().get_state("archives").at("archives").size();
+  // What other tests uploaded stays with the stand-in (and their leftover
+  // tasks may still change it), so only the copies of this archive's own id
+  // count; the id is new to it.
+  const auto copies_of = [](const std::string& own_id) {
+    std::size_t copies = 0;
+    for (const auto& kept : stand_in().get_state("archives").at("archives")) {
+      const auto id = kept.find("own_id");
+      copies += id != kept.end() && id->is_string() && *id == own_id ? 1 : 0;
+    }
+    return copies;
+  };
+  ASSERT_EQ(copies_of("cut-1"), 0u);
   stand_in().add_fault({{"service", "chat_api"},
                         {"path", kUpload},
                         {"action", "truncate"},
@@ -231,7 +240,7 @@ TEST_F(ArchiveCloud, ARetryAfterACutUploadAnswerKeepsOneCloudCopy) {
   EXPECT_EQ(uploads(), 2u);
   EXPECT_TRUE(archives::load_archive_chats(kWhatsApp).empty());
   EXPECT_EQ(index_names(kWhatsApp), std::vector<std::string>{"Family"});
-  EXPECT_EQ(stand_in().get_state("archives").at("archives").size(), kept + 1);
+  EXPECT_EQ(copies_of("cut-1"), 1u);
 }
 
 TEST_F(ArchiveCloud, TheAccountsCloudArchivesAreListedIntoTheirIndexes) {
