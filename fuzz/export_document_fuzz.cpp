@@ -2,7 +2,8 @@
 // five entities and "<br>" gives back the text, and every file name is
 // letters, digits and "_" (or "tavik-chat") before "-tavik-chat.html". The
 // whole document around the text (as body, sender and peer name) is written
-// inside the room it made, and a body without a file marker shows escaped.
+// inside the room it made, and a body without a marker (a file, a forward, a
+// voice note) shows escaped.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "fuzz/support/quiet_main_thread.h"
+#include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/chat_export/document/export_document.h"
 
 namespace {
@@ -76,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   message.set_time(std::string(text));
   message.set_sent_at_ts(1'767'607'200);
   const std::string document = tavik::chat_export::render_export_document(text, {message});
-  if (text.find("[file:") == std::string_view::npos) {
+  if (text.find("[file:") == std::string_view::npos && text.find("[fwd:") == std::string_view::npos &&
+      !tavik::body_markers::voice_note(text)) {
     check(document.find("<div class=\"txt\">" + escaped + "</div>") != std::string::npos);
   }
   return 0;

@@ -86,7 +86,9 @@ TEST(CallPeer, TwoPeersConnectThroughTheTypedStepsAndCountWhatArrives) {
                decoded.video_frames > 0 && callee.told<peer_event::Track>().size() >= 2;
       },
       std::chrono::seconds(20)));
-  EXPECT_GT(caller.peer->stats().video.bytes_sent, 0u);
+  // The sender's own statistics come a poll later than the receiver's frames.
+  EXPECT_TRUE(veltra::testing::run_until([&] { return caller.peer->stats().video.bytes_sent > 0; },
+                                         std::chrono::seconds(20)));
   const auto tracks = callee.told<peer_event::Track>();
   ASSERT_EQ(tracks.size(), 2u);
   EXPECT_NE(tracks[0].kind, tracks[1].kind);
