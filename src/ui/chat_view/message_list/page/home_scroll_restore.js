@@ -5,9 +5,10 @@
 // The lines above the place can still be growing when the list is first laid
 // out (a picture that loads after it), so a place past the list's end is set
 // again on each frame as the list grows, until it is reached, the user moves
-// the list, or two seconds pass. The bottom is kept alike: Home's first batch
-// holds only the lines its screen shows, and the older ones come above them
-// in the next batch.
+// the list (or anything else scrolls it: a line brought into view), or two
+// seconds pass. The bottom is kept alike: Home's first batch holds only the
+// lines its screen shows, and the older ones come above them in the next
+// batch.
 requestAnimationFrame(function () {
   requestAnimationFrame(function () {
     const el = document.getElementById("chat-messages-scroll");
@@ -22,16 +23,23 @@ requestAnimationFrame(function () {
     if (reached()) return;
     const moves = ["wheel", "touchstart", "pointerdown", "keydown"];
     let following = true;
+    let kept = el.scrollTop;
+    const moved = function () {
+      if (Math.abs(el.scrollTop - kept) > 1) stop();
+    };
     const stop = function () {
       if (!following) return;
       following = false;
       for (const kind of moves) el.removeEventListener(kind, stop);
+      el.removeEventListener("scroll", moved);
     };
     for (const kind of moves) el.addEventListener(kind, stop, { passive: true });
+    el.addEventListener("scroll", moved, { passive: true });
     setTimeout(stop, 2000);
     const follow = function () {
       if (!following || !el.isConnected || el.getAttribute("data-target-hold") === "1") return stop();
       el.scrollTop = place !== null ? place : el.scrollHeight;
+      kept = el.scrollTop;
       if (reached()) return stop();
       requestAnimationFrame(follow);
     };

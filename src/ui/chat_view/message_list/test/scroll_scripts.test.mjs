@@ -164,6 +164,7 @@ describe("home scroll restore", () => {
   const stops = [
     { name: "the user's wheel", act: (page) => page.list.dispatchEvent(new page.win.Event("wheel")) },
     { name: "two seconds", act: (page) => page.advance(2000) },
+    { name: "a scroll it did not make", act: (page) => page.list.dispatchEvent(new page.win.Event("scroll")) },
     { name: "a hold on a message", act: (page) => page.list.setAttribute("data-target-hold", "1") },
   ];
   for (const [c, offset] of stops.flatMap((c) => [[c, 900], [c, null]])) {
