@@ -1,5 +1,7 @@
 #include "src/ui/state/self_notes_sync/self_notes.h"
 
+#include <google/protobuf/io/coded_stream.h>
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -32,20 +34,11 @@ void change_record(std::string_view nonce, F fn) {
   if (record && fn(*record)) SELF_NOTES.set(std::move(list));
 }
 
-std::size_t varint_size(std::size_t value) {
-  std::size_t bytes = 1;
-  while (value >= 0x80) {
-    value >>= 7;
-    ++bytes;
-  }
-  return bytes;
-}
-
 // What one record adds to the encoded list: its field tag, its length and
 // its own bytes.
 std::size_t encoded_entry_size(const store::SelfNoteRecord& record) {
   const std::size_t size = record.ByteSizeLong();
-  return 1 + varint_size(size) + size;
+  return 1 + google::protobuf::io::CodedOutputStream::VarintSize64(size) + size;
 }
 
 bool is_alias(std::string_view chat_id) { return chat_id == "home" || chat_id == "self"; }
