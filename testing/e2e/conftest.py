@@ -276,11 +276,24 @@ class Run:
     def script(self, source, *args):
         return self.session.execute_script(source, *args)
 
+    def read(self, source, *args):
+        """A script that only reads the page. While the page is busy drawing a call's frames the driver
+        now and then fails to read a script's answer ("Could not parse script result"); the script ran,
+        and reading again is harmless, so a read is tried up to three times. A script that acts goes
+        through `script`, once."""
+        for attempt in range(3):
+            try:
+                return self.session.execute_script(source, *args)
+            except WebDriverException as error:
+                if "Could not parse script result" not in str(error) or attempt == 2:
+                    raise
+                time.sleep(0.2)
+
     def text(self, element_id):
-        return self.script("const e = document.getElementById(arguments[0]); return e ? e.textContent : null;", element_id)
+        return self.read("const e = document.getElementById(arguments[0]); return e ? e.textContent : null;", element_id)
 
     def has_element(self, element_id):
-        return self.script("return document.getElementById(arguments[0]) !== null;", element_id)
+        return self.read("return document.getElementById(arguments[0]) !== null;", element_id)
 
     def wait_element(self, element_id, timeout=15.0):
         wait_for(lambda: self.has_element(element_id), timeout, what=f"#{element_id}")

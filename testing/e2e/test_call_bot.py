@@ -5,7 +5,6 @@ end control ends the call with "Call ended.". The user calls the bot: the
 bot's decline shows "Call declined.", its hang-up "Call ended.", and the DM's
 call lines read closed."""
 
-from selenium.common.exceptions import WebDriverException
 
 from conftest import control, wait_for
 from test_chat_header import menu_labels
@@ -31,14 +30,7 @@ return {count: counts[id] || 0, lit: lit, canvas: !!canvas};
 
 
 def frame_state(run, element_id="app-remote-video"):
-    try:
-        return run.session.execute_script(FRAME_STATE, element_id)
-    except WebDriverException as e:
-        # The driver now and then fails to read a script's answer while the
-        # page is busy drawing frames; a second look reads it.
-        if "Could not parse script result" not in str(e):
-            raise
-        return run.session.execute_script(FRAME_STATE, element_id)
+    return run.read(FRAME_STATE, element_id)
 
 
 def wait_for_frames(run, after=0, what="the bot's frames"):

@@ -16,8 +16,9 @@ from conftest import control, wait_for
 from test_call_bot import frame_state, place_video_call
 from test_in_call_surface import text_of
 from test_live_chat import settled_screenshot
-from test_two_programs_call import (AVERY, DREW, accept_ring, grid_draws, hang_up, in_a_direct_call, media_rise,
-                                    own_preview_runs, peer_tiles, record_figures, two_programs)
+from test_two_programs_call import (DREW, accept_ring, both_in_relay_room, grid_draws, hang_up,
+                                    in_a_direct_call, media_rise, own_preview_runs, peer_tiles, record_figures,
+                                    two_programs)
 from test_web_process_crash import kill_web_process
 
 
@@ -94,7 +95,7 @@ def test_a_page_crash_mid_call_leaves_the_call_running_and_drawn(launch, stand_i
 
     # A direct call: Drew's page dies, the call goes on and Drew's grid draws again.
     in_a_direct_call(stand_in, (avery, drew), dm)
-    media_rise((avery, drew), "p2p")
+    media_rise((avery, drew), "p2p", stand_in)
     grid_draws(drew.run)
     peer_before = bytes_received(drew, "p2p")[0]
     killed = crash_drews_page(drew, avery)
@@ -117,9 +118,8 @@ def test_a_page_crash_mid_call_leaves_the_call_running_and_drawn(launch, stand_i
     calls = wait_for(lambda: (lambda c: c if c["fallbacks"] else None)(control(stand_in, "GET", "/state/calls")),
                      timeout=60, what="the fallback request")
     room = calls["fallbacks"][0]["room"]
-    members = lambda: control(stand_in, "GET", "/state/calls/relay")["rooms"].get(room)  # noqa: E731
-    wait_for(lambda: members() == sorted([AVERY, DREW]), timeout=30, what="both sides in the relay room")
-    media_rise((avery, drew), "sfufallback")
+    both_in_relay_room(stand_in, (avery, drew), room, timeout=30)
+    media_rise((avery, drew), "sfufallback", stand_in)
     grid_draws(drew.run)
     old_sessions = sessions_of(stand_in, DREW, dm["chat_id"])
     old_peer = bytes_received(drew, "sfufallback")[0]
@@ -130,7 +130,7 @@ def test_a_page_crash_mid_call_leaves_the_call_running_and_drawn(launch, stand_i
     assert not sessions_of(stand_in, DREW, dm["chat_id"]) & old_sessions, "the dead page's session still open"
     events = control(stand_in, "GET", "/state/calls/relay")["events"]
     assert any(e["room"] == room and e["account"] == DREW and e["kind"] == "leave" for e in events), events
-    wait_for(lambda: members() == sorted([AVERY, DREW]), timeout=30, what="Drew back in the relay room")
+    both_in_relay_room(stand_in, (avery, drew), room, timeout=30)  # Drew back in it
     # Drew's new relay peer receives; Avery's own peer receives Drew again.
     wait_for(lambda: (bytes_received(drew, "sfufallback") or [old_peer])[0] != old_peer, timeout=15,
              what="Drew's new relay peer")

@@ -21,12 +21,12 @@ def by_test(run, name):
 
 
 def text_of(run, name):
-    return run.script(f"const el = document.querySelector(\"[data-app-test='{name}']\");"
+    return run.read(f"const el = document.querySelector(\"[data-app-test='{name}']\");"
                       " return el ? el.textContent : null;")
 
 
 def root_box(run):
-    return run.script(
+    return run.read(
         "const el = document.getElementById('call-pip-root');"
         " if (!el) return null; const r = el.getBoundingClientRect();"
         " return {x: r.x, y: r.y, w: r.width, h: r.height, form: el.dataset.callForm};")

@@ -164,6 +164,29 @@ class CallRelayTest(RunningStandInTest):
             await ana.close()
             await bo.close()
 
+    async def test_two_offers_at_once_seat_both_members_apart(self):
+        # Each offer is read by its own session's reader; the room takes them one after the other.
+        async with self.session.post(f"https://{self.ready['chat_api']}/v1/calls/start",
+                                     json={"channel_id": "g1:c1", "kind": "video_group"},
+                                     headers={"Authorization": f"Bearer {ANA}"}) as answer:
+            room = (await answer.json())["sfu_session"]
+        ana, bo = Participant(self, ANA), Participant(self, BO)
+        try:
+            await ana.connect()
+            await bo.connect()
+            await asyncio.gather(ana.join(room), bo.join(room))
+            for side, other in ((ana, BO), (bo, ANA)):
+                mapped = await self.until(lambda: side.of_kind("call_stream_map"), f"{side.account}'s stream map")
+                self.assertEqual({m.account for m in mapped}, {other})
+            roster = await self.until(lambda: [r for r in bo.rosters() if r.count == 2], "a roster of two")
+            self.assertEqual(sorted(s.slot for s in roster[-1].seats), [0, 1])
+            async with self.session.get(self.ready["control"] + "/state/calls/relay") as answer:
+                state = await answer.json()
+            self.assertEqual(state["rooms"], {room: [ANA, BO]})
+        finally:
+            await ana.close()
+            await bo.close()
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -109,6 +109,11 @@ class CallsTest(RunningStandInTest):
         _, first = await self.post(ANA, "/v1/calls/fallback_sfu", {"call_id": started["call_id"]})
         _, second = await self.post(BO, "/v1/calls/fallback_sfu", {"call_id": started["call_id"]})
         self.assertEqual(first["sfu_room"], second["sfu_room"])
+        # A 1:1 call that is over gets no room.
+        _, direct = await self.post(ANA, "/v1/calls/start", {"channel_id": DM, "kind": "voice_1on1"})
+        await self.post(ANA, "/v1/calls/end", {"call_id": direct["call_id"], "reason": "hangup"})
+        self.assertEqual(await self.post(BO, "/v1/calls/fallback_sfu", {"call_id": direct["call_id"]}),
+                         (403, {"error": "call_ended"}))
 
     async def test_a_broken_direct_path_spoils_relayed_candidates(self):
         def signal(kind_field: int, text_field: int, text: str) -> bytes:

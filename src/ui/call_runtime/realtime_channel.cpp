@@ -72,6 +72,8 @@ void schedule_realtime_reconnect() {
   const ReconnectDelay delay = next_reconnect_delay(s.reconnect_delay_ms, draw_random());
   s.reconnect_delay_ms = delay.next_base_ms;
   s.reconnect_pending = true;
+  realtime_log()->info("[twt] the realtime session ended; connecting again in {} ms",
+                       static_cast<std::int64_t>(delay.sleep_ms));
   veltra::spawn_detached([sleep_ms = delay.sleep_ms]() -> veltra::Task<void> {
     co_await veltra::sleep(static_cast<std::int64_t>(sleep_ms));
     state().reconnect_pending = false;
@@ -88,6 +90,7 @@ void on_open() {
   queue_session_subscriptions();
   schedule_wire_flush();
   if (s.opens > 1) {
+    realtime_log()->info("[twt] the realtime session is open again");
     if (const auto& reopened = calls::call_engine_hooks().on_realtime_reopened) reopened();
   }
 }

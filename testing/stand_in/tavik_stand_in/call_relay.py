@@ -18,6 +18,7 @@ events {"room", "account", "kind"}: "join", "leave", "mute", "stream", and
 "voice" when a member's own sound first reaches the relay)."""
 
 import asyncio
+import importlib
 import logging
 
 from aiohttp import web
@@ -44,6 +45,11 @@ class CallRelay:
         self.rooms = {}  # room -> {account: Member}
         self.events = []
         self.pending = []
+        # One room change at a time, as the service orders a room's signalling:
+        # two members' offers taken by two sessions' readers at once would each
+        # see the room without the other (no slots filled, a room emptied and
+        # dropped under a join still running).
+        self.lock = asyncio.Lock()
         self._media = None
         realtime.call_relay = self
 
@@ -56,6 +62,13 @@ class CallRelay:
             self._media = relay_media.MediaRelay()
         return self._media
 
+    @staticmethod
+    async def relay_media():
+        """The media module, imported at the first offer in a worker thread: aiortc and PyAV take a
+        second or more to import on a busy machine, and the event loop serves every session and the
+        control API meanwhile."""
+        return await asyncio.to_thread(importlib.import_module, f"{__package__}.relay_media")
+
     def control_routes(self) -> list:
         return [web.get("/state/calls/relay", self.describe)]
 
@@ -67,6 +80,10 @@ class CallRelay:
         self.pending.append((session, frame))
 
     async def handle_pending(self) -> None:
+        async with self.lock:
+            await self._handle_pending()
+
+    async def _handle_pending(self) -> None:
         pending, self.pending = self.pending, []
         for session, frame in pending:
             call = frame.call_frame
@@ -88,6 +105,10 @@ class CallRelay:
                 log.exception("room frame %s from %s", kind, account)
 
     async def session_closed(self, session) -> None:
+        async with self.lock:
+            await self._session_closed(session)
+
+    async def _session_closed(self, session) -> None:
         for room, members in list(self.rooms.items()):
             for account, member in list(members.items()):
                 if member.session is session:
@@ -102,18 +123,16 @@ class CallRelay:
     async def send(self, member, build) -> None:
         frame = self.records.wire_frame.WireFrame()
         build(frame)
-        if member.session.open:
-            await member.session.socket.send_bytes(framed(frame.SerializeToString()))
+        await member.session.send(framed(frame.SerializeToString()))
 
     async def offer(self, session, account, room, sdp) -> None:
         members = self.rooms.setdefault(room, {})
         if account in members:
             await self.drop(room, members.pop(account))
-        from .relay_media import Member, RTCPeerConnection, RTCSessionDescription
-
-        pc = RTCPeerConnection()
-        member = Member(account, session, pc, [],
-                        lambda: self.events.append({"room": room, "account": account, "kind": "voice"}))
+        media = await self.relay_media()
+        pc = media.RTCPeerConnection()
+        member = media.Member(account, session, pc, [],
+                              lambda: self.events.append({"room": room, "account": account, "kind": "voice"}))
         taken = {m.seat for m in members.values()}
         member.seat = next(s for s in range(ROOM_CAP + 1) if s not in taken)
         self.events.append({"room": room, "account": account, "kind": "join"})
@@ -130,7 +149,7 @@ class CallRelay:
             member.tracks[track.kind] = track
             asyncio.ensure_future(self.forward(room, member, track))
 
-        await pc.setRemoteDescription(RTCSessionDescription(sdp=without_extensions(sdp), type="offer"))
+        await pc.setRemoteDescription(media.RTCSessionDescription(sdp=without_extensions(sdp), type="offer"))
         receive = [t for t in pc.getTransceivers() if t._offerDirection == "sendonly"]
         audio = [t for t in receive if t.kind == "audio"]
         video = [t for t in receive if t.kind == "video"]

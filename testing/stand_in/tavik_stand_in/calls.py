@@ -236,6 +236,9 @@ class Calls:
         call_id, call, refused = await self.joinable_call(request)
         if refused is not None:
             return refused
+        if call["ended"]:
+            # A room is for a live call: a late failure of a peer whose call is over gets none.
+            return refusal(403, "call_ended")
         call["room"] = call["room"] or f"room-{call_id}-fallback"
         self.fallbacks.append({"account": account, "call_id": call_id, "room": call["room"]})
         return web.json_response(
@@ -270,7 +273,7 @@ class Calls:
                     continue
                 for other in self.realtime.sessions:
                     if other.open and account_of_token(other.token) == member:
-                        await other.socket.send_bytes(wire)
+                        await other.send(wire)
                 described = json_format.MessageToDict(signal)
                 self.relayed.append({"from": sender, "to": member, "kind": kind, "frame": described})
                 for hook in self.signal_hooks:

@@ -52,7 +52,7 @@ class GroupLive:
                 continue
             account = account_of_token(session.token)
             if (group in session.groups and account != actor) or account in also:
-                await session.socket.send_bytes(wire)
+                await session.send(wire)
                 told.append(session.number)
         self.sent.append({"group": group, "actor": actor, "frame": description, "sessions": told})
         return told
@@ -70,4 +70,4 @@ class GroupLive:
                      for g in group_ids if g]
         if snapshots:
             frame = {"groupPreviewSnapshotSync": {"snapshots": snapshots}}
-            await session.socket.send_bytes(framed(frame_bytes(self.records, frame)))
+            await session.send(framed(frame_bytes(self.records, frame)))

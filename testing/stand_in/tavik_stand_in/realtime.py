@@ -44,6 +44,18 @@ class Session:
         self.subscriptions = []  # in the order first asked for
         self.groups = []  # the groups whose events it receives (group_live.py)
 
+    async def send(self, wire: bytes) -> bool:
+        """Writes one message; False when the session has ended or its connection
+        is closing. A session that went away mid-delivery is the recipient's
+        problem: it never ends the sender's session, whose reader delivers."""
+        if not self.open:
+            return False
+        try:
+            await self.socket.send_bytes(wire)
+        except (ConnectionError, RuntimeError):
+            return False
+        return True
+
     def describe(self) -> dict:
         return {
             "session": self.number,
@@ -245,7 +257,7 @@ class Realtime:
         wire = framed(frame_bytes(self.records, description))
         sessions = [s for s in self.sessions if s.open and account_of_token(s.token) == account]
         for session in sessions:
-            await session.socket.send_bytes(wire)
+            await session.send(wire)
         return [s.number for s in sessions]
 
     async def inject(self, request):
@@ -260,7 +272,7 @@ class Realtime:
             return web.json_response({"error": "no open session"}, status=409)
         for session in sessions:
             for message in messages:
-                await session.socket.send_bytes(message)
+                await session.send(message)
         return web.json_response({"sessions": [s.number for s in sessions]})
 
     async def drop(self, request):

@@ -691,7 +691,9 @@ veltra::Task<void> apply_call_answer(std::optional<std::string> call_id, std::st
 }
 
 veltra::Task<void> fallback_to_relay(std::string call_id) {
-  if (CALL_RUNTIME->fallback_attempted) co_return;
+  // Only the live call moves: a peer or a signal of a call that is over asks
+  // the service for no room.
+  if (CALL_RUNTIME->fallback_attempted || !still_current(call_id)) co_return;
   CALL_RUNTIME->fallback_attempted = true;
   auto moved = co_await calls_api::request_fallback_to_relay(call_id);
   if (!moved) {
@@ -851,6 +853,12 @@ veltra::Task<void> relay_fallback_timer(std::string call_id) {
   CALL_RUNTIME->fallback_armed = false;
   const auto& active = CALL_RUNTIME->active_peer;
   if (!active || active->call_id != call_id) co_return;
+  if (!still_current(call_id)) {
+    // The call ended (or the next one is ringing) before its peer's failure
+    // came: the peer goes, and nothing is hung up or moved.
+    close_stale_active_native_peer();
+    co_return;
+  }
   const auto* live = std::get_if<states::Active>(&calls::CALL_STATE.peek());
   if (!active->relay && live != nullptr && !calls::is_group_mode(live->info.mode)) {
     co_await fallback_to_relay(call_id);

@@ -717,6 +717,28 @@ TEST_F(CallFlows, FailedDirectConnectionFallsBackOrHangsUp) {
       *media_.last(), {{"cmd", "setRemoteDescription"}, {"sdpType", "answer"}, {"sdp", "relay-answer"}}));
 }
 
+TEST_F(CallFlows, AFailureOfAPeerWhoseCallIsOverMovesNothing) {
+  // The call's end reached the screen while its peer lived on (a page that
+  // came back mid-call); the peer's failure comes as the next call rings.
+  const std::string id = place_active();
+  const auto old = media_.last();
+  CALL_STATE.set(states::Idle{});
+  ring("call-next");
+  ASSERT_TRUE(std::holds_alternative<states::Incoming>(CALL_STATE.peek()));
+  old->page_send({{"t", "connection_state"}, {"state", "failed"}});
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(requests("/v1/calls/fallback_sfu"), 0u) << "no room for a call that is over";
+  EXPECT_TRUE(std::holds_alternative<states::Incoming>(CALL_STATE.peek())) << "the ringing call stays";
+  EXPECT_TRUE(ends().empty());
+  EXPECT_FALSE(CALL_RUNTIME->active_peer) << "the old peer goes";
+  EXPECT_TRUE(sent_command(*old, {{"cmd", "close"}}));
+
+  // Nor does a fallback signal of the old call move anything.
+  calls::handle_call_signal_frame(signal_of("call_fallback_sfu", id, {{"sfu_room", "r"}}));
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(requests("/v1/calls/fallback_sfu"), 0u);
+}
+
 TEST_F(CallFlows, FailedWhileRingingHangsUp) {
   place_direct();
   media_.last()->page_send({{"t", "connection_state"}, {"state", "failed"}});

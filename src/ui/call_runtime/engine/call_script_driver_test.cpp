@@ -201,13 +201,6 @@ TEST_F(CallScriptDriver, PumpDrivesAudioHealthAndFallbackFlag) {
     peer->page_send(std::move(event));
     veltra::testing::run_until_idle();
   };
-  // "failed" arms the fallback, whose timer runs at once; "connected" disarms.
-  step({{"t", "connection_state"}, {"state", "failed"}});
-  EXPECT_TRUE(log_.contains("[native-webrtc] call c1 connection_state = failed"));
-  CALL_RUNTIME->fallback_armed = true;
-  step({{"t", "connection_state"}, {"state", "connected"}});
-  EXPECT_FALSE(CALL_RUNTIME->fallback_armed);
-
   step({{"t", "audio_flow"}, {"ok", true}, {"reason", "connect"}, {"inDelta", 900}, {"outDelta", 800}});
   EXPECT_EQ(CALL_AUDIO_HEALTH.peek(), AudioHealth::Flowing);
   EXPECT_TRUE(log_.contains("[native-webrtc] audio-flow probe OK (call c1, after connect, in 900 out 800)"));
@@ -230,6 +223,16 @@ TEST_F(CallScriptDriver, PumpDrivesAudioHealthAndFallbackFlag) {
   EXPECT_TRUE(log_.contains("[native-webrtc] audio reacquire FAILED (call c1): no track"));
   step({{"t", "getusermedia_error"}, {"name", "NotFoundError"}, {"message", "gone"}});
   EXPECT_TRUE(log_.contains("[native-webrtc] mid-call getUserMedia error: gone"));
+
+  // "connected" disarms the fallback. "failed" arms it, and its timer, run at
+  // once, finds no live call of this peer's (none is on screen): the peer goes.
+  CALL_RUNTIME->fallback_armed = true;
+  step({{"t", "connection_state"}, {"state", "connected"}});
+  EXPECT_FALSE(CALL_RUNTIME->fallback_armed);
+  step({{"t", "connection_state"}, {"state", "failed"}});
+  EXPECT_TRUE(log_.contains("[native-webrtc] call c1 connection_state = failed"));
+  EXPECT_FALSE(CALL_RUNTIME->active_peer);
+  EXPECT_EQ(peer->received().back().at("cmd"), "close");
 
   step({{"t", "closed"}});
   clock_.advance(20000);
