@@ -23,6 +23,11 @@ its yardstick in the same run, in the real program against the stand-in:
   a reader dragging up does, until no older page is left to ask for): the
   time, the rows left in the page, and the growth of the web process's PSS
   and of the program's own resident size; beside the same on 1,000.
+- a large video copied: the page's media cache script (the downloader's
+  prelude in front of it, as the program puts them together) copies a
+  200 MB video from the media service into the page's storage; the most the
+  web process's PSS grew while it ran, over the chat list before it, beside
+  the file's own size.
 
 Times run in the page, from the click to the second animation frame after
 what the click brings is in the document. Each row is a fresh program on a
@@ -36,6 +41,7 @@ Run it on a display with the private session bus of the end-to-end tests
 """
 
 import argparse
+import json
 import os
 import shutil
 import statistics
@@ -45,6 +51,8 @@ import time
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[1]
+DOWNLOAD_PRELUDE = REPO / "src/ui/resumable_download/prelude/page/resumable_dl.js"
+CACHE_SCRIPT = REPO / "src/ui/state/media_cache/page/cache_media_blob.js"
 
 # Clicks `arguments[0]` and answers the milliseconds until `arguments[1]`
 # matches, plus two animation frames (the frame that paints it has run).
@@ -132,7 +140,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", type=Path)
     parser.add_argument("--rounds", type=int, default=1)
-    parser.add_argument("--only", choices=("media", "kinds", "large", "scroll", "clips"), action="append")
+    parser.add_argument("--only", choices=("media", "kinds", "large", "scroll", "clips", "copy"), action="append")
     args = parser.parse_args()
     os.environ["TAVIK_BUILD_DIR"] = str(args.build.resolve())
     os.environ.setdefault("TAVIK_E2E_ARTIFACTS", str(args.build.resolve() / "bench-artifacts"))
@@ -305,8 +313,39 @@ def main():
         stop(run)
         return most_folder, most_pss
 
+    def copy_large(size=200_000_000):
+        url = seed_blob(stand_in, f"bench-video-{next(accounts)}.mp4", os.urandom(size), "video/mp4")
+        run, _made = start({"chats": 1, "messages": 10})
+        list_shown(run, 1)
+        web = web_process_of(run.process.pid)
+        before = settled_pss_kib(web)
+        # As the program runs it: the prelude, then the script inside a
+        # function whose first statement names the URL; its one answer is
+        # kept where the loop below reads it. The downloader is installed
+        # anew from the source, in place of the one the program's own
+        # scripts may have installed already.
+        run.script(
+            "window.__benchCopy = undefined;\n"
+            "delete window.__app_resumable_dl;\n"
+            "const veltra = { send: (v) => { window.__benchCopy = v; } };\n"
+            "(async () => {\n" + DOWNLOAD_PRELUDE.read_text() + "\nawait (async () => {\nconst url = " + json.dumps(url)
+            + ";\n" + CACHE_SCRIPT.read_text() + "\n})();\n})().catch((e) => { window.__benchCopy = 'threw ' + e; });")
+        most = 0.0
+        started = time.monotonic()
+        while run.script("return window.__benchCopy === undefined;"):
+            most = max(most, (pss_kib(web) - before) / 1024)
+            if time.monotonic() - started > 600:
+                raise RuntimeError("the copy did not end in 600 s")
+            time.sleep(0.1)
+        took = time.monotonic() - started
+        answer = run.script("return window.__benchCopy;")
+        if not str(answer).startswith("blob:"):
+            raise RuntimeError(f"the copy failed: {answer}")
+        stop(run)
+        return most, took, size / (1 << 20)
+
     results = {}
-    only = set(args.only or ("media", "kinds", "large", "scroll", "clips"))
+    only = set(args.only or ("media", "kinds", "large", "scroll", "clips", "copy"))
     try:
         for _ in range(args.rounds):
             if "media" in only:
@@ -330,6 +369,11 @@ def main():
                 folder, grown = clips()
                 results.setdefault("20 AV1 clips: most in the runtime folder (MiB)", []).append(folder)
                 results.setdefault("20 AV1 clips: most web PSS growth (MiB)", []).append(grown)
+            if "copy" in only:
+                most, took, size_mib = copy_large()
+                results.setdefault("a 200 MB video copied: most web PSS growth (MiB)", []).append(most)
+                results.setdefault("a 200 MB video copied: time (s)", []).append(took)
+                results.setdefault("a 200 MB video copied: its size (MiB)", []).append(size_mib)
             if "scroll" in only:
                 for messages in (1000, 10_000):
                     took, rows, grown, own, (cpu_program, cpu_web) = to_top(messages)
@@ -362,6 +406,10 @@ def main():
     for name in ("20 AV1 clips: most in the runtime folder (MiB)", "20 AV1 clips: most web PSS growth (MiB)"):
         if name in median:
             print(f"{name:48} {median[name]:6.1f} MiB (goal < +200 MiB: {'met' if median[name] < 200 else 'NOT met'})")
+    copied = "a 200 MB video copied: most web PSS growth (MiB)"
+    if copied in median:
+        print(f"{'a 200 MB video copied: web PSS, most':48} {median[copied]:+6.1f} MiB over a file of "
+              f"{median['a 200 MB video copied: its size (MiB)']:.0f} MiB")
     ratio("open 1,000 of every kind (ms)", "open 1,000 text messages (ms)", 2.0, "every kind / text: open")
     ratio("1,000 chats: Chats to list painted (ms)", "21 chats: Chats to list painted (ms)", 1.3,
           "1,000 / 21 chats: list painted")

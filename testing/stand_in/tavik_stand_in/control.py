@@ -67,8 +67,8 @@ def make_control_app(recorder, faults, state, stall, records) -> web.Application
         return web.json_response(state.snapshot())
 
     # Room for a test's largest upload: a realtime frame at its cap as JSON,
-    # or a seeded media file of some 20 MB.
-    app = web.Application(client_max_size=32 * 1024 * 1024)
+    # or a seeded media file as large as the media service stores (500 MB).
+    app = web.Application(client_max_size=512 * 1024 * 1024)
     app.router.add_routes(
         [
             web.get("/health", health),

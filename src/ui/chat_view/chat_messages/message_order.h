@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <cstddef>
 #include <vector>
 
 #include "wire/proto/chat_messages.pb.h"
@@ -30,6 +31,19 @@ inline bool message_before(const wire::ChatMessage& a, const wire::ChatMessage& 
 inline void sort_messages(std::vector<wire::ChatMessage>& messages) {
   if (std::is_sorted(messages.begin(), messages.end(), message_before)) return;
   std::stable_sort(messages.begin(), messages.end(), message_before);
+}
+
+// sort_messages for a list whose first `sorted` messages were in order before
+// the rest was appended (a page of history): the appended messages are
+// sorted on their own and merged in, which moves each message about once
+// where sorting the whole list again moves it many times. The order is
+// sort_messages's, equal records included; a first part out of order is
+// sorted whole.
+inline void sort_appended_messages(std::vector<wire::ChatMessage>& messages, std::size_t sorted) {
+  const auto appended = messages.begin() + static_cast<std::ptrdiff_t>(std::min(sorted, messages.size()));
+  if (!std::is_sorted(messages.begin(), appended, message_before)) return sort_messages(messages);
+  std::stable_sort(appended, messages.end(), message_before);
+  std::inplace_merge(messages.begin(), appended, messages.end(), message_before);
 }
 
 }  // namespace tavik::chat_view

@@ -11,6 +11,7 @@
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_local/last_delivered.h"
 #include "src/ui/chat_local/seen_map.h"
+#include "src/ui/chat_local/shared_messages/shared_messages.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
@@ -176,11 +177,12 @@ veltra::Task<void> load_older_history(Conversation state, veltra::Signal<chat_vi
   if (appended.appended > 0) {
     state.next_local_id.set(appended.next_local_id);
     history_sync::settle_call_lines_in(appended.messages, page->rows, veltra::wall_clock_unix_ms() / 1000);
-    const auto& list = appended.messages;
+    // One list for the view and the chat's pending save, shared, not copied.
+    const chat_local::SharedMessages list(std::move(appended.messages));
     render_window.set(chat_view::window_showing(
         list, chat_view::span_older(chat_view::span_in(list, render_window.peek()), appended.appended)));
-    state.messages.set(ChatMessageList{appended.messages});
-    chat_local::save_chat_messages_local(chat, std::move(appended.messages));
+    state.messages.set(ChatMessageList{list});
+    chat_local::save_chat_messages_local(chat, list);
   }
   state.history_cursor.set(cursor_value(page->next_cursor));
   state.loading_older.set(false);

@@ -238,6 +238,7 @@ AppendedRows append_history_rows(std::vector<wire::ChatMessage> list,
   AppendedRows result;
   result.next_local_id = next_local_id;
   ReplyPairs replies;
+  const std::size_t held = list.size();
   for (const wire::MessageRow* row : unknown_rows(rows, server_ids_of(list))) {
     const std::uint32_t local_id = result.next_local_id++;
     list.push_back(chat_local::chat_message_from_row(*row, local_id, own_account_id));
@@ -245,7 +246,7 @@ AppendedRows append_history_rows(std::vector<wire::ChatMessage> list,
     ++result.appended;
   }
   fill_reply_texts(list, replies);
-  chat_view::sort_messages(list);
+  chat_view::sort_appended_messages(list, held);
   result.messages = std::move(list);
   return result;
 }

@@ -68,6 +68,41 @@ TEST_F(ChatViewHelpers, SortIsBySendTimeThenTheTieBreakAndStable) {
   EXPECT_EQ(list[4].text(), "first") << "equal records keep their order";
 }
 
+TEST_F(ChatViewHelpers, AnAppendedPageIsMergedIntoTheOrderAWholeSortGives) {
+  // (list, how many at its start were in order before the rest came), with
+  // texts telling equal records apart.
+  struct Case {
+    const char* what;
+    std::vector<wire::ChatMessage> list;
+    std::size_t sorted;
+  };
+  const auto texted = [](wire::ChatMessage m, const char* text) {
+    m.set_text(text);
+    return m;
+  };
+  const Case cases[] = {
+      {"an older page", {msg(1, 50, 500), msg(2, 60, 600), msg(9, 10, 100), msg(8, 20, 200)}, 2},
+      {"rows between and after the held ones",
+       {msg(1, 10, 100), msg(2, 30, 300), msg(7, 40, 400), msg(6, 20, 200), msg(5, 5, 50)},
+       2},
+      {"equal records keep the held one first",
+       {texted(msg(1, 10), "held"), msg(2, 20), texted(msg(1, 10), "appended"), msg(3, 5)},
+       2},
+      {"a held part out of order", {msg(2, 20), msg(1, 10), msg(4, 5), msg(3, 15)}, 2},
+      {"nothing appended", {msg(1, 10), msg(2, 20)}, 2},
+      {"nothing held", {msg(2, 20), msg(1, 10)}, 0},
+      {"a count past the list", {msg(2, 20), msg(1, 10)}, 5},
+  };
+  for (const Case& c : cases) {
+    std::vector<wire::ChatMessage> merged = c.list;
+    std::vector<wire::ChatMessage> whole = c.list;
+    sort_appended_messages(merged, c.sorted);
+    sort_messages(whole);
+    ASSERT_EQ(ids(merged), ids(whole)) << c.what;
+    for (std::size_t i = 0; i < merged.size(); ++i) EXPECT_EQ(merged[i].text(), whole[i].text()) << c.what;
+  }
+}
+
 TEST_F(ChatViewHelpers, SplitEmojiCharsDropsTheVariationSelector) {
   EXPECT_EQ(split_emoji_chars("\u2764\uFE0F\U0001F600a"),
             (std::vector<std::string>{"\u2764", "\U0001F600", "a"}));

@@ -9,7 +9,13 @@ if (!window.__app_resumable_dl) {
     const DB_NAME = "app-partial-downloads";
     const STORE = "parts";
     const PARTIAL_TTL_MS = 7 * 24 * 3600 * 1000;
+    // A download is stored as it arrives, a chunk of about this size at a
+    // time; the page holds at most this much of the body as it streams in.
     const PERSIST_EVERY_BYTES = 4 * 1024 * 1024;
+    // At most this much of a download is read back into the page for one
+    // write to its storage (chunks that waited for a failed write go with
+    // the next ones, this many bytes a write).
+    const WRITE_AT_MOST_BYTES = 16 * 1024 * 1024;
     const STALL_MS = 60000;
     const STALL_CHECK_MS = 5000;
     // The media service stores nothing larger: a longer answer is hostile.
@@ -23,10 +29,12 @@ if (!window.__app_resumable_dl) {
     // Files kept in a database: a head row {url, type, size, count, ts} in a
     // store of heads (keyed by url), and the bytes as `count` rows
     // {url, index, bytes} of the store "chunks" (keyed [url, index]). A file
-    // grows by one chunk row and its head in one transaction, so what was
-    // written before is never written again. Bytes are ArrayBuffers, never
-    // Blobs: a Blob kept in this engine's IndexedDB cannot be read back once
-    // the program has restarted.
+    // grows by its new chunk rows and its head in one transaction, so what
+    // was written before is never written again. Bytes are ArrayBuffers,
+    // never Blobs: a Blob kept in this engine's IndexedDB cannot be read back
+    // once the program has restarted. A head marked `writing` belongs to a
+    // whole file whose chunks are still being written: it counts towards the
+    // bound of the files, but it is no file yet.
     const CHUNKS = "chunks";
     const FILES_VERSION = 2;
     // A whole file is stored in chunks of this size.
@@ -81,27 +89,42 @@ if (!window.__app_resumable_dl) {
         }
       });
 
-    // {head, blob} from a head and its chunk rows in index order, or null
-    // when they do not add up to the head.
-    const fileOf = (head, rows) => {
-      if (!head || typeof head.count !== "number" || !Array.isArray(rows) || rows.length !== head.count) return null;
+    // {head, blob} from a head and its chunks ({index, size, blob}) in index
+    // order, or null when they do not add up to a whole file.
+    const fileOf = (head, chunks) => {
+      if (!head || head.writing || typeof head.count !== "number" || chunks.length !== head.count) return null;
       let size = 0;
-      for (let i = 0; i < rows.length; i++) {
-        const bytes = rows[i] && rows[i].bytes;
-        if (rows[i].index !== i || !bytes || typeof bytes.byteLength !== "number") return null;
-        size += bytes.byteLength;
+      for (let i = 0; i < chunks.length; i++) {
+        if (chunks[i].index !== i || !chunks[i].blob) return null;
+        size += chunks[i].size;
       }
       if (size !== head.size) return null;
-      const parts = rows.map((r) => r.bytes);
+      const parts = chunks.map((c) => c.blob);
       return { head, blob: head.type ? new Blob(parts, { type: head.type }) : new Blob(parts) };
     };
 
+    // A kept file as a Blob of its chunks, read one row at a time: each
+    // chunk's bytes become a Blob of their own as they are read, so the page
+    // never holds the file's bytes together.
     const readFile = (db, heads, url) =>
       inFiles(db, heads, "readonly", (h, c, out) => {
         const head = h.get(url);
-        const rows = c.getAll(chunkRange(url));
-        rows.onsuccess = () => {
-          out.value = fileOf(head.result, rows.result);
+        const chunks = [];
+        const walk = c.openCursor(chunkRange(url));
+        walk.onsuccess = () => {
+          const cursor = walk.result;
+          if (!cursor) {
+            out.value = fileOf(head.result, chunks);
+            return;
+          }
+          const row = cursor.value || {};
+          const bytes = row.bytes;
+          if (bytes && typeof bytes.byteLength === "number") {
+            chunks.push({ index: row.index, size: bytes.byteLength, blob: new Blob([bytes]) });
+          } else {
+            chunks.push({ index: row.index, size: 0, blob: null });
+          }
+          cursor.continue();
         };
       });
 
@@ -111,29 +134,51 @@ if (!window.__app_resumable_dl) {
     };
     const removeFile = (db, heads, url) => inFiles(db, heads, "readwrite", (h, c) => removeIn(h, c, url));
 
-    // Adds `bytes` (an ArrayBuffer) after the chunks of `head`; resolves with
-    // the head as stored, or null when nothing was written. A head of no
-    // chunks starts the file over.
-    const appendChunk = (db, heads, head, bytes, ts) =>
+    // Adds `list` (ArrayBuffers) after the chunks of `head`, one row each;
+    // resolves with the head as stored, or null when nothing was written. A
+    // head of no chunks starts the file over.
+    const appendChunks = (db, heads, head, list, ts) =>
       inFiles(db, heads, "readwrite", (h, c, out) => {
         if (head.count === 0) c.delete(chunkRange(head.url));
-        const next = Object.assign({}, head, { count: head.count + 1, size: head.size + bytes.byteLength, ts });
-        c.put({ url: head.url, index: head.count, bytes });
+        let { count, size } = head;
+        for (const bytes of list) {
+          c.put({ url: head.url, index: count++, bytes });
+          size += bytes.byteLength;
+        }
+        const next = Object.assign({}, head, { count, size, ts });
         h.put(next);
         out.value = next;
       });
 
     // Keeps `blob` as the file of `url` in place of any before it; resolves
-    // true once it is stored.
+    // true once it is stored. The blob goes in one chunk at a time, each
+    // read and written on its own, so the page holds one chunk of it at
+    // once: first a head marked `writing` with the file's size (the bound of
+    // the files counts it, readers skip it), then the chunks, then the head
+    // unmarked.
     const writeFile = async (db, heads, url, blob, ts) => {
-      const pieces = [];
-      for (let at = 0; at < blob.size; at += FILE_CHUNK_BYTES) {
-        pieces.push(await blob.slice(at, at + FILE_CHUNK_BYTES).arrayBuffer());
+      const count = Math.ceil(blob.size / FILE_CHUNK_BYTES);
+      const head = { url, type: blob.type || "", size: blob.size, count, ts };
+      const begun = await inFiles(db, heads, "readwrite", (h, c, out) => {
+        removeIn(h, c, url);
+        h.put(Object.assign({ writing: true }, head));
+        out.value = true;
+      });
+      if (begun !== true) return false;
+      for (let index = 0; index < count; index++) {
+        const at = index * FILE_CHUNK_BYTES;
+        const bytes = await blob.slice(at, at + FILE_CHUNK_BYTES).arrayBuffer();
+        const wrote = await inFiles(db, heads, "readwrite", (h, c, out) => {
+          c.put({ url, index, bytes });
+          out.value = true;
+        });
+        if (wrote !== true) {
+          await removeFile(db, heads, url);
+          return false;
+        }
       }
       const done = await inFiles(db, heads, "readwrite", (h, c, out) => {
-        removeIn(h, c, url);
-        pieces.forEach((bytes, index) => c.put({ url, index, bytes }));
-        h.put({ url, type: blob.type || "", size: blob.size, count: pieces.length, ts });
+        h.put(head);
         out.value = true;
       });
       return done === true;
@@ -260,31 +305,54 @@ if (!window.__app_resumable_dl) {
       }
       const type = res.headers.get("content-type") || "";
 
-      const chunks = [];
+      // The body goes to the kept file as it arrives. What came since the
+      // last cut (PERSIST_EVERY_BYTES and one read at most) is held as read;
+      // a cut makes it a piece, a Blob (the engine keeps a Blob's bytes out
+      // of the page), queued for storage; the answer is the Blob of the
+      // pieces. So the page holds the bytes since the last cut and the ones
+      // being written (WRITE_AT_MOST_BYTES), never the body.
+      const pieces = base ? [base.blob] : [];
+      let fresh = [];
+      let freshBytes = 0;
       let received = 0;
-      let savedAt = 0;
-      const parts = () => (base ? [base.blob].concat(chunks) : chunks.slice());
-      // Each save appends what came since the last stored one, up to the
-      // moment it was asked for, as one chunk of the kept file (a save that
-      // failed wrote nothing, and the next one takes its bytes too, so the
-      // kept file stays a true start of the answer). Saves run one after
-      // another, behind the reading: a reader that waited for a save would
-      // leave chunks queued in the body stream, and a connection that fails
-      // meanwhile takes the queued chunks with it.
+      // Pieces cut and not stored yet, in order.
+      const unstored = [];
+      let finished = false;
+      const cut = () => {
+        if (!fresh.length) return;
+        const piece = new Blob(fresh);
+        fresh = [];
+        freshBytes = 0;
+        pieces.push(piece);
+        if (db) unstored.push(piece);
+      };
+      // Each save cuts what came up to the moment it was asked for and
+      // appends the pieces waiting for storage to the kept file, one chunk
+      // row each (a save that failed wrote nothing, and the next one takes
+      // its pieces too, so the kept file stays a true start of the answer).
+      // Saves run one after another, behind the reading: a reader that
+      // waited for a save would leave chunks queued in the body stream, and
+      // a connection that fails meanwhile takes the queued chunks with it.
       let head = base ? base.head : { url, type, size: 0, count: 0, ts: 0 };
-      let savedChunks = 0;
       let saving = Promise.resolve();
       const save = () => {
-        const upTo = chunks.length;
+        cut();
         const ts = Date.now();
         saving = saving
           .then(async () => {
-            if (upTo <= savedChunks || cancelled()) return;
-            const piece = new Blob(chunks.slice(savedChunks, upTo));
-            const stored = await appendChunk(db, STORE, head, await piece.arrayBuffer(), ts);
-            if (!stored) return;
-            head = stored;
-            savedChunks = upTo;
+            while (unstored.length && !cancelled() && !finished) {
+              let take = 0;
+              let bytes = 0;
+              while (take < unstored.length && (take === 0 || bytes + unstored[take].size <= WRITE_AT_MOST_BYTES)) {
+                bytes += unstored[take++].size;
+              }
+              const list = [];
+              for (let i = 0; i < take; i++) list.push(await unstored[i].arrayBuffer());
+              const stored = await appendChunks(db, STORE, head, list, ts);
+              if (!stored) return;
+              head = stored;
+              unstored.splice(0, take);
+            }
           })
           .catch(() => {});
         return saving;
@@ -320,14 +388,12 @@ if (!window.__app_resumable_dl) {
             if (done) break;
             if (!value || !value.length) continue;
             lastChunkAt = Date.now();
-            chunks.push(value);
+            fresh.push(value);
+            freshBytes += value.length;
             received += value.length;
             if (oversized()) throw new Error("too large");
             progress();
-            if (received - savedAt >= PERSIST_EVERY_BYTES) {
-              savedAt = received;
-              save();
-            }
+            if (freshBytes >= PERSIST_EVERY_BYTES) save();
           }
         } catch (_) {
           clearInterval(watchdog);
@@ -348,7 +414,7 @@ if (!window.__app_resumable_dl) {
         } catch (_) {
           return null;
         }
-        chunks.push(whole);
+        fresh.push(whole);
         received = whole.size;
         if (oversized()) {
           await forget();
@@ -357,12 +423,15 @@ if (!window.__app_resumable_dl) {
         progress();
       }
 
-      const blob = type ? new Blob(parts(), { type }) : new Blob(parts());
+      cut();
+      const blob = type ? new Blob(pieces, { type }) : new Blob(pieces);
       if (total > 0 && blob.size < total) {
         // Ended short: as good as cut off.
         await save();
         return null;
       }
+      // Whole: what still waits for storage is not written, only to go.
+      finished = true;
       await forget();
       return blob;
     };

@@ -5,6 +5,8 @@ import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import v8 from "node:v8";
+import vm from "node:vm";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const nodeModulesHome = process.env.VELTRA_PAGE_TEST_DIR ?? path.join(here, "../../../../../veltra/page/test");
@@ -37,6 +39,37 @@ export function keptRow(url, bytes, ts, type = "", { chunkSize = 64, size } = {}
   const head = { url, type, size: size ?? all.length, count: chunks.length };
   if (ts !== undefined) head.ts = ts;
   return { head, chunks };
+}
+
+// Buffers watched without being held: `track(x)` gives x back and keeps it
+// weakly; `alive()` collects the garbage and counts the tracked buffers that
+// something still holds.
+v8.setFlagsFromString("--expose-gc");
+const collect = vm.runInNewContext("gc");
+export function watchedBuffers() {
+  const refs = [];
+  return {
+    track: (x) => {
+      refs.push(new WeakRef(x));
+      return x;
+    },
+    alive: () => {
+      collect();
+      return refs.filter((r) => r.deref() !== undefined).length;
+    },
+  };
+}
+
+// `count` chunks of `size` bytes, each made when the body is read, so that
+// the test itself holds none of them; `made` sees each one.
+export function madeChunks(count, size, made = (x) => x) {
+  return new Proxy([], {
+    get: (target, key) => {
+      if (key === "length") return count;
+      if (typeof key === "string" && /^\d+$/.test(key)) return made(fileBytes(size));
+      return target[key];
+    },
+  });
 }
 
 // Counts the bytes of every row written into any store of `indexedDB` (the

@@ -3,7 +3,19 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { DAY_MS, MiB, answer, bytesOf, bytesWritten, fileBytes, keptRow, startPage, until } from "./download_page.mjs";
+import {
+  DAY_MS,
+  MiB,
+  answer,
+  bytesOf,
+  bytesWritten,
+  fileBytes,
+  keptRow,
+  madeChunks,
+  startPage,
+  until,
+  watchedBuffers,
+} from "./download_page.mjs";
 
 const URL_A = "https://media.test/v1/media/blob/generations/abc/1";
 const FILE = fileBytes(300);
@@ -199,7 +211,59 @@ describe("resumable download", () => {
     assert.equal(failed > 1, true, "the first save failed and a later one was made");
     const kept = (await page.partials()).get(URL_A);
     assert.deepEqual(kept.bytes, new Uint8Array(await new Blob(pieces).arrayBuffer()));
-    assert.deepEqual(kept.chunks.map((c) => c.bytes.byteLength), [8 * MiB, 2 * MiB]);
+    // The failed save's piece went with the next one, a row each.
+    assert.deepEqual(kept.chunks.map((c) => c.bytes.byteLength), [4 * MiB, 4 * MiB, 2 * MiB]);
+  });
+
+  test("the page holds what came since the last save, not the body it streams to storage", async () => {
+    const page = startPage();
+    const dl = await page.install();
+    const read = watchedBuffers();
+    page.answers.push(
+      answer({ headers: { "content-length": String(80 * MiB) }, chunks: madeChunks(64, MiB, read.track), end: "hang" })
+    );
+    const running = dl.fetch(URL_A, {});
+    await until(async () => (await partialBytes(page))?.length === 64 * MiB);
+    // 4 MiB since a save at most, and the read under way.
+    assert.ok(read.alive() <= 5, `${read.alive()} of 64 pieces of 1 MiB still held`);
+
+    // Cut there, it resumes from the stored length, and the file is whole.
+    page.advance(65_000);
+    assert.equal(await running, null);
+    const rest = answer({
+      status: 206,
+      headers: { "content-range": `bytes ${64 * MiB}-${80 * MiB - 1}/${80 * MiB}`, "content-type": "video/mp4" },
+      chunks: madeChunks(16, MiB),
+    });
+    page.answers.push(rest);
+    const blob = await dl.fetch(URL_A, {});
+    assert.equal(rangeOf(page.requests[1]), `bytes=${64 * MiB}-`);
+    assert.equal(blob.size, 80 * MiB);
+    assert.equal(blob.type, "video/mp4");
+    const whole = await bytesOf(blob);
+    assert.deepEqual(whole.subarray(0, MiB), fileBytes(MiB));
+    assert.deepEqual(whole.subarray(79 * MiB), fileBytes(MiB));
+    assert.equal(await partialBytes(page), null);
+  });
+
+  test("a storage that refuses every chunk still gives the whole file", async () => {
+    const page = startPage();
+    const dl = await page.install();
+    page.answers.push(answer({ headers: { "content-length": String(24 * MiB) }, chunks: madeChunks(24, MiB) }));
+    const put = page.IDBObjectStore.prototype.put;
+    page.IDBObjectStore.prototype.put = function (value, key) {
+      if (value && value.bytes) throw new DOMException("disk full", "QuotaExceededError");
+      return put.call(this, value, key);
+    };
+    let blob;
+    try {
+      blob = await dl.fetch(URL_A, {});
+    } finally {
+      page.IDBObjectStore.prototype.put = put;
+    }
+    assert.equal(blob.size, 24 * MiB);
+    assert.deepEqual((await bytesOf(blob)).subarray(23 * MiB), fileBytes(MiB));
+    assert.equal(await partialBytes(page), null);
   });
 
   test("a large download writes its bytes about once, not again at every save", async () => {

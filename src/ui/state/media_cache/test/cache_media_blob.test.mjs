@@ -15,8 +15,10 @@ import {
   bytesWritten,
   fileBytes,
   keptRow,
+  madeChunks,
   prelude,
   startPage,
+  watchedBuffers,
 } from "../../../resumable_download/prelude/test/download_page.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -115,6 +117,46 @@ describe("media cache script", () => {
     assert.ok(written < 1024, `${written} bytes written by a hit`);
     assert.deepEqual(await bytesOf(page.objectUrls[1]), big);
     assert.equal(page.objectUrls[1].type, "video/mp4");
+  });
+
+  test("a large copy goes to storage a chunk at a time, and one whose writing stopped is no copy", async () => {
+    const page = startPage();
+    page.answers.push(answer({ headers: { "content-type": "video/mp4" }, chunks: madeChunks(64, MiB) }));
+    // At each chunk written: how many of the buffers read back from the
+    // download's Blob the page still holds.
+    const read = watchedBuffers();
+    const arrayBuffer = Blob.prototype.arrayBuffer;
+    const put = page.IDBObjectStore.prototype.put;
+    let most = 0;
+    Blob.prototype.arrayBuffer = async function () {
+      return read.track(await arrayBuffer.call(this));
+    };
+    page.IDBObjectStore.prototype.put = function (value, key) {
+      if (value && value.bytes) most = Math.max(most, read.alive());
+      return put.call(this, value, key);
+    };
+    try {
+      await page.run(script(URL_A));
+    } finally {
+      Blob.prototype.arrayBuffer = arrayBuffer;
+      page.IDBObjectStore.prototype.put = put;
+    }
+    const kept = (await page.cached()).get(URL_A);
+    assert.equal(kept.bytes.length, 64 * MiB);
+    assert.equal(kept.head.writing, undefined);
+    assert.ok(most <= 2, `${most} chunks of 4 MiB held at once`);
+
+    // A head still marked as being written (the page went meanwhile) is
+    // fetched and written again.
+    const cut = keptRow(URL_A, FILE.slice(0, 100), page.now());
+    cut.head.writing = true;
+    await page.putCached([cut]);
+    page.answers.push(answer({ chunks: [FILE] }));
+    await page.run(script(URL_A));
+    assert.equal(page.requests.length, 2);
+    assert.deepEqual(await bytesOf(page.objectUrls[1]), FILE);
+    const again = (await page.cached()).get(URL_A);
+    assert.deepEqual([again.bytes, again.head.writing], [FILE, undefined]);
   });
 
   test("a cache of whole rows from before the chunks is dropped, then filled anew", async () => {
