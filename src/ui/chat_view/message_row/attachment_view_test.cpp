@@ -111,7 +111,7 @@ TEST_F(AttachmentViewTest, AnAv1ClipIsAPosterThenPlaysInTheCanvasPlayerUnlessCom
         co_return std::unexpected("fetch failed: offline");
       },
       .store = {},
-      .write_blobs = {},
+      .open = {},
   });
   {
     TestDom dom(Host, Shown{false, 2, {"https://m.test/c.tva1", "video/av1", "c.tva1", "1 KB"}});
