@@ -4,11 +4,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <utility>
-#include <vector>
 
-#include "src/media/tva1_container.h"
 #include "src/models/client_nonce.h"
 #include "src/models/script_literal.h"
 #include "src/ui/chat_view/av1_fallback_video/clip_frame_budget.h"
