@@ -1,15 +1,19 @@
 // AV1 clip decoding to RGBA beside dav1d's own command-line decoder on the
 // same streams, in the same run. The clips (300 frames at 430×240, 640×360
-// and 1280×720, a scrolling texture with a moving square) are made here by
-// aomenc; the baseline is `dav1d --threads 1 --muxer null`, whose decode
-// alone is the floor: what the client adds over it is the conversion to
-// RGBA and what it does with the frames. Ours is timed twice: each frame
-// handed on as it is converted into one reused buffer (`decode_av1_each`,
-// the clip player's path, which writes each frame to its blob as it comes),
-// and every frame kept (`decode_av1_frames`), which touches 4 bytes of
-// fresh memory per pixel. Each side runs 5 times; the medians are compared
-// as frames per second, ours against the rate dav1d reports itself
-// (target: streamed ≥ 0.9 × dav1d; a miss is printed, not an error). dav1d's
+// and 854×480, the largest the clip player plays; a scrolling texture with a
+// moving square) are made here by aomenc; the baseline is
+// `dav1d --threads 1 --muxer null`, whose decode alone is the floor: what
+// the client adds over it is the conversion to RGBA and what it does with
+// the frames. Ours is timed twice: the player's path as the program runs it
+// (the clip opened as the player opens it, `ClipFrameSource` under the
+// player's limits, then every frame asked for in turn as the page's loop
+// asks the host for it, each decoded and converted straight into a new
+// answer body, and the 204 past the last), and the decode alone, each frame
+// converted into one reused buffer and let go (`decode_av1_each`). Each side
+// runs 7 times, the three taking turns within each run; ours is compared in
+// frames per second against the rate dav1d reports itself in the same run,
+// and the ratio printed is the median of the runs' ratios (target: the
+// player's path >= 0.9 x dav1d; a miss is printed, not an error). dav1d's
 // wall-clock rate is printed beside it. The conversion is also timed alone,
 // in megapixels per second.
 //
@@ -37,13 +41,15 @@
 #include <vector>
 
 #include "src/media/av1_decode/av1_decode.h"
+#include "src/media/av1_decode/clip_frames.h"
 #include "src/media/av1_decode/yuv_to_rgba.h"
+#include "src/ui/chat_view/av1_fallback_video/clip_player_task.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 struct Size {
   int width, height;
@@ -114,59 +120,91 @@ std::vector<std::string> read_ivf(const fs::path& path) {
   return frames;
 }
 
-struct Baseline {
-  double seconds = 0;  // median wall time of the whole run
-  double own_fps = 0;  // median of what dav1d itself reports
+struct Dav1dRun {
+  double seconds = 0;  // wall time of the whole run
+  double own_fps = 0;  // what dav1d itself reports
 };
 
-Baseline time_dav1d(const fs::path& ivf, const fs::path& scratch) {
-  std::vector<double> walls, fps;
+Dav1dRun run_dav1d(const fs::path& ivf, const fs::path& scratch) {
   const fs::path log = scratch / "dav1d.log";
   const std::string command =
       fmt::format("dav1d --threads 1 --muxer null -o /dev/null -i '{}' 2>'{}'", ivf.string(), log.string());
-  for (int run = 0; run < kRuns; ++run) {
-    const auto start = Clock::now();
-    if (std::system(command.c_str()) != 0) return {};
-    walls.push_back(seconds_since(start));
-    // "Decoded 300/300 frames (100.0%) - 123.45/30.00 fps (4.11x)"; the
-    // progress lines before it end in carriage returns.
-    std::ifstream in(log);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    const auto last = text.rfind("Decoded ");
-    const auto dash = last == std::string::npos ? last : text.find(" - ", last);
-    if (dash != std::string::npos) fps.push_back(std::atof(text.c_str() + dash + 3));
-  }
-  return {median(walls), fps.empty() ? 0 : median(fps)};
+  const auto start = Clock::now();
+  if (std::system(command.c_str()) != 0) return {};
+  const double seconds = seconds_since(start);
+  // "Decoded 300/300 frames (100.0%) - 123.45/30.00 fps (4.11x)"; the
+  // progress lines before it end in carriage returns.
+  std::ifstream in(log);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  const auto last = text.rfind("Decoded ");
+  const auto dash = last == std::string::npos ? last : text.find(" - ", last);
+  return {seconds, dash == std::string::npos ? 0 : std::atof(text.c_str() + dash + 3)};
 }
 
-// Every frame kept (`decode_av1_frames`), or each handed to a sink that
-// reads one byte of it and lets it go (`decode_av1_each`).
-double time_ours(const std::vector<std::string>& payloads, bool streamed, std::size_t& frames_out) {
-  std::vector<std::string_view> views(payloads.begin(), payloads.end());
-  std::vector<double> times;
-  volatile std::uint8_t seen = 0;
-  for (int run = 0; run < kRuns; ++run) {
-    const auto start = Clock::now();
-    std::expected<std::size_t, std::string> count;
-    if (streamed) {
-      count = tavik::media::decode_av1_each(
-          views, [&](const tavik::media::RgbaFrame& frame) -> std::expected<void, std::string> {
-            if (!frame.pixels.empty()) seen = frame.pixels[frame.pixels.size() / 2];
-            return {};
-          });
-    } else if (auto frames = tavik::media::decode_av1_frames(views)) {
-      count = frames->size();
-    } else {
-      count = std::unexpected(frames.error());
-    }
-    times.push_back(seconds_since(start));
-    if (!count) {
-      fmt::print(stderr, "decode failed: {}\n", count.error());
-      return 0;
-    }
-    frames_out = *count;
+void append_u32(std::string& out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// The payloads in a TVA1 container, as the player downloads a clip.
+std::string tva1_of(const std::vector<std::string>& payloads, Size size) {
+  std::string out = "TVA1";
+  out.push_back(1);
+  for (int side : {size.width, size.height}) {
+    out.push_back(static_cast<char>(side & 0xff));
+    out.push_back(static_cast<char>(side >> 8));
   }
-  return median(times);
+  append_u32(out, 30);
+  append_u32(out, 1);
+  append_u32(out, static_cast<std::uint32_t>(payloads.size()));
+  for (const std::string& payload : payloads) {
+    append_u32(out, static_cast<std::uint32_t>(payload.size()));
+    out += payload;
+  }
+  return out;
+}
+
+// One round of the player: the clip opened (on the pool, in the program),
+// then each frame asked for as the host's route asks for it, into the
+// answer's body, until the clip has none. The frames given.
+std::expected<std::size_t, std::string> player_round(const std::string& tva1) {
+  using tavik::chat_view::av1_fallback_video::kClipPlayerLimits;
+  auto source = tavik::media::ClipFrameSource::open(tva1, kClipPlayerLimits);
+  if (!source) return std::unexpected(source.error());
+  std::size_t given = 0;
+  for (std::uint32_t index = 0;; ++index) {
+    std::string body;  // a new answer each time, as the route makes it
+    auto frame = (*source)->frame(index, body);
+    if (!frame) return std::unexpected(frame.error());
+    if (!*frame) return given;
+    ++given;
+  }
+}
+
+// The player's path (`player_round`), or each frame handed to a sink that
+// reads one byte of it and lets it go (`decode_av1_each`): frames a second,
+// 0 on a failure.
+double run_ours(const std::vector<std::string>& payloads, const std::string& tva1, bool player,
+                std::size_t& frames_out) {
+  std::vector<std::string_view> views(payloads.begin(), payloads.end());
+  volatile std::uint8_t seen = 0;
+  const auto start = Clock::now();
+  std::expected<std::size_t, std::string> count;
+  if (player) {
+    count = player_round(tva1);
+  } else {
+    count = tavik::media::decode_av1_each(
+        views, [&](const tavik::media::RgbaFrame& frame) -> std::expected<void, std::string> {
+          if (!frame.pixels.empty()) seen = frame.pixels[frame.pixels.size() / 2];
+          return {};
+        });
+  }
+  const double seconds = seconds_since(start);
+  if (!count) {
+    fmt::print(stderr, "decode failed: {}\n", count.error());
+    return 0;
+  }
+  frames_out = *count;
+  return static_cast<double>(*count) / seconds;
 }
 
 // The conversion alone over `frames` pictures of the size, in MPix/s.
@@ -203,10 +241,10 @@ int main(int argc, char** argv) {
   char pattern[] = "/tmp/bench_av1_decode_XXXXXX";
   if (!::mkdtemp(pattern)) return 1;
   const fs::path scratch = pattern;
-  bool all_met = true, streamed_met = true;
-  fmt::print("{:>10} {:>7} {:>10} {:>10} {:>10} {:>10} {:>7} {:>9} {:>14}\n", "size", "frames", "kept fps",
-             "streamed", "dav1d own", "dav1d wall", "kept ×", "stream ×", "convert MPix/s");
-  for (Size size : {Size{430, 240}, Size{640, 360}, Size{1280, 720}}) {
+  bool player_met = true;
+  fmt::print("{:>10} {:>7} {:>10} {:>10} {:>10} {:>10} {:>9} {:>9} {:>14}\n", "size", "frames", "player fps",
+             "decode", "dav1d own", "dav1d wall", "player ×", "decode ×", "convert MPix/s");
+  for (Size size : {Size{430, 240}, Size{640, 360}, Size{854, 480}}) {
     const fs::path y4m = scratch / "clip.y4m", ivf = scratch / "clip.ivf";
     write_y4m(y4m, size, frames);
     const std::string encode = fmt::format(
@@ -217,27 +255,35 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::vector<std::string> payloads = read_ivf(ivf);
-    const Baseline baseline = time_dav1d(ivf, scratch);
-    std::size_t decoded = 0, streamed_count = 0;
-    const double ours = time_ours(payloads, false, decoded);
-    const double streamed = time_ours(payloads, true, streamed_count);
-    if (baseline.seconds <= 0 || baseline.own_fps <= 0 || ours <= 0 || streamed <= 0) return 1;
-    const double ours_fps = static_cast<double>(decoded) / ours;
-    const double streamed_fps = static_cast<double>(streamed_count) / streamed;
-    const double dav1d_fps = static_cast<double>(payloads.size()) / baseline.seconds;
-    const double ratio = ours_fps / baseline.own_fps;
-    const double streamed_ratio = streamed_fps / baseline.own_fps;
-    all_met = all_met && ratio >= 0.9;
-    streamed_met = streamed_met && streamed_ratio >= 0.9;
-    fmt::print("{:>10} {:>7} {:>10.1f} {:>10.1f} {:>10.1f} {:>10.1f} {:>7.2f} {:>9.2f} {:>14.0f}\n",
-               fmt::format("{}x{}", size.width, size.height), decoded, ours_fps, streamed_fps,
-               baseline.own_fps, dav1d_fps, ratio, streamed_ratio, conversion_mpix(size, frames));
+    const std::string tva1 = tva1_of(payloads, size);
+    // The three sides one after another in each run, so that each run's
+    // ratios compare runs under the same load.
+    std::vector<double> player_fps, decode_fps, own_fps, wall_fps, player_ratios, decode_ratios;
+    std::size_t played = 0, decoded = 0;
+    for (int run = 0; run < kRuns; ++run) {
+      const Dav1dRun baseline = run_dav1d(ivf, scratch);
+      const double player = run_ours(payloads, tva1, true, played);
+      const double decode = run_ours(payloads, tva1, false, decoded);
+      if (baseline.seconds <= 0 || baseline.own_fps <= 0 || player <= 0 || decode <= 0) return 1;
+      player_fps.push_back(player);
+      decode_fps.push_back(decode);
+      own_fps.push_back(baseline.own_fps);
+      wall_fps.push_back(static_cast<double>(payloads.size()) / baseline.seconds);
+      player_ratios.push_back(player / baseline.own_fps);
+      decode_ratios.push_back(decode / baseline.own_fps);
+    }
+    const double player_ratio = median(player_ratios);
+    const double decode_ratio = median(decode_ratios);
+    player_met = player_met && player_ratio >= 0.9;
+    fmt::print("{:>10} {:>7} {:>10.1f} {:>10.1f} {:>10.1f} {:>10.1f} {:>9.2f} {:>9.2f} {:>14.0f}\n",
+               fmt::format("{}x{}", size.width, size.height), played, median(player_fps), median(decode_fps),
+               median(own_fps), median(wall_fps), player_ratio, decode_ratio, conversion_mpix(size, frames));
   }
   fmt::print(
-      "ratio: ours / the fps dav1d reports itself (`dav1d --threads 1 --muxer null`, medians of {} runs;\n"
-      "its wall time also counts the process start): target >= 0.90 streamed (the player's path): {}; "
-      "kept: {}\n",
-      kRuns, streamed_met ? "met" : "missed", all_met ? "met" : "missed");
+      "rates: medians of {} runs; ratio: the median of each run's ours / the fps dav1d reports itself in\n"
+      "that run (`dav1d --threads 1 --muxer null`; its wall time also counts the process start):\n"
+      "target >= 0.90 for the player's path: {}\n",
+      kRuns, player_met ? "met" : "missed");
   fs::remove_all(scratch);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "desktop_host/appmedia_scheme.h"
 
 #include "desktop_host/call_frame_route.h"
+#include "desktop_host/clip_frame_route.h"
 
 #include "src/media/media_blob.h"
 
@@ -63,6 +64,7 @@ SchemeHandler appmedia_scheme_handler() {
   media::remove_media_blob_leftovers(media::app_media_bridge_root());
   return [](const PageRequest& request, Responder respond) {
     if (answer_call_frame(request, respond, kPageOrigin, call_webrtc_native::call_frame_store())) return;
+    if (answer_clip_frame(request, respond, kPageOrigin)) return;
     respond(appmedia_handler(request, media::app_media_bridge_dir(), kPageOrigin));
   };
 }

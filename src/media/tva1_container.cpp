@@ -33,9 +33,14 @@ bool has_header(std::string_view bytes) {
 
 }  // namespace
 
+std::uint64_t tva1_announced_pixels(std::string_view bytes) {
+  if (!has_header(bytes)) return 0;
+  return std::uint64_t{read_u16(bytes, 5)} * read_u16(bytes, 7);
+}
+
 std::uint64_t tva1_announced_rgba_bytes(std::string_view bytes) {
   if (!has_header(bytes)) return 0;
-  const std::uint64_t frame = std::uint64_t{read_u16(bytes, 5)} * read_u16(bytes, 7) * 4;
+  const std::uint64_t frame = tva1_announced_pixels(bytes) * 4;
   const std::uint32_t count = read_u32(bytes, 17);
   // The largest pictures times the largest count pass 64 bits: such a
   // header announces the most there is.

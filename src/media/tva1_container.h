@@ -36,4 +36,8 @@ std::expected<Tva1Clip, std::string> parse_tva1(std::string_view bytes);
 // the 21 header bytes only.
 std::uint64_t tva1_announced_rgba_bytes(std::string_view bytes);
 
+// The pixels of one picture the header announces (width × height); 0 as
+// above. Reads the 21 header bytes only.
+std::uint64_t tva1_announced_pixels(std::string_view bytes);
+
 }  // namespace tavik::media

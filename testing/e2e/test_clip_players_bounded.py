@@ -1,8 +1,9 @@
-"""Several AV1 clips in one direct chat, played one after another: the
-decoded frames of at most four players are held at once. Playing a fifth
-puts the first back to its poster and its frames leave the runtime folder;
-played again, it takes the place of the next oldest. Blobs a crashed run
-left in the runtime folder are gone once the program has started."""
+"""Several AV1 clips in one direct chat, played one after another: at most
+four players play at once, and none writes its frames to the runtime folder
+(each frame is decoded as the page asks for it). Playing a fifth puts the
+first back to its poster; played again, it takes the place of the next
+oldest. Blobs a crashed run left in the runtime folder are gone once the
+program has started."""
 
 import os
 import time
@@ -55,6 +56,15 @@ def own_blobs(bridge):
     return blob_files(folders[0])
 
 
+def canvas_lit(run, i):
+    """Whether clip i's canvas shows a frame (a pixel that is not black)."""
+    return run.script(
+        "const c = document.querySelector(arguments[0] + ' canvas'); if (!c) return false;"
+        " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+        " for (let k = 0; k < d.length; k += 4) if (d[k] + d[k + 1] + d[k + 2] > 30) return true;"
+        " return false;", player(i))
+
+
 def playing(run):
     return [i for i in range(CLIPS) if run.session.find_elements("css selector", player(i))]
 
@@ -91,17 +101,16 @@ def test_clips_played_one_after_another_hold_the_frames_of_four(launch, home, st
         play(run, i)
     assert playing(run) == list(range(HELD))
 
-    # Each clip is one header and its frames; the same clip four times.
-    held = len(own_blobs(bridge))
-    assert held % HELD == 0 and held > HELD, own_blobs(bridge)
+    # Four clips play, and not one frame of them lies in the runtime folder.
+    assert own_blobs(bridge) == []
+    wait_for(lambda: all(canvas_lit(run, i) for i in range(HELD)), timeout=20, what="frames on all four canvases")
 
-    # The fifth takes the first one's place: its poster is back and only the
-    # four players' frames stay in the runtime folder.
+    # The fifth takes the first one's place: its poster is back.
     play(run, HELD)
     wait_for(lambda: run.session.find_elements("css selector", poster(0)), timeout=10,
              what="the first clip's poster again")
     assert playing(run) == list(range(1, CLIPS))
-    wait_for(lambda: len(own_blobs(bridge)) == held, timeout=10, what="the first clip's blobs gone")
+    assert own_blobs(bridge) == []
     # The first clip's poster, with the second clip playing under it.
     run.script("document.querySelector(arguments[0]).scrollIntoView({block: 'start'});", poster(0))
     run.screenshot("clip-players-bounded-first-back-to-its-poster")

@@ -157,7 +157,7 @@ def test_pictures_come_back_from_the_page_cache_after_a_restart(launch, home, st
     assert second.close() == 0
 
 
-def test_a_video_in_view_twice_is_copied_once_and_keeps_playing_when_its_copy_lands(launch, home, stand_in):
+def test_a_played_video_in_view_twice_is_fetched_once_and_plays_from_its_copy(launch, home, stand_in):
     # 20 MB in place of 200: the counts and the timing below are the same.
     data = os.urandom(20_000_000)
     url = seed_blob(stand_in, "clip.mp4", data, "video/mp4")
@@ -170,7 +170,7 @@ def test_a_video_in_view_twice_is_copied_once_and_keeps_playing_when_its_copy_la
                 chat_message_value(3, "Hello from Eight", now - 600, False, 1003)]
     seed_store(home, direct_chat_seed(own, peer, "Eight", messages, now))
     # Every answer for the file comes after the cache's minute of cool-down,
-    # so a second view asks while the first copy is still under way.
+    # so the chat opened again asks while the first copy is still under way.
     stand_in.add_fault({"service": "media", "method": "GET", "path": name_path, "action": "delay",
                         "delay_ms": 75_000})
     run = launch(PROGRAM, env=stand_in.env)
@@ -189,34 +189,24 @@ def test_a_video_in_view_twice_is_copied_once_and_keeps_playing_when_its_copy_la
             poster.click()
         wait_for(lambda: len(video_sources(run)) == 2, timeout=30, what="both videos")
 
+    # Played, both wait for the one copy: no element streams the file beside it.
     open_chat()
-    assert video_sources(run) == [url, url]
+    assert video_sources(run) == [None, None]
     started = time.monotonic()
     time.sleep(63)
-    # In view again after the cool-down: the chat drawn anew asks for its copy again.
+    # In view again after the cool-down: the chat drawn anew asks for its copy
+    # again, and shares the page's download under way.
     run.session.find_element("css selector", "#chat-back").click()
     wait_screen(run, "screen-home-feed")
     open_chat()
-    assert video_sources(run) == [url, url], "the copy is not there yet"
-    run.session.execute_script("document.querySelector('video[data-attachment=\"video\"]').dataset.probe = 'kept';")
+    assert video_sources(run) == [None, None], "the copy is not there yet"
     wait_for(lambda: copy_stored(run, url), timeout=120, interval=1, what="the copy in the page's storage")
-    time.sleep(2)  # and in the native map, which draws the views showing it
+    wait_for(lambda: all((s or "").startswith("blob:") for s in video_sources(run)), timeout=20,
+             what="both videos playing from the copy")
     assert time.monotonic() - started > 60
-    # The shown elements keep their source: a new one would start them over.
-    assert video_sources(run) == [url, url]
-    assert run.script("return document.querySelector('video[data-attachment=\"video\"]').dataset.probe;") == "kept"
-    run.screenshot("media_cache_video_copied_once")
+    run.screenshot("media_cache_video_played_from_its_copy")
     assert media_downloads(stand_in, "cors") == [name_path], "one copy for both views and both tries"
-
-    # Drawn anew, the videos bind the copy (once the second try's answer is
-    # in: until then a fresh draw keeps the network address as well).
-    def drawn_from_the_copy():
-        run.session.find_element("css selector", "#chat-back").click()
-        wait_screen(run, "screen-home-feed")
-        open_chat()
-        return all(s.startswith("blob:") for s in video_sources(run))
-    wait_for(drawn_from_the_copy, timeout=40, interval=1, what="the copy bound when drawn anew")
-    assert media_downloads(stand_in, "cors") == [name_path]
+    assert media_downloads(stand_in, "no-cors") == [], "no element fetched the file beside its copy"
 
 
 def video_sources(run):

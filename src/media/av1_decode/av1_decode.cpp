@@ -9,6 +9,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "src/media/av1_decode/yuv_to_rgba.h"
 #include "veltra/logging.h"
@@ -54,12 +56,13 @@ ChromaLayout layout_of(Dav1dPixelLayout layout) {
   }
 }
 
-// Where decoded pictures go: kept, each in the clip's arena, or converted
-// into one reused buffer and handed to the sink.
+// Where decoded pictures go: kept, each in the clip's arena, converted into
+// the caller's text (`into`), or into one reused buffer.
 struct Collected {
+  bool keep = false;
   PixelArena arena;
   std::vector<RgbaFrame> frames;
-  const FrameSink* sink = nullptr;
+  std::string* into = nullptr;
   RgbaFrame reused;
   std::uint32_t count = 0;
   std::uint64_t bytes = 0;
@@ -96,8 +99,13 @@ std::expected<bool, std::string> take_decoded_picture(Dav1dContext* decoder, Col
   out.bytes += frame_bytes;
 
   RgbaFrame kept;
-  if (!out.sink) {
+  if (out.keep) {
     kept = RgbaFrame{out.arena.allocate(frame_bytes), width, height};
+  } else if (out.into) {
+    // Every byte is written below: none is filled first.
+    out.into->resize_and_overwrite(frame_bytes, [](char*, std::size_t size) { return size; });
+    out.reused.width = width;
+    out.reused.height = height;
   } else if (out.reused.pixels.size() != frame_bytes) {
     // The buffer changes only with the picture's size; its first bytes are
     // paid once, not once a frame.
@@ -106,7 +114,9 @@ std::expected<bool, std::string> take_decoded_picture(Dav1dContext* decoder, Col
     out.reused.width = width;
     out.reused.height = height;
   }
-  RgbaFrame& frame = out.sink ? out.reused : kept;
+  std::uint8_t* pixels = out.keep   ? kept.pixels.data()
+                         : out.into ? reinterpret_cast<std::uint8_t*>(out.into->data())
+                                    : out.reused.pixels.data();
   YuvPicture yuv;
   yuv.width = width;
   yuv.height = height;
@@ -119,62 +129,16 @@ std::expected<bool, std::string> take_decoded_picture(Dav1dContext* decoder, Col
       yuv.planes[0] && (yuv.layout == ChromaLayout::I400 || (yuv.planes[1] && yuv.planes[2]));
   // A picture with a plane missing is all zero bytes.
   if (has_planes) {
-    yuv_to_rgba(yuv, frame.pixels.data());
-  } else if (!frame.pixels.empty()) {
-    std::memset(frame.pixels.data(), 0, frame.pixels.size());
+    yuv_to_rgba(yuv, pixels);
+  } else if (frame_bytes != 0) {
+    std::memset(pixels, 0, frame_bytes);
   }
   ++out.count;
-  if (out.sink) {
-    if (auto taken = (*out.sink)(frame); !taken) return std::unexpected(std::move(taken.error()));
-  } else {
-    out.frames.push_back(std::move(kept));
-  }
+  if (out.keep) out.frames.push_back(std::move(kept));
   return true;
 }
 
-std::expected<void, std::string> drain(Dav1dContext* decoder, Collected& out) {
-  for (;;) {
-    auto taken = take_decoded_picture(decoder, out);
-    if (!taken) return std::unexpected(std::move(taken.error()));
-    if (!*taken) return {};
-  }
-}
-
-std::expected<void, std::string> send_payload(Dav1dContext* decoder, std::string_view payload,
-                                              Collected& out) {
-  Dav1dData data{};
-  std::uint8_t* buffer = dav1d_data_create(&data, payload.size());
-  if (!buffer) return std::unexpected("dav1d_data_create returned null (out of memory?)");
-  if (!payload.empty()) std::memcpy(buffer, payload.data(), payload.size());
-  for (;;) {
-    const int status = dav1d_send_data(decoder, &data);
-    if (status == 0) break;
-    if (status != kTryAgain) {
-      dav1d_data_unref(&data);
-      return std::unexpected(fmt::format("dav1d_send_data failed (code {})", status));
-    }
-    // The decoder wants its output taken before it takes more input.
-    auto taken = take_decoded_picture(decoder, out);
-    if (!taken || !*taken) {
-      dav1d_data_unref(&data);
-      if (!taken) return std::unexpected(std::move(taken.error()));
-      return std::unexpected("dav1d_send_data stuck on EAGAIN with nothing to drain");
-    }
-  }
-  dav1d_data_unref(&data);
-  return drain(decoder, out);
-}
-
-}  // namespace
-
-std::uint64_t announced_rgba_bytes(const Tva1Clip& clip) {
-  return std::uint64_t{clip.width} * clip.height * 4 * clip.frames.size();
-}
-
-namespace {
-
-std::expected<void, std::string> decode_into(std::span<const std::string_view> payloads, DecodeBudget budget,
-                                             Collected& out) {
+std::expected<void, std::string> open_decoder(const DecodeBudget& budget, DecoderCloser& decoder) {
   if (budget.announced_bytes > budget.max_bytes) return std::unexpected("decoded clip too large");
   Dav1dSettings settings;
   dav1d_default_settings(&settings);
@@ -183,37 +147,150 @@ std::expected<void, std::string> decode_into(std::span<const std::string_view> p
     settings.frame_size_limit = static_cast<unsigned>(
         std::min<std::uint64_t>(std::uint64_t{budget.max_width} * budget.max_height, UINT_MAX));
   settings.logger.callback = &log_dav1d_message;
-  DecoderCloser decoder;
   const int opened = dav1d_open(&decoder.context, &settings);
   if (opened != 0) return std::unexpected(fmt::format("dav1d_open failed (code {})", opened));
   if (!decoder.context) return std::unexpected("dav1d_open reported success but returned no context");
-
-  out.budget = budget;
-  for (std::string_view payload : payloads) {
-    if (auto sent = send_payload(decoder.context, payload, out); !sent) return std::unexpected(sent.error());
-  }
-  // Flushing throws buffered pictures away, so they are taken first; with
-  // one thread none should be left, but a stream may still hold one back.
-  if (auto drained = drain(decoder.context, out); !drained) return std::unexpected(drained.error());
-  dav1d_flush(decoder.context);
-  return drain(decoder.context, out);
+  return {};
 }
+
+// The decoder, the payloads not yet sent (the one under way held in
+// `pending` while the decoder wants its output taken first) and where the
+// pictures go.
+struct StreamState {
+  std::vector<std::string_view> payloads;
+  std::size_t next_payload = 0;
+  DecoderCloser decoder;
+  Dav1dData pending{};
+  bool has_pending = false;
+  // The last send answered EAGAIN: a picture must come out before the next.
+  bool blocked = false;
+  std::optional<std::string> error;
+  Collected out;
+
+  StreamState() = default;
+  StreamState(const StreamState&) = delete;
+  StreamState& operator=(const StreamState&) = delete;
+  ~StreamState() { drop_pending(); }
+  void drop_pending() {
+    if (has_pending) dav1d_data_unref(&pending);
+    has_pending = false;
+  }
+  std::expected<void, std::string> start() {
+    drop_pending();
+    blocked = false;
+    error.reset();
+    next_payload = 0;
+    out.count = 0;
+    out.bytes = 0;
+    if (decoder.context) dav1d_close(&decoder.context);
+    return open_decoder(out.budget, decoder);
+  }
+  // True when a frame came out, false once the payloads are spent.
+  std::expected<bool, std::string> step() {
+    if (error) return std::unexpected(*error);
+    auto fail = [this](std::string text) {
+      drop_pending();
+      error = text;
+      return std::unexpected(std::move(text));
+    };
+    for (;;) {
+      auto taken = take_decoded_picture(decoder.context, out);
+      if (!taken) return fail(std::move(taken.error()));
+      if (*taken) {
+        blocked = false;
+        return true;
+      }
+      if (blocked) return fail("dav1d_send_data stuck on EAGAIN with nothing to drain");
+      if (has_pending) {
+        const int status = dav1d_send_data(decoder.context, &pending);
+        if (status == kTryAgain) {
+          // The decoder wants its output taken before it takes more input.
+          blocked = true;
+          continue;
+        }
+        if (status != 0) return fail(fmt::format("dav1d_send_data failed (code {})", status));
+        drop_pending();
+        continue;
+      }
+      if (next_payload == payloads.size()) return false;
+      const std::string_view payload = payloads[next_payload++];
+      std::uint8_t* buffer = dav1d_data_create(&pending, payload.size());
+      if (!buffer) return fail("dav1d_data_create returned null (out of memory?)");
+      has_pending = true;
+      if (!payload.empty()) std::memcpy(buffer, payload.data(), payload.size());
+    }
+  }
+};
 
 }  // namespace
 
+struct Av1FrameStream::State : StreamState {};
+
+Av1FrameStream::Av1FrameStream(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Av1FrameStream::Av1FrameStream(Av1FrameStream&&) noexcept = default;
+Av1FrameStream& Av1FrameStream::operator=(Av1FrameStream&&) noexcept = default;
+Av1FrameStream::~Av1FrameStream() = default;
+
+std::expected<Av1FrameStream, std::string> Av1FrameStream::open(std::vector<std::string_view> payloads,
+                                                                DecodeBudget budget) {
+  auto state = std::make_unique<State>();
+  state->payloads = std::move(payloads);
+  state->out.budget = budget;
+  if (auto opened = state->start(); !opened) return std::unexpected(std::move(opened.error()));
+  return Av1FrameStream(std::move(state));
+}
+
+std::expected<const RgbaFrame*, std::string> Av1FrameStream::next() {
+  auto stepped = state_->step();
+  if (!stepped) return std::unexpected(std::move(stepped.error()));
+  return *stepped ? &state_->out.reused : nullptr;
+}
+
+std::expected<bool, std::string> Av1FrameStream::next_into(std::string& out, std::uint32_t& width,
+                                                           std::uint32_t& height) {
+  state_->out.into = &out;
+  auto stepped = state_->step();
+  state_->out.into = nullptr;
+  if (!stepped) return std::unexpected(std::move(stepped.error()));
+  if (*stepped) {
+    width = state_->out.reused.width;
+    height = state_->out.reused.height;
+  }
+  return *stepped;
+}
+
+std::expected<void, std::string> Av1FrameStream::rewind() { return state_->start(); }
+
+std::uint32_t Av1FrameStream::given() const { return state_->out.count; }
+
+std::uint64_t announced_rgba_bytes(const Tva1Clip& clip) {
+  return std::uint64_t{clip.width} * clip.height * 4 * clip.frames.size();
+}
+
 std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
     std::span<const std::string_view> payloads, DecodeBudget budget) {
-  Collected out;
-  if (auto decoded = decode_into(payloads, budget, out); !decoded) return std::unexpected(decoded.error());
-  return std::move(out.frames);
+  StreamState state;
+  state.payloads.assign(payloads.begin(), payloads.end());
+  state.out.keep = true;
+  state.out.budget = budget;
+  if (auto opened = state.start(); !opened) return std::unexpected(std::move(opened.error()));
+  for (;;) {
+    auto stepped = state.step();
+    if (!stepped) return std::unexpected(std::move(stepped.error()));
+    if (!*stepped) return std::move(state.out.frames);
+  }
 }
 
 std::expected<std::uint32_t, std::string> decode_av1_each(std::span<const std::string_view> payloads,
                                                           const FrameSink& sink, DecodeBudget budget) {
-  Collected out;
-  out.sink = &sink;
-  if (auto decoded = decode_into(payloads, budget, out); !decoded) return std::unexpected(decoded.error());
-  return out.count;
+  auto stream = Av1FrameStream::open({payloads.begin(), payloads.end()}, budget);
+  if (!stream) return std::unexpected(std::move(stream.error()));
+  for (;;) {
+    auto frame = stream->next();
+    if (!frame) return std::unexpected(std::move(frame.error()));
+    if (!*frame) return stream->given();
+    if (auto taken = sink(**frame); !taken) return std::unexpected(std::move(taken.error()));
+  }
 }
 
 namespace {
@@ -236,11 +313,10 @@ std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1
   return decode_av1_frames(clip.frames, *budget);
 }
 
-std::expected<std::uint32_t, std::string> decode_clip_each(const Tva1Clip& clip, const FrameSink& sink,
-                                                           DecodeBudget limits) {
+std::expected<Av1FrameStream, std::string> open_clip_stream(const Tva1Clip& clip, DecodeBudget limits) {
   auto budget = clip_budget(clip, limits);
   if (!budget) return std::unexpected(std::move(budget.error()));
-  return decode_av1_each(clip.frames, sink, *budget);
+  return Av1FrameStream::open(clip.frames, *budget);
 }
 
 }  // namespace tavik::media

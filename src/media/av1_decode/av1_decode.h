@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,6 +69,39 @@ using FrameSink = std::function<std::expected<void, std::string>(const RgbaFrame
 std::expected<std::uint32_t, std::string> decode_av1_each(std::span<const std::string_view> payloads,
                                                           const FrameSink& sink, DecodeBudget budget = {});
 
+// The same decode one frame at a time, for a player that asks for the
+// frame it shows next: each call to next() decodes on until a picture comes
+// out and converts it into one reused buffer (valid until the next call).
+// The payloads are views the caller keeps alive. The budget counts one pass
+// through the payloads; rewind() starts them over with a fresh decoder.
+// Move-only; one thread at a time.
+class Av1FrameStream {
+ public:
+  static std::expected<Av1FrameStream, std::string> open(std::vector<std::string_view> payloads,
+                                                         DecodeBudget budget = {});
+  Av1FrameStream(Av1FrameStream&&) noexcept;
+  Av1FrameStream& operator=(Av1FrameStream&&) noexcept;
+  ~Av1FrameStream();
+
+  // The next frame in output order, none once the payloads are spent, or the
+  // error texts above (the stream gives nothing more after one, until it is
+  // rewound).
+  std::expected<const RgbaFrame*, std::string> next();
+  // The same, the frame converted straight into `out` (resized to its
+  // bytes, its old bytes not kept) with its size in `width` and `height`:
+  // true when a frame came, false once the payloads are spent.
+  std::expected<bool, std::string> next_into(std::string& out, std::uint32_t& width, std::uint32_t& height);
+  // Back to the first payload, with the decoder opened anew.
+  std::expected<void, std::string> rewind();
+  // Frames given since the start or the last rewind.
+  std::uint32_t given() const;
+
+ private:
+  struct State;
+  explicit Av1FrameStream(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
 // The clip's frames under `limits` (its announced bytes are the clip's):
 // refused before the decoder opens when the container's picture passes the
 // largest one, it holds more records than the most frames or it announces
@@ -75,8 +109,7 @@ std::expected<std::uint32_t, std::string> decode_av1_each(std::span<const std::s
 std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip,
                                                                       DecodeBudget limits = {});
 
-// The same checks, then the clip's frames to `sink` (decode_av1_each).
-std::expected<std::uint32_t, std::string> decode_clip_each(const Tva1Clip& clip, const FrameSink& sink,
-                                                           DecodeBudget limits = {});
+// The same checks, then the clip's frames one at a time (Av1FrameStream).
+std::expected<Av1FrameStream, std::string> open_clip_stream(const Tva1Clip& clip, DecodeBudget limits = {});
 
 }  // namespace tavik::media

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -28,7 +27,6 @@
 namespace tavik::chat_view::av1_fallback_video {
 namespace {
 
-namespace fs = std::filesystem;
 using veltra::testing::FakeScript;
 using veltra::testing::TestDom;
 
@@ -85,7 +83,7 @@ std::string long_clip(std::uint32_t count) {
 }
 
 // The fixture's first record, then one the decoder refuses: the first frame
-// is written before the decode fails.
+// plays before the decode fails.
 std::string clip_broken_after_first() {
   std::string out = long_clip(1);
   out[17] = 2;
@@ -110,13 +108,10 @@ struct Script {
   int downloads = 0;
   int running = 0;  // downloads whose frames are alive
   std::vector<std::string> stored;
-  std::optional<media::ClipBlobWriteError> write_error;
-  fs::path folder;
-  int blobs = 0;
-  // Where the clip was written, and what to run on the main thread right
+  // Where each clip was opened, and what to run on the main thread right
   // after (before the task hears of the result).
-  std::vector<bool> written_on_main;
-  std::function<void()> after_write;
+  std::vector<bool> opened_on_main;
+  std::function<void()> after_open;
 };
 
 struct RunningGuard {
@@ -152,11 +147,6 @@ veltra::Element Host() {
 class ClipPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    script_.folder =
-        fs::path(::testing::TempDir()) /
-        ("clip-player-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(script_.folder);
-    fs::create_directories(script_.folder);
     Script* s = &script_;
     previous_ = set_clip_player_ports(ClipPlayerPorts{
         .download =
@@ -167,18 +157,17 @@ class ClipPlayerTest : public ::testing::Test {
           s->stored.push_back(std::move(url));
           co_return;
         },
-        .write_blobs = [s]() -> std::expected<media::ClipBlobWriter, media::ClipBlobWriteError> {
-          s->written_on_main.push_back(veltra::is_main_thread());
-          if (s->after_write) veltra::post_to_main(s->after_write);
-          if (s->write_error) return std::unexpected(*s->write_error);
-          return media::ClipBlobWriter::open(s->folder, fmt::format("{:x}", ++s->blobs + 0xa0));
-        },
+        .open =
+            [s](std::string bytes) {
+              s->opened_on_main.push_back(veltra::is_main_thread());
+              if (s->after_open) veltra::post_to_main(s->after_open);
+              return ClipPlayerPorts::standard().open(std::move(bytes));
+            },
     });
   }
   void TearDown() override {
     set_clip_player_ports(std::move(previous_));
     veltra::reset_all_global_signals();
-    fs::remove_all(script_.folder);
   }
 
   static std::string status(TestDom& dom, std::size_t player = 0) {
@@ -210,8 +199,14 @@ class ClipPlayerTest : public ::testing::Test {
     return nullptr;
   }
   static FakeScript* play_script(TestDom& dom) { return last_script(dom, "// The clip player's page side"); }
-  std::vector<fs::path> blob_files() const {
-    return {fs::directory_iterator(script_.folder), fs::directory_iterator()};
+  static std::size_t published() { return media::testing::published_clip_count(); }
+  // The clip name the play script was given.
+  static std::string clip_name(FakeScript* play) {
+    const std::string& source = play->source();
+    const auto call = source.rfind("playAv1Clip(veltra, ");
+    const auto first = source.find("\", \"", call);
+    const auto end = source.find('"', first + 4);
+    return source.substr(first + 4, end - first - 4);
   }
 
   Script script_;
@@ -266,35 +261,42 @@ TEST_F(ClipPlayerTest, FinalErrorsShowRetryInRedAndWaitForIt) {
   no_frames[17] = no_frames[18] = no_frames[19] = no_frames[20] = 0;
   struct Case {
     std::string bytes;
-    bool write_fails;
     std::string status;
+    bool plays_first = false;  // fails only as the page asks for a later frame
   } cases[] = {
-      {"garbage", false, "error: decode failed: not an TVA1 AV1 container (bad magic)"},
-      {no_frames, false, "error: decoded clip has no frames"},
-      {resized_clip(320, 240), false, "error: decoded frame size mismatch"},
-      {resized_clip(0, 48), false, "error: decoded frame size mismatch"},
+      {"garbage", "error: decode failed: not an TVA1 AV1 container (bad magic)"},
+      {no_frames, "error: decoded clip has no frames"},
+      {resized_clip(320, 240), "error: decoded frame size mismatch"},
+      {resized_clip(0, 48), "error: decoded frame size mismatch"},
       // 7 frames of 8192 × 8192: refused before a picture is decoded.
-      {read_fixture("huge_8192x8192.tva1"), false,
-       "error: decode failed: picture too large (8192\u00d78192)"},
-      {resized_clip(861, 48), false, "error: decode failed: picture too large (861\u00d748)"},
-      {long_clip(kMaxClipFrames + 1), false, "error: decode failed: clip too long (more than 1800 frames)"},
-      // The frame written before the failure goes with it.
-      {clip_broken_after_first(), false, "error: decode failed: dav1d_send_data failed (code -22)"},
-      {read_fixture("moving_64x48_420.tva1"), true, "error: bridge write failed: No space left on device"},
+      {read_fixture("huge_8192x8192.tva1"), "error: decode failed: picture too large (8192\u00d78192)"},
+      {resized_clip(861, 48), "error: decode failed: picture too large (861\u00d748)"},
+      {long_clip(kMaxClipFrames + 1), "error: decode failed: clip too long (more than 1800 frames)"},
+      // The first frame plays; the second fails when the page asks for it,
+      // and the page stops.
+      {clip_broken_after_first(), "error: decode failed: dav1d_send_data failed (code -22)", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     script_.downloads = 0;
     script_.answers = {gives(c.bytes)};
-    script_.write_error.reset();
-    if (c.write_fails)
-      script_.write_error =
-          media::ClipBlobWriteError{media::ClipBlobWriteError::Kind::WriteFailed, "No space left on device"};
     TestDom dom(Host);
+    if (c.plays_first) {
+      EXPECT_EQ(status(dom), "playing");
+      FakeScript* play = play_script(dom);
+      ASSERT_TRUE(play);
+      auto clip = media::published_clip_frames(clip_name(play));
+      ASSERT_TRUE(clip);
+      std::string frame;
+      EXPECT_EQ(clip->frame(0, frame), true);
+      EXPECT_FALSE(clip->frame(1, frame).has_value());
+      play->page_send("stopped");
+      dom.settle();
+    }
     EXPECT_EQ(status(dom), c.status);
     EXPECT_EQ(footer(dom), c.status + "Retry");
     EXPECT_EQ(dom.clock().pending_timers(), 0u);
-    EXPECT_TRUE(blob_files().empty());
+    EXPECT_EQ(published(), 0u);
     dom.advance(120000);
     EXPECT_EQ(script_.downloads, 1);
     script_.answers = {fails("fetch failed: offline")};
@@ -304,7 +306,7 @@ TEST_F(ClipPlayerTest, FinalErrorsShowRetryInRedAndWaitForIt) {
   }
 }
 
-TEST_F(ClipPlayerTest, PlaysAtTheClipsSizeThenDeletesTheBlobsWhenThePageStops) {
+TEST_F(ClipPlayerTest, PlaysAtTheClipsSizeThenWithdrawsTheClipWhenThePageStops) {
   script_.answers.push_back(gives(read_fixture("moving_64x48_420.tva1"), 1000, "downloading 40%"));
   TestDom dom(Host);
   EXPECT_EQ(status(dom), "downloading 40%");
@@ -318,18 +320,26 @@ TEST_F(ClipPlayerTest, PlaysAtTheClipsSizeThenDeletesTheBlobsWhenThePageStops) {
 
   FakeScript* play = play_script(dom);
   ASSERT_TRUE(play);
-  // The header and one blob per frame, decoded and written off the main thread.
-  EXPECT_EQ(script_.written_on_main, std::vector<bool>{false});
-  const std::string name = "a1";
-  EXPECT_EQ(blob_files().size(), 11u);
-  EXPECT_EQ(fs::file_size(script_.folder / name), 20u);
-  EXPECT_EQ(fs::file_size(script_.folder / media::clip_frame_blob_name(name, 9)), 64u * 48 * 4);
-  EXPECT_THAT(play->source(),
-              ::testing::EndsWith(fmt::format("return await playAv1Clip(veltra, \"{}\", \"{}\");",
-                                              canvas_ids(dom)[0], name)));
+  // Opened off the main thread, published under the name the script reads;
+  // its ten frames, then none, and the first again.
+  EXPECT_EQ(script_.opened_on_main, std::vector<bool>{false});
+  const std::string name = clip_name(play);
+  EXPECT_THAT(play->source(), ::testing::EndsWith(fmt::format(
+                                  "return await playAv1Clip(veltra, \"{}\", \"{}\", 64, 48, 30, 1);",
+                                  canvas_ids(dom)[0], name)));
+  auto clip = media::published_clip_frames(name);
+  ASSERT_TRUE(clip);
+  std::string frame, first;
+  ASSERT_EQ(clip->frame(0, first), true);
+  for (std::uint32_t i = 1; i < 10; ++i) ASSERT_EQ(clip->frame(i, frame), true) << i;
+  EXPECT_EQ(frame.size(), 64u * 48 * 4);
+  EXPECT_EQ(clip->frame(10, frame), false);
+  ASSERT_EQ(clip->frame(0, frame), true);
+  EXPECT_EQ(frame, first);
+
   play->page_send("stopped");
   dom.settle();
-  EXPECT_TRUE(blob_files().empty());
+  EXPECT_FALSE(media::published_clip_frames(name));
   EXPECT_EQ(status(dom), "playing");
 }
 
@@ -340,27 +350,27 @@ TEST_F(ClipPlayerTest, ACachedClipIsNotStoredAgain) {
   EXPECT_TRUE(script_.stored.empty());
 }
 
-TEST_F(ClipPlayerTest, UnmountingDeletesTheBlobsAndEndsARunningDownload) {
+TEST_F(ClipPlayerTest, UnmountingWithdrawsTheClipAndEndsARunningDownload) {
   script_.answers.push_back(gives(read_fixture("moving_64x48_420.tva1")));
   {
     TestDom dom(Host);
     EXPECT_EQ(status(dom), "playing");
-    EXPECT_EQ(blob_files().size(), 11u);
+    EXPECT_EQ(published(), 1u);
     SHOWN.set(false);
     dom.settle();
-    EXPECT_TRUE(blob_files().empty());
+    EXPECT_EQ(published(), 0u);
   }
-  // The player goes while the pool writes: the files it wrote go too.
+  // The player goes while the pool opens the clip: it is never published.
   SHOWN.set(true);
   script_.answers.push_back(gives(read_fixture("moving_64x48_420.tva1")));
-  script_.after_write = [] { SHOWN.set(false); };
+  script_.after_open = [] { SHOWN.set(false); };
   {
     TestDom dom(Host);
     EXPECT_EQ(status(dom), "gone");
-    EXPECT_EQ(script_.blobs, 2);
-    EXPECT_TRUE(blob_files().empty());
+    EXPECT_EQ(script_.opened_on_main.size(), 2u);
+    EXPECT_EQ(published(), 0u);
   }
-  script_.after_write = nullptr;
+  script_.after_open = nullptr;
   SHOWN.set(true);
   script_.answers.push_back(gives("x", 60000));
   TestDom dom(Host);
@@ -370,8 +380,8 @@ TEST_F(ClipPlayerTest, UnmountingDeletesTheBlobsAndEndsARunningDownload) {
   EXPECT_EQ(script_.running, 0);
 }
 
-// Five players started: the first one's frames make room for the fifth's. It
-// shows the clip's poster, its blobs gone; played again it takes the place of
+// Five players started: the first one makes room for the fifth. It shows
+// the clip's poster, its clip withdrawn; played again it takes the place of
 // the next oldest.
 TEST_F(ClipPlayerTest, TheOldestPlayerGoesBackToItsPosterWhenAFifthStarts) {
   for (int i = 0; i < 6; ++i) script_.answers.push_back(gives(read_fixture("moving_64x48_420.tva1")));
@@ -386,14 +396,14 @@ TEST_F(ClipPlayerTest, TheOldestPlayerGoesBackToItsPosterWhenAFifthStarts) {
   EXPECT_TRUE(poster_first());
   EXPECT_EQ(dom.find_all_by_attribute("data-av1-player", "1").size(), kMaxHeldClips);
   for (std::size_t i = 0; i < kMaxHeldClips; ++i) EXPECT_EQ(status(dom, i), "playing");
-  // One header and ten frames for each player still playing.
-  EXPECT_EQ(blob_files().size(), 11 * kMaxHeldClips);
+  // A clip for each player still playing.
+  EXPECT_EQ(published(), kMaxHeldClips);
   EXPECT_EQ(testing::clip_frame_budget().held().size(), kMaxHeldClips);
 
   dom.click(*dom.find_by_attribute("data-clip-poster", "1"));
   EXPECT_EQ(posters(), 1u);
   EXPECT_EQ(script_.downloads, 6);
-  EXPECT_EQ(blob_files().size(), 11 * kMaxHeldClips);
+  EXPECT_EQ(published(), kMaxHeldClips);
   // The first player plays again in its place; the second is the poster now.
   EXPECT_FALSE(poster_first());
   EXPECT_EQ(status(dom, 0), "playing");

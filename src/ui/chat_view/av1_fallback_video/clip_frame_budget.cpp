@@ -58,7 +58,7 @@ Holds& holds() {
 ClipFrameHold::ClipFrameHold(std::uint64_t bytes, std::function<void()> on_drop) {
   Holds& all = holds();
   id_ = ++all.next_id;
-  const std::vector<std::uint64_t> dropped = all.budget.start(id_, std::min(bytes, kMaxClipRgbaBytes));
+  const std::vector<std::uint64_t> dropped = all.budget.start(id_, std::min(bytes, kMaxClipHeldBytes));
   all.on_drop.emplace(id_, std::move(on_drop));
   // Taken out first: a callback may end other holds, this one's included.
   std::vector<std::function<void()>> calls;

@@ -1,12 +1,12 @@
 #pragma once
-// The decoded frames of all clip players together. A playing clip's frames
-// lie in the runtime folder (memory on most systems) and the page reads them
-// as it paints, so each player costs up to a clip's worth of both: at most
-// kMaxHeldClips players hold frames at once, together within
-// kHeldClipBytes. A clip that starts counts what its header announces (at
-// most what one clip may hold, kMaxClipRgbaBytes) until its decode says what
-// it holds, and the players that started first give their frames up to make
-// room: they go back to their poster. Main thread only.
+// What all clip players hold together. A playing clip holds its bytes and a
+// decoder with its pictures (clip_frames.h) and decodes a frame each time the
+// page paints one, so each player costs memory and a share of a core: at
+// most kMaxHeldClips players play at once, together within kHeldClipBytes.
+// A clip that starts counts what its header announces (at most
+// kMaxClipHeldBytes) until it is opened and says what it holds, and the
+// players that started first give their place up to make room: they go back
+// to their poster. Main thread only.
 
 #include <cstddef>
 #include <cstdint>

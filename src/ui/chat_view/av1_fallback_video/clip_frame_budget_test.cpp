@@ -96,7 +96,7 @@ TEST(ClipFrameHold, AStartingPlayerDropsTheOldestAndTheBoundHolds) {
   // A header announcing gigabytes counts what one clip may hold at most.
   players.push_back(std::make_unique<ClipFrameHold>(4096 * kMiB, [&dropped] { dropped.push_back(6); }));
   EXPECT_EQ(dropped, (std::vector<int>{0, 1, 2, 3}));
-  EXPECT_EQ(testing::clip_frame_budget().held_bytes(), 2 * 24 * kMiB + kMaxClipRgbaBytes);
+  EXPECT_EQ(testing::clip_frame_budget().held_bytes(), 2 * 24 * kMiB + kMaxClipHeldBytes);
   players.clear();
   EXPECT_EQ(testing::clip_frame_budget().held_bytes(), 0u);
   EXPECT_TRUE(testing::clip_frame_budget().held().empty());

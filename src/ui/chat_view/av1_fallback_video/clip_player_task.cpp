@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <utility>
-#include <vector>
 
-#include "src/media/tva1_container.h"
+#include "src/models/client_nonce.h"
 #include "src/models/script_literal.h"
 #include "src/ui/chat_view/av1_fallback_video/clip_frame_budget.h"
 #include "veltra/blocking.h"
@@ -46,64 +44,20 @@ veltra::Task<void> wait_before_retry(std::int64_t wait_ms) {
   if (left > 0) co_await veltra::sleep(left);
 }
 
-// The clip's blob files for as long as it lives: it may die on the pool,
-// when the task that asked for it is gone before the result arrives.
-class OwnedClipBlobs {
+// The clip under its name for the page, for as long as the task lives.
+class PublishedClip {
  public:
-  explicit OwnedClipBlobs(media::ClipBlobFiles files) : files_(std::move(files)) {}
-  OwnedClipBlobs(OwnedClipBlobs&& other) noexcept : files_(std::exchange(other.files_, std::nullopt)) {}
-  OwnedClipBlobs& operator=(OwnedClipBlobs&&) = delete;
-  ~OwnedClipBlobs() {
-    if (files_) media::delete_clip_blobs(*files_);
+  PublishedClip(std::string name, std::shared_ptr<media::ClipFrameSource> source) : name_(std::move(name)) {
+    media::publish_clip_frames(name_, std::move(source));
   }
-  const media::ClipBlobFiles& files() const { return *files_; }
+  PublishedClip(const PublishedClip&) = delete;
+  PublishedClip& operator=(const PublishedClip&) = delete;
+  ~PublishedClip() { media::withdraw_clip_frames(name_); }
+  const std::string& name() const { return name_; }
 
  private:
-  std::optional<media::ClipBlobFiles> files_;
+  std::string name_;
 };
-
-struct PreparedClip {
-  ClipSize size;
-  OwnedClipBlobs blobs;
-};
-
-// Parses, decodes and writes the clip (on the pool), each frame written as
-// it is decoded so that only one is held at a time, or gives the error the
-// status shows.
-std::expected<PreparedClip, std::string> prepare_clip(
-    std::string bytes, const decltype(ClipPlayerPorts::write_blobs)& write_blobs) {
-  auto clip = media::parse_tva1(bytes);
-  if (!clip) return std::unexpected(fmt::format("decode failed: {}", clip.error()));
-  auto writer = write_blobs();
-  if (!writer) return std::unexpected(writer.error().status_text());
-  const std::uint64_t expected = std::uint64_t{clip->width} * clip->height * 4;
-  bool mismatch = false;
-  std::optional<media::ClipBlobWriteError> write_failed;
-  auto decoded = media::decode_clip_each(
-      *clip,
-      [&](const media::RgbaFrame& frame) -> std::expected<void, std::string> {
-        if (expected == 0 || frame.pixels.size() != expected) {
-          mismatch = true;
-          return std::unexpected("decoded frame size mismatch");
-        }
-        if (auto added = writer->add(frame); !added) {
-          write_failed = std::move(added.error());
-          return std::unexpected("write failed");
-        }
-        return {};
-      },
-      kClipPlayerLimits);
-  if (write_failed) return std::unexpected(write_failed->status_text());
-  if (mismatch) return std::unexpected("decoded frame size mismatch");
-  if (!decoded) return std::unexpected(fmt::format("decode failed: {}", decoded.error()));
-  if (*decoded == 0) return std::unexpected("decoded clip has no frames");
-  const ClipSize size{clip->width, clip->height};
-  const media::ClipBlobHeader header{clip->width, clip->height, clip->fps_num, clip->fps_den};
-  std::string().swap(bytes);  // the downloaded file is no longer needed
-  auto written = writer->finish(header);
-  if (!written) return std::unexpected(written.error().status_text());
-  return PreparedClip{size, OwnedClipBlobs(std::move(*written))};
-}
 
 }  // namespace
 
@@ -117,7 +71,8 @@ ClipPlayerPorts ClipPlayerPorts::standard() {
           [](std::string url, std::string bytes) {
             return resumable_download::store_media_bytes(std::move(url), std::move(bytes));
           },
-      .write_blobs = [] { return media::open_clip_blobs(); },
+      .open =
+          [](std::string bytes) { return media::ClipFrameSource::open(std::move(bytes), kClipPlayerLimits); },
   };
 }
 
@@ -131,9 +86,11 @@ std::uint32_t next_backoff(std::uint32_t backoff_seconds) {
 
 std::string resume_wait_script() { return std::string(kResumeWaitScript); }
 
-std::string clip_play_script(std::string_view canvas_id, std::string_view blob_name) {
-  return fmt::format("{}\nreturn await playAv1Clip(veltra, {}, {});", kClipPlayScript,
-                     models::script_string(canvas_id), models::script_string(blob_name));
+std::string clip_play_script(std::string_view canvas_id, std::string_view clip_name,
+                             const media::ClipFrameSource& clip) {
+  return fmt::format("{}\nreturn await playAv1Clip(veltra, {}, {}, {}, {}, {}, {});", kClipPlayScript,
+                     models::script_string(canvas_id), models::script_string(clip_name), clip.width(),
+                     clip.height(), clip.fps_num(), clip.fps_den());
 }
 
 veltra::Task<void> av1_clip_player_task(std::string url, std::string canvas_id, ClipPlayerSignals signals,
@@ -157,26 +114,27 @@ veltra::Task<void> av1_clip_player_task(std::string url, std::string canvas_id, 
     signals.status.set("loading");
   }
 
-  // The frames about to be written count from here until the task ends.
-  ClipFrameHold hold(media::tva1_announced_rgba_bytes(bytes), std::move(on_dropped));
+  // The clip counts in the program's budget from here until the task ends.
+  ClipFrameHold hold(media::ClipFrameSource::announced_held_bytes(bytes), std::move(on_dropped));
   // The pool owns what it uses: it runs on when this task is cancelled.
-  auto prepared = co_await veltra::blocking([bytes = std::move(bytes), write = used.write_blobs]() mutable {
-    return prepare_clip(std::move(bytes), write);
-  });
-  if (!prepared) {
-    signals.status.set(fmt::format("error: {}", prepared.error()));
+  auto opened = co_await veltra::blocking(
+      [bytes = std::move(bytes), open = used.open]() mutable { return open(std::move(bytes)); });
+  if (!opened) {
+    signals.status.set(fmt::format("error: {}", opened.error()));
     co_return;
   }
-  hold.settle(std::uint64_t{prepared->blobs.files().frame_count} * prepared->size.width *
-              prepared->size.height * 4);
-  signals.size.set(prepared->size);
+  std::shared_ptr<media::ClipFrameSource> clip = std::move(*opened);
+  hold.settle(clip->held_bytes());
+  signals.size.set(ClipSize{clip->width(), clip->height()});
   signals.status.set("playing");
 
+  const PublishedClip published(models::new_client_nonce(), clip);
   if (veltra::DocumentInstallation::current()) {
     std::shared_ptr<veltra::ScriptEvaluator> script =
-        veltra::evaluate(clip_play_script(canvas_id, prepared->blobs.files().name));
+        veltra::evaluate(clip_play_script(canvas_id, published.name(), *clip));
     (void)co_await script->recv();
   }
+  if (auto failure = clip->failure()) signals.status.set(fmt::format("error: {}", *failure));
 }
 
 }  // namespace tavik::chat_view::av1_fallback_video

@@ -71,19 +71,20 @@ struct PlayedMediaProps {
   bool operator==(const PlayedMediaProps&) const = default;
 };
 
-// A video or audio element keeps the address it was first drawn with: the
-// local copy when there was one, else the network address (the copy is
-// asked for then). A copy that lands while it shows is bound only when the
-// row is drawn anew: a new source would start a playing element over. The
-// copy is held while the element shows.
+// A played video or audio element plays from the local copy, so that the
+// file is fetched once: while the copy is under way the element has no
+// source yet and waits for it; when none can be made it plays the network
+// address. It keeps the address it was first given: a new source would
+// start a playing element over. The copy is held while the element shows.
 struct Bound {
   std::string url;
   std::string src;
 };
 
-const std::string& bound_src(Bound& bound, const std::string& url) {
-  if (bound.src.empty() || bound.url != url) bound = {url, media_cache::media_cached_src(url)};
-  return bound.src;
+veltra::html::Attr bound_src(Bound& bound, const std::string& url) {
+  if (bound.src.empty() || bound.url != url) bound = {url, media_cache::played_media_src(url)};
+  if (bound.src.empty()) return veltra::html::Attr::nothing();
+  return veltra::html::src(bound.src);
 }
 
 //
@@ -99,7 +100,7 @@ veltra::Element PlayedMedia(const PlayedMediaProps& p) {
   media_cache::use_media_copy_hold(shown ? p.url : std::string());
   Bound& bound = veltra::use_hook([] { return Bound{}; });
   if (!shown) return av1_fallback_video::clip_poster(p.key, p.name, [played] { played.set(true); });
-  return video({key(p.key), attr("data-attachment", "video"), src(bound_src(bound, p.url)),
+  return video({key(p.key), attr("data-attachment", "video"), bound_src(bound, p.url),
                 bool_attr("controls", true), bool_attr("autoplay", true), attr("preload", "metadata"),
                 style(kVideo)});
 }
@@ -151,7 +152,7 @@ veltra::Element AudioPlayer(const AudioPlayerProps& p) {
                 on_click([played] { played.set(true); })},
                span({style(kAudioPosterMark)}, "\u25B6"), span({style(kAudioPosterTrack)}));
   }
-  return audio({key(p.key), std::move(kind), src(p.cached ? bound_src(bound, p.url) : p.url),
+  return audio({key(p.key), std::move(kind), p.cached ? bound_src(bound, p.url) : src(p.url),
                 bool_attr("controls", true), bool_attr("autoplay", true), attr("preload", "auto"),
                 style(kAudio)});
 }

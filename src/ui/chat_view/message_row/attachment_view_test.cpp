@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <tuple>
 
 #include "src/ui/chat_view/av1_fallback_video/clip_player_task.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
+#include "src/ui/state/media_cache/cache_media_blob.h"
 #include "src/ui/state/media_cache/media_cache.h"
 #include "src/ui/state/media_cache/media_copy_holds.h"
 #include "veltra/testing/test_dom.h"
@@ -111,7 +113,7 @@ TEST_F(AttachmentViewTest, AnAv1ClipIsAPosterThenPlaysInTheCanvasPlayerUnlessCom
         co_return std::unexpected("fetch failed: offline");
       },
       .store = {},
-      .write_blobs = {},
+      .open = {},
   });
   {
     TestDom dom(Host, Shown{false, 2, {"https://m.test/c.tva1", "video/av1", "c.tva1", "1 KB"}});
@@ -150,32 +152,51 @@ TEST_F(AttachmentViewTest, AClipIsAPosterUntilItIsPlayed) {
   const auto shown = dom.find_by_key("att-vid-0");
   ASSERT_TRUE(shown);
   EXPECT_EQ(dom.attribute(*shown, "data-clip-poster"), std::nullopt);
-  EXPECT_EQ(dom.attribute(*shown, "src"), url);
+  EXPECT_EQ(dom.attribute(*shown, "src"), std::nullopt) << "it waits for the copy";
   EXPECT_EQ(dom.attribute(*shown, "autoplay"), "true");
   EXPECT_EQ(dom.attribute(*shown, "preload"), "metadata");
   EXPECT_FALSE(file_viewer::FILE_VIEWER_REQUEST.peek()) << "playing is not opening";
 }
 
-// A video or audio element that shows keeps its source when the copy lands
-// (a new source would start it over); a row drawn anew binds the copy.
-TEST_F(AttachmentViewTest, APlayingVideoOrAudioKeepsItsSourceWhenTheCopyLands) {
+// A played video or audio is fetched once: the page's copy is what it plays
+// from. The element waits without a source while the copy is under way and
+// binds it when it lands; when the page makes none, the element plays the
+// network address. Fetches count the copy scripts started and a network
+// address bound. The element keeps its source when the row draws again.
+TEST_F(AttachmentViewTest, APlayedVideoOrAudioIsFetchedOnceAsTheCopyItPlaysFrom) {
+  enum class Page { Copies, AnswersEmpty, Drops };
   for (const auto& [mime, name, key] :
        {std::tuple{"video/mp4", "v.mp4", "att-vid-0"}, std::tuple{"audio/mp4", "a.m4a", "att-aud-0"}}) {
-    SCOPED_TRACE(name);
-    const std::string url = std::string("https://m.test/") + name;
-    const Shown shown{false, 0, {url, mime, name, "200 MB"}};
-    const auto play = [&](TestDom& dom) { dom.click(*dom.find_by_key(key)); };
-    TestDom dom(Host, shown);
-    ASSERT_TRUE(dom.find_by_key(key));
-    play(dom);
-    EXPECT_EQ(dom.attribute(*dom.find_by_key(key), "src"), url);
-    media_cache::MEDIA_BLOB_URLS.with_mut([&](media_cache::MediaBlobUrls& all) { all[url] = "blob:copy"; });
-    media_cache::note_media_cached(url);
-    dom.settle();
-    EXPECT_EQ(dom.attribute(*dom.find_by_key(key), "src"), url) << "playback goes on from the network";
-    TestDom again(Host, shown);
-    play(again);
-    EXPECT_EQ(again.attribute(*again.find_by_key(key), "src"), "blob:copy");
+    for (const Page page : {Page::Copies, Page::AnswersEmpty, Page::Drops}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(static_cast<int>(page)));
+      const std::string url = std::string("https://m.test/") + std::to_string(static_cast<int>(page)) + name;
+      const std::optional<std::string> script = media_cache::cache_media_blob_script(url);
+      ASSERT_TRUE(script);
+      TestDom dom(Host, Shown{false, 0, {url, mime, name, "200 MB"}});
+      auto copies = [&dom, &script] {
+        std::size_t n = 0;
+        for (const auto& s : dom.document().scripts()) n += s->source() == *script;
+        return n;
+      };
+      auto src = [&dom, key] { return dom.attribute(*dom.find_by_key(key), "src"); };
+      dom.click(*dom.find_by_key(key));
+      EXPECT_EQ(copies(), 1u);
+      EXPECT_EQ(src(), std::nullopt);
+      auto& copy = *dom.document().scripts().back();
+      if (page == Page::Copies) copy.page_send("blob:copy");
+      if (page == Page::AnswersEmpty) copy.page_send("");
+      if (page == Page::Drops) copy.page_drop();
+      dom.settle();
+      const std::string want = page == Page::Copies ? "blob:copy" : url;
+      EXPECT_EQ(src(), want);
+      EXPECT_EQ(copies() + (want == url ? 1 : 0), page == Page::Copies ? 1u : 2u);
+      // Another copy landing later does not start the element over.
+      media_cache::MEDIA_BLOB_URLS.with_mut(
+          [&](media_cache::MediaBlobUrls& all) { all[url] = "blob:later"; });
+      media_cache::note_media_cached(url);
+      dom.settle();
+      EXPECT_EQ(src(), want);
+    }
   }
 }
 

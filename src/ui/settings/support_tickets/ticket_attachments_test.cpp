@@ -408,7 +408,7 @@ class TicketAttachmentViewsTest : public ::testing::Test {
           co_return std::unexpected("fetch failed: offline");
         },
         .store = {},
-        .write_blobs = {},
+        .open = {},
     });
   }
   void TearDown() override {

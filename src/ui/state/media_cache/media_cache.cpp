@@ -63,4 +63,10 @@ std::string media_cached_src(std::string_view url) {
   return cached_media_url(url);
 }
 
+std::string played_media_src(std::string_view url) {
+  std::string src = media_cached_src(url);
+  if (src == url && wait_for_media_copy(url)) return {};
+  return src;
+}
+
 }  // namespace tavik::media_cache

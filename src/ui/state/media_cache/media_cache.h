@@ -52,4 +52,11 @@ std::string cached_media_url(std::string_view url);
 // and gives cached_media_url(url). Called from render functions.
 std::string media_cached_src(std::string_view url);
 
+// What a played video or audio element binds, so that its file is fetched
+// once, as the copy it then plays from: the local copy when there is one;
+// empty text while the copy is under way (the element waits for it); `url`
+// itself when none could be made (the attempt ended without one, or it is
+// not tried again yet). Asks for the copy as media_cached_src does.
+std::string played_media_src(std::string_view url);
+
 }  // namespace tavik::media_cache

@@ -1,6 +1,7 @@
 #include "src/ui/state/media_cache/media_cache_warm.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,10 @@ struct WarmState {
   // URL -> monotonic ms of its last attempt: a changed wall clock neither
   // blocks nor hastens a retry.
   std::map<std::string, std::int64_t, std::less<>> last_attempt_ms;
+  // URL -> its attempts the page has not answered yet.
+  std::map<std::string, std::size_t, std::less<>> under_way;
+  // The URLs under way that a view waits for.
+  std::set<std::string, std::less<>> awaited;
   std::size_t attempts = 0;
 };
 
@@ -36,15 +41,30 @@ bool is_page_address(std::string_view url) { return url.starts_with("blob:") || 
 // map, is left as it is.
 class Unanswered {
  public:
-  Unanswered(std::string url, std::int64_t started) : url_(std::move(url)), started_(started) {}
+  Unanswered(std::string url, std::int64_t started) : url_(std::move(url)), started_(started) {
+    ++MEDIA_LAST_ATTEMPT_MS->under_way[url_];
+  }
   Unanswered(Unanswered&& other) noexcept
-      : url_(std::exchange(other.url_, std::string())), started_(other.started_) {}
+      : url_(std::exchange(other.url_, std::string())),
+        started_(other.started_),
+        answered_(other.answered_) {}
   Unanswered(const Unanswered&) = delete;
   Unanswered& operator=(const Unanswered&) = delete;
   Unanswered& operator=(Unanswered&&) = delete;
   ~Unanswered() {
     if (url_.empty()) return;
     WarmState& state = *MEDIA_LAST_ATTEMPT_MS;
+    bool awaited = false;
+    if (auto way = state.under_way.find(url_); way != state.under_way.end() && --way->second == 0) {
+      state.under_way.erase(way);
+      awaited = state.awaited.erase(url_) != 0;
+    }
+    if (answered_) {
+      // Answered without a copy: the views waiting for it bind the network
+      // URL instead.
+      if (awaited && !held_media_copy(url_)) note_media_cached(url_);
+      return;
+    }
     auto last = state.last_attempt_ms.find(url_);
     if (last == state.last_attempt_ms.end() || last->second != started_) return;
     state.last_attempt_ms.erase(last);
@@ -54,11 +74,12 @@ class Unanswered {
   const std::string& url() const { return url_; }
   // The page answered (whatever it said), or the task failed on its own:
   // the attempt counts.
-  void settle() { url_.clear(); }
+  void settle() { answered_ = true; }
 
  private:
   std::string url_;
   std::int64_t started_;
+  bool answered_ = false;
 };
 
 veltra::Task<void> attempt(Unanswered unanswered) {
@@ -90,6 +111,13 @@ void ensure_media_cached(std::string_view url) {
     veltra::spawn(attempt(Unanswered(std::string(url), now)));
   else
     veltra::spawn_detached(attempt(Unanswered(std::string(url), now)));
+}
+
+bool wait_for_media_copy(std::string_view url) {
+  WarmState& state = *MEDIA_LAST_ATTEMPT_MS;
+  if (!state.under_way.contains(url)) return false;
+  state.awaited.emplace(url);
+  return true;
 }
 
 void forget_media_attempt(std::string_view url) {

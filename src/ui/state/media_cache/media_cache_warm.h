@@ -27,6 +27,12 @@ inline constexpr std::int64_t kMediaRefetchCooldownMs = 60'000;
 // reported.
 void ensure_media_cached(std::string_view url);
 
+// Whether an attempt to cache `url` has started and the page has not
+// answered it yet; if so, the caller's view waits for it: when the last
+// attempt under way ends without a copy, the URL's generation is raised, so
+// that the view renders again (a copy raises it anyway).
+bool wait_for_media_copy(std::string_view url);
+
 // Forgets `url`'s last attempt (its copy was let go on purpose, not lost):
 // the next view that shows it asks for a copy at once.
 void forget_media_attempt(std::string_view url);
