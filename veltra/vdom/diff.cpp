@@ -1,7 +1,7 @@
-// Creating, diffing and removing mounted nodes. Every mutation goes through
-// out_; element ids are freed only together with the mutation that removes
-// their node from the page, so an id reused later in the same batch is never
-// still in use there.
+// Creating and diffing mounted nodes. Every mutation goes through out_;
+// element ids are freed only together with the mutation that removes their
+// node from the page (unmount.cpp), so an id reused later in the same batch is
+// never still in use there.
 
 #include <algorithm>
 #include <bit>
@@ -16,13 +16,6 @@ namespace veltra::detail {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-bool has_inner_html(const VNode& n) {
-  for (const Attribute& a : n.attrs) {
-    if (a.kind == AttrKind::InnerHtml) return true;
-  }
-  return false;
-}
 
 bool same_slot(const Attribute& a, const Attribute& b) {
   return a.name == b.name && a.ns == b.ns && a.kind == b.kind;
@@ -555,128 +548,6 @@ void DomCore::append_created(std::vector<VNode>& next, ElementId parent, Scope* 
   std::vector<ElementId> ids;
   for (VNode& c : next) create(c, parent, owner, ids);
   out_->append_children(parent, ids);
-}
-
-// One emptying of the element instead of a removal per child: the page drops
-// the whole list at once, as it does for a list cleared by hand.
-void DomCore::clear_children(std::vector<VNode>& old, ElementId parent) {
-  out_->set_inner_html(parent, "");
-  for (VNode& c : old) unmount(c);
-}
-
-void DomCore::remove(VNode& n) {
-  const VNode* top = &n;
-  while (top->kind == NodeKind::Component) top = &top->component->scope->root;
-  if (top->kind != NodeKind::Fragment) {
-    // One root: no list to gather (a list row is usually an element, or a
-    // component that renders one).
-    out_->remove(top->id);
-    unmount(n);
-    return;
-  }
-  std::vector<ElementId> roots;
-  roots_of(n, roots);
-  for (ElementId id : roots) out_->remove(id);
-  unmount(n);
-}
-
-// Ids are freed last node first: the free list hands them out again in
-// preorder, so a new subtree of the same shape gets one run of ids.
-void DomCore::unmount(VNode& n) {
-  switch (n.kind) {
-    case NodeKind::Placeholder:
-    case NodeKind::Text:
-      free_id(n.id);
-      return;
-    case NodeKind::Element:
-      if (!has_inner_html(n)) {
-        for (auto c = n.children.rbegin(); c != n.children.rend(); ++c) unmount(*c);
-      }
-      free_id(n.id);
-      return;
-    case NodeKind::Fragment:
-      for (auto c = n.children.rbegin(); c != n.children.rend(); ++c) unmount(*c);
-      return;
-    case NodeKind::Component:
-      if (Scope* scope = std::exchange(n.component->scope, nullptr)) drop_scope(*scope);
-      return;
-  }
-}
-
-void DomCore::roots_of(const VNode& n, std::vector<ElementId>& out) const {
-  switch (n.kind) {
-    case NodeKind::Placeholder:
-    case NodeKind::Text:
-    case NodeKind::Element:
-      out.push_back(n.id);
-      return;
-    case NodeKind::Fragment:
-      for (const VNode& c : n.children) roots_of(c, out);
-      return;
-    case NodeKind::Component:
-      roots_of(n.component->scope->root, out);
-      return;
-  }
-}
-
-ElementId DomCore::first_root(const VNode& n) const {
-  switch (n.kind) {
-    case NodeKind::Fragment:
-      return first_root(n.children.front());
-    case NodeKind::Component:
-      return first_root(n.component->scope->root);
-    default:
-      return n.id;
-  }
-}
-
-ElementId DomCore::last_root(const VNode& n) const {
-  switch (n.kind) {
-    case NodeKind::Fragment:
-      return last_root(n.children.back());
-    case NodeKind::Component:
-      return last_root(n.component->scope->root);
-    default:
-      return n.id;
-  }
-}
-
-void DomCore::write_attribute(ElementId id, const Attribute& a) {
-  switch (a.kind) {
-    case AttrKind::Attribute:
-      if (a.ns.empty()) {
-        out_->set_attribute(id, a.name, a.value);
-      } else {
-        out_->set_attribute_ns(id, a.name, a.ns, a.value);
-      }
-      return;
-    case AttrKind::Property:
-      out_->set_property(id, a.name, a.value);
-      return;
-    case AttrKind::BoolProperty:
-      out_->set_bool_property(id, a.name, a.value == "true");
-      return;
-    case AttrKind::InnerHtml:
-      out_->set_inner_html(id, a.value);
-      return;
-  }
-}
-
-void DomCore::clear_attribute(ElementId id, const Attribute& a) {
-  switch (a.kind) {
-    case AttrKind::Attribute:
-      out_->remove_attribute(id, a.name);
-      return;
-    case AttrKind::Property:
-      out_->set_property(id, a.name, "");
-      return;
-    case AttrKind::BoolProperty:
-      out_->set_bool_property(id, a.name, false);
-      return;
-    case AttrKind::InnerHtml:
-      out_->set_inner_html(id, "");
-      return;
-  }
 }
 
 }  // namespace veltra::detail

@@ -75,6 +75,9 @@ class DomCore {
   void replace(VNode& old, VNode& next, ElementId parent, Scope* owner);
   // Creates `next` and appends it to `parent`, whose child list it is whole.
   void append_created(std::vector<VNode>& next, ElementId parent, Scope* owner);
+  Scope& created_scope(VNode& n, Scope* owner, ElementId parent);
+
+  // unmount.cpp
   // Empties `parent`, whose whole child list `old` is, and unmounts `old`.
   void clear_children(std::vector<VNode>& old, ElementId parent);
   void remove(VNode& n);   // writes the removal of its DOM nodes, then unmounts
@@ -82,7 +85,9 @@ class DomCore {
   void roots_of(const VNode& n, std::vector<ElementId>& out) const;
   ElementId first_root(const VNode& n) const;
   ElementId last_root(const VNode& n) const;
-  Scope& created_scope(VNode& n, Scope* owner, ElementId parent);
+  static bool has_inner_html(const VNode& n);
+
+  // attribute_writes.cpp
   void write_attribute(ElementId id, const Attribute& a);
   void clear_attribute(ElementId id, const Attribute& a);
 

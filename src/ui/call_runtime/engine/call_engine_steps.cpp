@@ -15,14 +15,14 @@
 
 namespace tavik::call_engine {
 
-namespace {
-
-constexpr std::uint32_t kRelaySlots = 16;
-
 std::string text_of(const nlohmann::json& event, const char* field) {
   const auto it = event.find(field);
   return it != event.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
+
+namespace {
+
+constexpr std::uint32_t kRelaySlots = 16;
 
 // The seat's slot and mute flag of the account in the current call's roster.
 std::optional<std::uint32_t> roster_slot(const std::string& channel, const std::string& account) {

@@ -17,6 +17,10 @@ struct PeerContext {
   bool relay = false;
 };
 
+// The text of `field` of a peer's event; empty where it is missing or not a
+// string.
+std::string text_of(const nlohmann::json& event, const char* field);
+
 // An "ice_candidate" event.
 void forward_local_candidate(const PeerContext& peer, const nlohmann::json& event);
 // A "track" event of a relay peer.

@@ -35,11 +35,6 @@ bool active_peer_is(const std::string& call_id) {
   return active && active->call_id == call_id;
 }
 
-std::string text_of(const nlohmann::json& event, const char* field) {
-  const auto it = event.find(field);
-  return it != event.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 bool flag_of(const nlohmann::json& event, const char* field) {
   const auto it = event.find(field);
   return it != event.end() && it->is_boolean() && it->get<bool>();

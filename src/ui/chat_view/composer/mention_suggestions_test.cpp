@@ -1,6 +1,7 @@
 // The composer's "@" and "#" completions: the token at the end of the text,
 // the choices per chat kind, and the lists built from the group state.
 #include "src/ui/chat_view/composer/mention_suggestions.h"
+#include "src/ui/chat_messages_api/account/testing/cached_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace tavik::chat_view {
 namespace {
+
+using api::testing::cache_profile;
 
 constexpr const char* kGroup = "grp-garden";
 
@@ -111,14 +114,6 @@ TEST_F(MentionSuggestions, ChannelsFromTheCache) {
 
 // The open group's members as mention entries, and the group's channels as
 // "#" suggestions.
-void cache_profile(const std::string& id, const std::string& display, const std::string& username) {
-  store::CachedContact contact;
-  contact.set_tavikaccountid(id);
-  contact.set_display_name(display);
-  contact.set_username(username);
-  api::store_cached_contact(contact);
-}
-
 // A direct message offers its peer by the user name they have, the handle a
 // mention resolves; without one known, by the key of their name.
 TEST_F(MentionSuggestions, ADirectMessagesPeerIsOfferedByAHandleThatExists) {

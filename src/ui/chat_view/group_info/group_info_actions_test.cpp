@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
+#include "src/ui/chat_view/conversation/testing/chat_fixtures.h"
 #include "src/ui/chat_view/group_info/group_dialogs.h"
 #include "src/ui/chat_view/group_info/group_info_handlers.h"
 #include "src/ui/chat_view/group_info/testing/group_info_probe.h"
@@ -24,40 +25,18 @@
 namespace tavik::chat_view::group_info {
 namespace {
 
+using chat_view::testing::wait_for;
 using nlohmann::json;
 using testing::GroupInfoProbeProps;
 using testing::probed_group_info;
 using veltra::testing::TestDom;
 
-constexpr const char* kOwn = "tavikaccountid7";
-constexpr const char* kPeer = "tavikaccountid8";
-constexpr const char* kGroup = "grp-actions";
-constexpr const char* kChannel = "chan-actions";
-// A bearer whose claim is the signed-in account, so the service knows the
-// caller as a member.
-constexpr const char* kJwt = "eyJhbGciOiJub25lIn0.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkNyJ9.sig";
-
-class GroupInfoActions : public api::ModerationTest {
+class GroupInfoActions : public chat_view::testing::GroupOwnerTest {
  protected:
-  void SetUp() override {
-    api::ModerationTest::SetUp();
-    sign_in(kJwt);
-    stand_in().put_state(std::string("groups/") + kGroup, {{"group_id", kGroup},
-                                                           {"name", "Actions"},
-                                                           {"searchable", false},
-                                                           {"group_link_enabled", false},
-                                                           {"tavikaccountid", kOwn}});
-    stand_in().put_state(std::string("my-groups/") + kOwn, {{"groups", {kGroup}}});
-    wire::UserGroupRecord row;
-    row.set_id(kGroup);
-    row.set_name("Actions");
-    groups_api::USER_GROUPS.set({row});
-    group_members::GROUP_OWNER_ID.set({{kGroup, kOwn}});
-  }
   void TearDown() override {
     dom_.reset();
     probed_group_info.reset();
-    api::ModerationTest::TearDown();
+    GroupOwnerTest::TearDown();
   }
 
   void mount(GroupInfoProbeProps p) {
@@ -77,15 +56,8 @@ class GroupInfoActions : public api::ModerationTest {
   const GroupInfoState& s() { return probed_group_info->state; }
   // What the view passes the area of its chat.
   const GroupInfoChat& chat() { return probed_group_info->chat; }
-  bool toasted(std::string_view text) {
-    for (const auto& script : dom_->document().scripts())
-      if (script->source().find(json(std::string(text)).dump()) != std::string::npos) return true;
-    return false;
-  }
+  bool toasted(std::string_view text) { return chat_view::testing::toasted(*dom_, text); }
   static std::size_t sent(const std::string& path) { return stand_in().requests("chat_api", path).size(); }
-  static void wait_for(const std::function<bool()>& done) {
-    EXPECT_TRUE(veltra::testing::run_until(done, std::chrono::seconds(10)));
-  }
   static const wire::UserGroupRecord* row() {
     const auto& rows = groups_api::USER_GROUPS.peek();
     return rows.empty() ? nullptr : &rows.front();

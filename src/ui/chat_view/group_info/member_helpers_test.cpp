@@ -1,5 +1,6 @@
 // Typed member keys as account ids.
 #include "src/ui/chat_view/group_info/member_helpers.h"
+#include "src/ui/chat_messages_api/account/testing/cached_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,13 @@
 namespace tavik::chat_view::group_info {
 namespace {
 
+using api::testing::cache_profile;
+
 friends_api::FriendEntry friend_of(std::optional<std::string> id, std::optional<std::string> username) {
   friends_api::FriendEntry entry;
   entry.tavikaccountid = std::move(id);
   entry.username = std::move(username);
   return entry;
-}
-
-void cache_profile(const std::string& id, const std::string& display, const std::string& username) {
-  store::CachedContact contact;
-  contact.set_tavikaccountid(id);
-  contact.set_display_name(display);
-  contact.set_username(username);
-  api::store_cached_contact(contact);
 }
 
 class MemberHelpers : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_view/conversation/testing/chat_fixtures.h"
 #include "src/ui/chat_view/info_panel/info_panel_model.h"
 #include "src/ui/chat_view/info_panel/search_cards.h"
 #include "src/ui/chat_view/info_panel/testing/info_panel_probe.h"
@@ -38,27 +39,6 @@ using veltra::testing::TestDom;
 
 constexpr const char* kGroup = "grp-panel";
 constexpr const char* kChannel = "chan-a";
-
-wire::ChatMessage message(std::uint32_t id, std::string text, bool outgoing = false,
-                          std::string sender = "tavikaccountid21") {
-  wire::ChatMessage m;
-  m.set_id(id);
-  m.set_text(std::move(text));
-  m.set_time("09:15");
-  m.set_is_outgoing(outgoing);
-  if (!outgoing) m.set_sender_id(std::move(sender));
-  return m;
-}
-
-group_members::GroupMember member(std::string account, std::string username, std::string name,
-                                  bool archived = false) {
-  group_members::GroupMember m;
-  m.tavikaccountid = std::move(account);
-  m.username = std::move(username);
-  m.display_name = std::move(name);
-  m.archived = archived;
-  return m;
-}
 
 SearchCardContext card_context(bool is_group) {
   SearchCardContext c;
@@ -86,19 +66,12 @@ InfoPanelProbeProps dm_props(std::string chat_id) {
   return p;
 }
 
-class InfoPanel : public ::testing::Test {
+class InfoPanel : public chat_view::testing::SignedInTest {
  protected:
-  void SetUp() override {
-    app_client_store::testing::start_fresh_account();
-    local_store::testing::sign_in_as("tavikaccountid7", "token");
-  }
   void TearDown() override {
     dom_.reset();
     probed_panel.reset();
-    // Requests the panel started (member and profile fetches) may still wait
-    // on the stand-in; none may run on into the next test.
-    veltra::end_all_tasks();
-    app_client_store::testing::start_fresh_account();
+    SignedInTest::TearDown();
   }
 
   void mount(InfoPanelProbeProps p) {
@@ -114,7 +87,7 @@ class InfoPanel : public ::testing::Test {
   const InfoPanelProps& panel() { return *probed_panel; }
   const InfoPanelState& s() { return panel().state; }
   std::optional<veltra::ElementId> find(std::string_view test_id) {
-    return dom().find_by_attribute("data-app-test", test_id);
+    return chat_view::testing::find_test_id(dom(), test_id);
   }
   std::vector<std::string> texts(std::string_view test_id) {
     std::vector<std::string> out;
@@ -126,14 +99,7 @@ class InfoPanel : public ::testing::Test {
       if (dom().attribute(id, "data-tab") == label) return dom().text(id);
     return "";
   }
-  void click_tab(std::string_view label) {
-    for (auto id : dom().find_all_by_attribute("data-app-test", "info-tab"))
-      if (dom().attribute(id, "data-tab") == label) {
-        dom().click(id);
-        return;
-      }
-    ADD_FAILURE() << label;
-  }
+  void click_tab(std::string_view label) { chat_view::testing::click_info_tab(dom(), label); }
   void search(std::string text) { dom().input(*find("info-search-input"), std::move(text)); }
 
   std::optional<TestDom> dom_;

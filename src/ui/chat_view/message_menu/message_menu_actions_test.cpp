@@ -15,6 +15,7 @@
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/chat_view/conversation/testing/chat_fixtures.h"
 #include "src/ui/chat_view/message_menu/menu_tasks.h"
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "src/ui/chat_view/message_menu/testing/message_menu_probe.h"
@@ -35,33 +36,15 @@ namespace {
 using json = nlohmann::json;
 using testing::probed_menu;
 using testing::probed_props;
+using testing::wait_for;
 using veltra::testing::TestDom;
 
-constexpr const char* kOwn = "tavikaccountid7";  // the fixture's account
-constexpr const char* kMember = "tavikaccountid8";
 constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid8";
-constexpr const char* kGroup = "g1";
 
-wire::ChatMessage message(std::uint32_t id, std::string text, std::int64_t server_id = 0) {
-  wire::ChatMessage m;
-  m.set_id(id);
-  m.set_text(std::move(text));
-  m.set_sender_id(kMember);
-  m.set_sender_name("Lee");
-  m.set_sent_at_ts(1000 + id);
-  if (server_id) m.set_server_message_id(server_id);
-  return m;
-}
-
-class MenuActions : public api::StandInTest {
+class MenuActions : public testing::GroupMemberActionsTest {
  protected:
-  void SetUp() override {
-    api::StandInTest::SetUp();
-    stand_in().put_state("saved", {{"saved", json::array()}});
-    stand_in().put_state(std::string("history/") + kGroup, {{"rows", json::array()}});
-  }
   void TearDown() override {
-    api::StandInTest::TearDown();
+    GroupMemberActionsTest::TearDown();
     probed_menu.reset();
     probed_props.reset();
   }
@@ -73,13 +56,6 @@ class MenuActions : public api::StandInTest {
     if (group) p.group_id = p.chat_id;
     return p;
   }
-  // The user owns the group (every power) and may post in it.
-  static void own_group() {
-    groups_api::SERVER_GROUP_IDS.set({kGroup});
-    group_members::set_member_roles_local(kGroup, kOwn, {"Agreed"});
-    (*channel_service::MEMBER_ROLES_STALE)[kGroup] = false;
-    group_members::GROUP_OWNER_ID.set({{kGroup, kOwn}});
-  }
   static void open(TestDom& dom, std::vector<wire::ChatMessage> list, std::int32_t target) {
     probed_props->conversation.messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
     probed_menu->menu_target.set(target);
@@ -87,21 +63,9 @@ class MenuActions : public api::StandInTest {
   }
   // Opens the menu on `target` and taps the entry, the menu armed.
   static void tap(TestDom& dom, std::int32_t target, std::string_view entry) {
-    probed_menu->menu_target.set(target);
-    dom.settle();
-    dom.fire(*dom.find_by_attribute("data-app-test", "message-menu"), "pointerdown", veltra::PointerData{});
-    dom.click(*dom.find_by_attribute("data-menu-entry", entry));
-    dom.settle();
+    testing::tap_menu_entry(dom, probed_menu->menu_target, target, entry);
   }
-  static bool toast_shown(TestDom& dom, std::string_view text) {
-    for (const auto& script : dom.document().scripts())
-      if (script->source().find(text) != std::string::npos) return true;
-    return false;
-  }
-  static json requests(std::string_view path) { return stand_in().requests("chat_api", path); }
-  static void wait_for(const std::function<bool()>& done) {
-    EXPECT_TRUE(veltra::testing::run_until(done, std::chrono::seconds(10)));
-  }
+  static bool toast_shown(TestDom& dom, std::string_view text) { return testing::script_shown(dom, text); }
   static const wire::ChatMessage& shown(std::uint32_t id) {
     for (const auto& m : probed_props->conversation.messages.peek().items)
       if (m.id() == id) return m;
@@ -185,9 +149,7 @@ TEST_F(MenuActions, PinRefusalsInOrderThenThePinGoesOut) {
   }
   probed_menu.reset();
   probed_props.reset();
-  groups_api::SERVER_GROUP_IDS.set({kGroup});
-  group_members::set_member_roles_local(kGroup, kOwn, {"Agreed"});
-  (*channel_service::MEMBER_ROLES_STALE)[kGroup] = false;
+  testing::make_postable_member(kGroup, kOwn, false);
   TestDom dom(testing::MessageMenuProbe, props(kGroup, true));
   open(dom, {message(1, "hi"), message(2, "sent", 901)}, -1);
   tap(dom, 1, "pin");

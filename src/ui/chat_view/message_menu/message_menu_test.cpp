@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
+#include "src/ui/chat_view/conversation/testing/chat_fixtures.h"
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "src/ui/chat_view/message_menu/message_menu_look.h"
 #include "src/ui/chat_view/message_menu/testing/message_menu_probe.h"
@@ -21,12 +21,13 @@
 namespace tavik::chat_view {
 namespace {
 
+using testing::make_postable_member;
+using testing::menu_message;
 using testing::probed_menu;
 using testing::probed_props;
 using veltra::testing::TestDom;
 
 constexpr const char* kOwn = "tavikaccountid1";
-constexpr const char* kPeer = "tavikaccountid7";
 constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
 
 // The look, one row per rule of the menu.
@@ -93,25 +94,6 @@ TEST(MessageMenuLook, FactsOfARecord) {
   EXPECT_FALSE(menu_message_facts(m).server_id) << "zero is no server id";
 }
 
-wire::ChatMessage message(std::uint32_t id, std::string text, bool own, std::uint64_t server_id = 0) {
-  wire::ChatMessage m;
-  m.set_id(id);
-  m.set_text(std::move(text));
-  m.set_is_outgoing(own);
-  if (!own) m.set_sender_id(kPeer);
-  if (server_id) m.set_server_message_id(server_id);
-  return m;
-}
-
-// Makes the user a member of `group` who agreed to its rules, so its
-// channels take posts; the owner holds every power.
-void make_postable_member(const std::string& group, bool owner) {
-  groups_api::SERVER_GROUP_IDS.set({group});
-  group_members::set_member_roles_local(group, kOwn, {"Agreed"});
-  (*channel_service::MEMBER_ROLES_STALE)[group] = false;
-  if (owner) group_members::GROUP_OWNER_ID.set({{group, kOwn}});
-}
-
 class MessageMenu : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -160,8 +142,8 @@ class MessageMenu : public ::testing::Test {
 TEST_F(MessageMenu, ADirectChatShowsItsEntriesAndTheDeletedAndUnsentCases) {
   TestDom dom(testing::MessageMenuProbe, props());
   open(dom,
-       {message(1, "hi", false, 900), message(2, "This message has been deleted", false, 901),
-        message(3, "on its way", true)},
+       {menu_message(1, "hi", false, 900), menu_message(2, "This message has been deleted", false, 901),
+        menu_message(3, "on its way", true)},
        1);
   EXPECT_EQ(entries(dom), "more reply forward who-emoted gift copy-text save pin mention report copy-link");
   EXPECT_EQ(dom.style(*entry(dom, "pin"), "opacity"), "0.45") << "no pinning in a direct chat";
@@ -188,7 +170,7 @@ TEST_F(MessageMenu, ADirectChatShowsItsEntriesAndTheDeletedAndUnsentCases) {
 TEST_F(MessageMenu, TheNotesChatGreysTheGiftAndAClosedChannelShowsNoMenu) {
   {
     TestDom dom(testing::MessageMenuProbe, props("self"));
-    open(dom, {message(1, "note", true, 900)}, 1);
+    open(dom, {menu_message(1, "note", true, 900)}, 1);
     EXPECT_EQ(dom.style(*entry(dom, "gift"), "opacity"), "0.45");
     EXPECT_EQ(dom.style(*entry(dom, "gift"), "cursor"), "not-allowed");
   }
@@ -197,17 +179,17 @@ TEST_F(MessageMenu, TheNotesChatGreysTheGiftAndAClosedChannelShowsNoMenu) {
   // A group the user is not a member of: post kind 1.
   groups_api::SERVER_GROUPS_LOADED.set(true);
   TestDom dom(testing::MessageMenuProbe, props("g9", true));
-  open(dom, {message(1, "hi", false, 900)}, 1);
+  open(dom, {menu_message(1, "hi", false, 900)}, 1);
   EXPECT_FALSE(dom.find_by_attribute("data-app-test", "message-menu"));
   EXPECT_EQ(entries(dom), "");
 }
 
 TEST_F(MessageMenu, InAGroupTheOwnerDeletesButNotAGiftAndAGreyedDeleteToastsItsReason) {
-  make_postable_member("g1", true);
+  make_postable_member("g1", kOwn, true);
   TestDom dom(testing::MessageMenuProbe, props("g1", true));
   open(dom,
-       {message(1, "You gifted Sam a card", false, 900), message(2, "mine", true, 901),
-        message(3, "theirs", false, 902)},
+       {menu_message(1, "You gifted Sam a card", false, 900), menu_message(2, "mine", true, 901),
+        menu_message(3, "theirs", false, 902)},
        3);
   ASSERT_TRUE(dom.find_by_attribute("data-app-test", "message-menu")) << "a member may post";
   EXPECT_EQ(dom.style(*entry(dom, "delete"), "cursor"), "pointer");
@@ -238,7 +220,7 @@ TEST_F(MessageMenu, InAGroupTheOwnerDeletesButNotAGiftAndAGreyedDeleteToastsItsR
 
 TEST_F(MessageMenu, SeeWhoEmotedOpensTheSheetOnTheMessage) {
   TestDom dom(testing::MessageMenuProbe, props());
-  open(dom, {message(1, "hi", false, 900)}, 1);
+  open(dom, {menu_message(1, "hi", false, 900)}, 1);
   arm(dom);
   dom.click(*entry(dom, "who-emoted"));
   EXPECT_EQ(probed_menu->menu_target.peek(), -1);
@@ -257,13 +239,13 @@ TEST_F(MessageMenu, ReplyInHomeGoesToTheLinesOwnChat) {
   p.on_home_reply = [](HomeReply reply) { replies.push_back(std::move(reply)); };
   p.reply = [](std::string author, wire::ChatMessage m) { reply_bars.push_back(author + ": " + m.text()); };
   TestDom dom(testing::MessageMenuProbe, p);
-  wire::ChatMessage line = message(1, "Eight: lunch?", false, 900);
+  wire::ChatMessage line = menu_message(1, "Eight: lunch?", false, 900);
   line.set_source_chat_id(kDm);
   // A line that carries only its source's id (the id its jump opens).
-  wire::ChatMessage group_line = message(3, "Ann in Garden: seeds?", false);
+  wire::ChatMessage group_line = menu_message(3, "Ann in Garden: seeds?", false);
   group_line.set_source_chat_id("g-garden");
   group_line.set_source_message_id(901);
-  open(dom, {line, message(2, "a note", true), group_line}, 1);
+  open(dom, {line, menu_message(2, "a note", true), group_line}, 1);
   for (const std::int32_t target : {1, 2, 3}) {
     probed_menu->menu_target.set(target);
     dom.settle();

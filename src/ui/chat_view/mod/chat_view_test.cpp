@@ -24,6 +24,7 @@
 #include "src/ui/chat_view/composer/attach_menu.h"
 #include "src/ui/chat_view/composer/contact_picker.h"
 #include "src/ui/chat_view/composer/location_share.h"
+#include "src/ui/chat_view/conversation/testing/chat_fixtures.h"
 #include "src/ui/chat_view/conversation/testing/settle_tasks.h"
 #include "src/ui/chat_view/group_info/group_settings_tasks.h"
 #include "src/ui/chat_view/group_info/member_tasks.h"
@@ -495,17 +496,7 @@ namespace menu_in_the_view {
 
 using testing::probed_state;
 
-constexpr const char* kPeer = "tavikaccountid7";
-
-wire::ChatMessage message(std::uint32_t id, std::string text, bool own, std::uint64_t server_id = 0) {
-  wire::ChatMessage m;
-  m.set_id(id);
-  m.set_text(std::move(text));
-  m.set_is_outgoing(own);
-  if (!own) m.set_sender_id(kPeer);
-  if (server_id) m.set_server_message_id(server_id);
-  return m;
-}
+using testing::menu_message;
 
 class ChatViewMessageMenu : public ::testing::Test {
  protected:
@@ -538,7 +529,7 @@ class ChatViewMessageMenu : public ::testing::Test {
 
 TEST_F(ChatViewMessageMenu, NothingActsBeforeAPointerDownInsideTheMenu) {
   TestDom dom(testing::ChatViewProbe, props());
-  open(dom, {message(1, "hi there", false, 900)}, 1);
+  open(dom, {menu_message(1, "hi there", false, 900)}, 1);
   clear_menu_gesture();
   dom.click(*entry(dom, "reply"));
   dom.click(*dom.find_by_attribute("data-app-test", "message-menu-backdrop"));
@@ -563,7 +554,7 @@ TEST_F(ChatViewMessageMenu, NothingActsBeforeAPointerDownInsideTheMenu) {
 
 TEST_F(ChatViewMessageMenu, MentionAppendsTheLabelExceptForAnOwnMessage) {
   TestDom dom(testing::ChatViewProbe, props());
-  open(dom, {message(1, "hi", false, 900), message(2, "mine", true, 901)}, 2);
+  open(dom, {menu_message(1, "hi", false, 900), menu_message(2, "mine", true, 901)}, 2);
   probed_state->composer.composer_text.set("hey ");
   arm(dom);
   dom.click(*entry(dom, "mention"));
@@ -591,7 +582,7 @@ TEST_F(ChatViewMessageMenu, AChatOpenedToReplySetsTheReplyBarOnItsMessage) {
   {
     TestDom dom(testing::ChatViewEffectsProbe, p);
     EXPECT_FALSE(probed_state->composer.reply_target.peek()) << "the message is not in the list yet";
-    show(dom, {message(1, "hi", false, 900), message(2, "lunch at noon?", false, 901)});
+    show(dom, {menu_message(1, "hi", false, 900), menu_message(2, "lunch at noon?", false, 901)});
     EXPECT_EQ(probed_state->composer.reply_target.peek(),
               std::optional<std::string>("Seven: lunch at noon?"));
     EXPECT_EQ(probed_state->composer.reply_target_id.peek(),
@@ -600,14 +591,14 @@ TEST_F(ChatViewMessageMenu, AChatOpenedToReplySetsTheReplyBarOnItsMessage) {
     // Closed by the user, it stays closed as the list changes.
     probed_state->composer.reply_target.set(std::nullopt);
     probed_state->composer.reply_target_id.set(std::nullopt);
-    show(dom, {message(1, "hi", false, 900), message(2, "lunch at noon?", false, 901),
-               message(3, "ok", false, 902)});
+    show(dom, {menu_message(1, "hi", false, 900), menu_message(2, "lunch at noon?", false, 901),
+               menu_message(3, "ok", false, 902)});
     EXPECT_FALSE(probed_state->composer.reply_target.peek());
   }
   // Opened on the message without a reply asked for: no bar.
   p.reply_to_focus = false;
   TestDom plain(testing::ChatViewEffectsProbe, p);
-  show(plain, {message(2, "lunch at noon?", false, 901)});
+  show(plain, {menu_message(2, "lunch at noon?", false, 901)});
   EXPECT_FALSE(probed_state->composer.reply_target.peek());
 }
 
@@ -620,36 +611,17 @@ namespace member_dialogs_in_the_view {
 
 using json = nlohmann::json;
 using testing::probed_state;
+using testing::wait_for;
 
-constexpr const char* kOwn = "tavikaccountid7";  // the fixture's account
-constexpr const char* kMember = "tavikaccountid8";
-constexpr const char* kGroup = "g1";
-
-wire::ChatMessage message(std::uint32_t id, std::string text, std::int64_t server_id = 0) {
-  wire::ChatMessage m;
-  m.set_id(id);
-  m.set_text(std::move(text));
-  m.set_sender_id(kMember);
-  m.set_sender_name("Lee");
-  m.set_sent_at_ts(1000 + id);
-  if (server_id) m.set_server_message_id(server_id);
-  return m;
-}
-
-class MemberActions : public api::StandInTest {
+class MemberActions : public testing::GroupMemberActionsTest {
  protected:
   // The user owns the group (every power) and may post in it.
   void SetUp() override {
-    api::StandInTest::SetUp();
-    stand_in().put_state("saved", {{"saved", json::array()}});
-    stand_in().put_state(std::string("history/") + kGroup, {{"rows", json::array()}});
-    groups_api::SERVER_GROUP_IDS.set({kGroup});
-    group_members::set_member_roles_local(kGroup, kOwn, {"Agreed"});
-    (*channel_service::MEMBER_ROLES_STALE)[kGroup] = false;
-    group_members::GROUP_OWNER_ID.set({{kGroup, kOwn}});
+    GroupMemberActionsTest::SetUp();
+    own_group();
   }
   void TearDown() override {
-    api::StandInTest::TearDown();
+    GroupMemberActionsTest::TearDown();
     probed_state.reset();
   }
   static ChatViewProps props(std::string chat_id, bool group) {
@@ -667,21 +639,9 @@ class MemberActions : public api::StandInTest {
   }
   // Opens the menu on `target` and taps the entry, the menu armed.
   static void tap(TestDom& dom, std::int32_t target, std::string_view entry) {
-    probed_state->message_menu.menu_target.set(target);
-    dom.settle();
-    dom.fire(*dom.find_by_attribute("data-app-test", "message-menu"), "pointerdown", veltra::PointerData{});
-    dom.click(*dom.find_by_attribute("data-menu-entry", entry));
-    dom.settle();
+    testing::tap_menu_entry(dom, probed_state->message_menu.menu_target, target, entry);
   }
-  static bool toast_shown(TestDom& dom, std::string_view text) {
-    for (const auto& script : dom.document().scripts())
-      if (script->source().find(text) != std::string::npos) return true;
-    return false;
-  }
-  static json requests(std::string_view path) { return stand_in().requests("chat_api", path); }
-  static void wait_for(const std::function<bool()>& done) {
-    EXPECT_TRUE(veltra::testing::run_until(done, std::chrono::seconds(10)));
-  }
+  static bool toast_shown(TestDom& dom, std::string_view text) { return testing::script_shown(dom, text); }
   static json mute_bodies() {
     json bodies = json::array();
     for (const json& r : requests(std::string("/v1/groups/g1/members/") + kMember + "/mute"))
@@ -822,25 +782,6 @@ using testing::probed_state;
 constexpr const char* kGroup = "grp-panel";
 constexpr const char* kChannel = "chan-a";
 
-wire::ChatMessage message(std::uint32_t id, std::string text, bool outgoing = false,
-                          std::string sender = "tavikaccountid21") {
-  wire::ChatMessage m;
-  m.set_id(id);
-  m.set_text(std::move(text));
-  m.set_time("09:15");
-  m.set_is_outgoing(outgoing);
-  if (!outgoing) m.set_sender_id(std::move(sender));
-  return m;
-}
-
-group_members::GroupMember member(std::string account, std::string username, std::string name) {
-  group_members::GroupMember m;
-  m.tavikaccountid = std::move(account);
-  m.username = std::move(username);
-  m.display_name = std::move(name);
-  return m;
-}
-
 ChatViewProps group_props(bool group_info_mode = false) {
   ChatViewProps p;
   p.chat_id = kChannel;
@@ -851,19 +792,12 @@ ChatViewProps group_props(bool group_info_mode = false) {
   return p;
 }
 
-class InfoPanelInTheView : public ::testing::Test {
+class InfoPanelInTheView : public testing::SignedInTest {
  protected:
-  void SetUp() override {
-    app_client_store::testing::start_fresh_account();
-    local_store::testing::sign_in_as("tavikaccountid7", "token");
-  }
   void TearDown() override {
     dom_.reset();
     probed_state.reset();
-    // Requests the panel started (member and profile fetches) may still wait
-    // on the stand-in; none may run on into the next test.
-    veltra::end_all_tasks();
-    app_client_store::testing::start_fresh_account();
+    SignedInTest::TearDown();
   }
 
   void mount(ChatViewProps p) {
@@ -878,16 +812,9 @@ class InfoPanelInTheView : public ::testing::Test {
   TestDom& dom() { return *dom_; }
   const ChatViewState& s() { return *probed_state; }
   std::optional<veltra::ElementId> find(std::string_view test_id) {
-    return dom().find_by_attribute("data-app-test", test_id);
+    return testing::find_test_id(dom(), test_id);
   }
-  void click_tab(std::string_view label) {
-    for (auto id : dom().find_all_by_attribute("data-app-test", "info-tab"))
-      if (dom().attribute(id, "data-tab") == label) {
-        dom().click(id);
-        return;
-      }
-    ADD_FAILURE() << label;
-  }
+  void click_tab(std::string_view label) { testing::click_info_tab(dom(), label); }
 
   std::optional<TestDom> dom_;
 };
@@ -992,62 +919,33 @@ namespace {
 namespace report_entries {
 
 using testing::probed_state;
+using testing::wait_for;
 
-constexpr const char* kOwn = "tavikaccountid7";
-constexpr const char* kPeer = "tavikaccountid8";
-constexpr const char* kGroup = "grp-actions";
-constexpr const char* kChannel = "chan-actions";
 constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid8";
-// A bearer whose claim is the signed-in account, so the service knows the
-// caller as a member.
-constexpr const char* kJwt = "eyJhbGciOiJub25lIn0.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkNyJ9.sig";
 
-wire::ChatMessage message(std::string text, std::int64_t server_id, std::string sender = kPeer) {
-  wire::ChatMessage m;
-  m.set_id(3);
-  m.set_text(std::move(text));
-  m.set_sender_id(std::move(sender));
-  m.set_sent_at_ts(1000);
-  if (server_id) m.set_server_message_id(server_id);
-  return m;
-}
-
-class ReportEntries : public api::ModerationTest {
+class ReportEntries : public testing::GroupOwnerTest {
  protected:
-  void SetUp() override {
-    api::ModerationTest::SetUp();
-    sign_in(kJwt);
-    stand_in().put_state(std::string("groups/") + kGroup, {{"group_id", kGroup},
-                                                           {"name", "Actions"},
-                                                           {"searchable", false},
-                                                           {"group_link_enabled", false},
-                                                           {"tavikaccountid", kOwn}});
-    stand_in().put_state(std::string("my-groups/") + kOwn, {{"groups", {kGroup}}});
-    wire::UserGroupRecord row;
-    row.set_id(kGroup);
-    row.set_name("Actions");
-    groups_api::USER_GROUPS.set({row});
-    group_members::GROUP_OWNER_ID.set({{kGroup, kOwn}});
-  }
   void TearDown() override {
     dom_.reset();
     probed_state.reset();
-    api::ModerationTest::TearDown();
+    GroupOwnerTest::TearDown();
   }
 
+  static wire::ChatMessage message(std::string text, std::int64_t server_id, std::string sender = kPeer) {
+    wire::ChatMessage m;
+    m.set_id(3);
+    m.set_text(std::move(text));
+    m.set_sender_id(std::move(sender));
+    m.set_sent_at_ts(1000);
+    if (server_id) m.set_server_message_id(server_id);
+    return m;
+  }
   void mount(ChatViewProps p) {
     dom_.emplace(testing::ChatViewProbe, std::move(p));
     dom_->settle();
   }
   const ChatViewState& s() { return *probed_state; }
-  bool toasted(std::string_view text) {
-    for (const auto& script : dom_->document().scripts())
-      if (script->source().find(nlohmann::json(std::string(text)).dump()) != std::string::npos) return true;
-    return false;
-  }
-  static void wait_for(const std::function<bool()>& done) {
-    EXPECT_TRUE(veltra::testing::run_until(done, std::chrono::seconds(10)));
-  }
+  bool toasted(std::string_view text) { return testing::toasted(*dom_, text); }
   ChatViewProps chat_props(std::string chat_id, bool group) {
     ChatViewProps p;
     p.chat_id = std::move(chat_id);
@@ -1197,9 +1095,7 @@ class ChatViewComposerBars : public ::testing::Test {
 };
 
 TEST_F(ChatViewComposerBars, ARestrictionRemovesTheAttachPopupUntilPostingIsAllowedAgain) {
-  groups_api::SERVER_GROUP_IDS.set({"g1"});
-  group_members::set_member_roles_local("g1", "tavikaccountid1", {"Agreed"});
-  (*channel_service::MEMBER_ROLES_STALE)["g1"] = false;
+  testing::make_postable_member("g1", "tavikaccountid1", false);
   TestDom dom(testing::ChatViewProbe, props("g1", true));
   probed_state->composer.attach_menu_open.set(true);
   dom.settle();

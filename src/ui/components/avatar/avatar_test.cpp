@@ -1,4 +1,5 @@
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/chat_messages_api/account/testing/cached_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -58,15 +59,6 @@ class AvatarTest : public ::testing::Test {
     me.set_username(username);
     me.set_avatar_url(avatar);
     app_client_store::set_value(local_store::kMeCacheKey, me);
-  }
-  static void cache_profile(const std::string& account, const std::string& username,
-                            const std::string& display, const std::string& avatar) {
-    store::CachedContact contact;
-    contact.set_tavikaccountid(account);
-    contact.set_username(username);
-    contact.set_display_name(display);
-    contact.set_avatar_url(avatar);
-    api::store_cached_contact(contact);
   }
 };
 
@@ -201,7 +193,7 @@ TEST_F(AvatarTest, NothingGivenShowsTheSilhouetteAndAsksForNothing) {
 }
 
 TEST_F(AvatarTest, APersonIsFoundByIdOrByName) {
-  cache_profile("tavikaccountid9", "bob", "Bobby Tables", "https://m.example/bob.png");
+  api::testing::cache_profile("tavikaccountid9", "Bobby Tables", "bob", "https://m.example/bob.png");
   for (const AvatarProps& props :
        {AvatarProps{.account_id = " tavikaccountid9 ", .size = 44}, AvatarProps{.name = "@BOB", .size = 44},
         AvatarProps{.name = "bobby tables", .size = 44}}) {
@@ -219,7 +211,7 @@ TEST_F(AvatarTest, APersonIsFoundByIdOrByName) {
 
 TEST_F(AvatarTest, TheOwnPictureComesFromTheAccountRecord) {
   cache_me("tavikaccountid7", "name", "https://m.example/me.png");
-  cache_profile("tavikaccountid7", "name", "Me", "https://m.example/old-me.png");
+  api::testing::cache_profile("tavikaccountid7", "Me", "name", "https://m.example/old-me.png");
   for (const AvatarProps& props :
        {AvatarProps{.name = " @Name ", .size = 44}, AvatarProps{.name = "NAME", .size = 44},
         AvatarProps{.account_id = "tavikaccountid7", .size = 44}}) {
@@ -228,7 +220,7 @@ TEST_F(AvatarTest, TheOwnPictureComesFromTheAccountRecord) {
   }
 
   // Someone else, or an own record without a picture, falls to the profiles.
-  cache_profile("tavikaccountid8", "namesake", "", "https://m.example/namesake.png");
+  api::testing::cache_profile("tavikaccountid8", "", "namesake", "https://m.example/namesake.png");
   TestDom other(Avatar, {.name = "@namesake", .size = 44});
   EXPECT_EQ(picture(other), some("https://m.example/namesake.png"));
   cache_me("tavikaccountid7", "name", "");
@@ -245,7 +237,7 @@ TEST_F(AvatarTest, TheOwnPictureComesFromTheAccountRecord) {
 TEST_F(AvatarTest, AChangedProfileCacheIsShownOnTheNextRender) {
   TestDom dom(Avatar, {.account_id = "tavikaccountid9", .size = 44});
   EXPECT_FALSE(picture(dom));
-  cache_profile("tavikaccountid9", "bob", "", "https://m.example/bob.png");
+  api::testing::cache_profile("tavikaccountid9", "", "bob", "https://m.example/bob.png");
   api::PROFILE_CACHE_VERSION.update([](std::uint64_t n) { return n + 1; });
   dom.settle();
   EXPECT_EQ(picture(dom), some("https://m.example/bob.png"));

@@ -25,6 +25,7 @@
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 #include "src/ui/contacts/contacts_list/contacts_rules.h"
 #include "src/ui/contacts/contacts_list/contacts_tasks.h"
+#include "src/ui/contacts/contacts_list/name_history.h"
 #include "src/ui/presence_api/presence.h"
 #include "src/ui/settings/settings_page.h"
 #include "src/ui/state/app_switches/app_switches.h"
@@ -47,27 +48,10 @@ using veltra::Signal;
 
 namespace {
 
-constexpr components::OverlayLook kHistoryLook{
-    .z_index = 300, .backdrop = "rgba(0,0,0,0.55)", .padding = "0"};
-
 constexpr std::string_view kSegments[] = {"Settings", "Friend List", "Nearby", "Phone"};
 constexpr std::string_view kGenders[] = {"Not set", "Male", "Female"};
 constexpr std::string_view kAllTag = "All";
 constexpr std::string_view kAllColour = "#A0522D";
-constexpr std::string_view kDateFormat = "%-d %B %Y %H:%M";
-
-struct HistoryEntry {
-  std::string name;
-  std::int64_t at_ms = 0;
-  bool operator==(const HistoryEntry&) const = default;
-};
-
-struct HistoryDialog {
-  std::string title_name;
-  std::vector<HistoryEntry> entries;
-  bool operator==(const HistoryDialog&) const = default;
-};
-
 // The state of one mounted screen.
 struct ScreenState {
   Signal<std::string> tag_filter;
@@ -111,8 +95,6 @@ Today today() {
   const birthday::BirthdayParts t = birthday::local_today();
   return {.year = t.year, .month = t.month, .day = t.day};
 }
-
-std::string format_ms(std::int64_t ms) { return device_time::format_local_time(ms / 1000, kDateFormat); }
 
 void set_if_changed(const Signal<std::string>& s, std::string value) {
   if (s.peek() != value) s.set(std::move(value));
@@ -408,17 +390,6 @@ void open_message(const ContactRow& row, const ContactsListProps& p) {
   p.open_chat(*chat, row.name.empty() ? row.phone : row.name);
 }
 
-std::optional<HistoryDialog> history_of(const ContactRow& row, std::string shown_name) {
-  const contact_sync::ContactLedgerMap ledger = contact_sync::load_contact_ledger();
-  HistoryDialog dialog{.title_name = std::move(shown_name), .entries = {}};
-  if (auto it = ledger.entries().find(contact_sync::phone_key(row.phone)); it != ledger.entries().end()) {
-    for (const auto& pull : it->second.name_history())
-      dialog.entries.push_back({.name = pull.name(), .at_ms = pull.pulled_at_ms()});
-  }
-  std::ranges::stable_sort(dialog.entries, {}, &HistoryEntry::at_ms);
-  return dialog;
-}
-
 Element phone_row(const ContactRow& row, const contact_sync::ContactLedgerMap& ledger, const ScreenState& s,
                   const ContactsListProps& p) {
   using namespace veltra::html;
@@ -464,36 +435,6 @@ Element phone_row(const ContactRow& row, const contact_sync::ContactLedgerMap& l
                     on_click([row, name, sig = s.history] { sig.set(history_of(row, name)); })},
                    "🕓 history"))),
       std::move(action));
-}
-
-Element history_dialog(const HistoryDialog& d, const Signal<std::optional<HistoryDialog>>& sig) {
-  using namespace veltra::html;
-  std::vector<Element> lines;
-  for (const HistoryEntry& e : d.entries)
-    lines.push_back(
-        div({class_("contacts-history-line"),
-             style("display: flex; justify-content: space-between; padding: 6px 0; font-size: 13px;")},
-            span({}, e.name.empty() ? std::string("(no name)") : e.name),
-            span({style("color: var(--tc-text-secondary);")}, format_ms(e.at_ms))));
-  if (lines.empty())
-    lines.push_back(div({style("padding: 12px 0; color: var(--tc-text-secondary); font-size: 13px;")},
-                        "No fetch history recorded for this number yet."));
-  auto close = [sig] { sig.set(std::nullopt); };
-  return components::overlay(
-      {.name = "contacts-history",
-       .look = kHistoryLook,
-       .card_style = std::string(
-           "background: var(--tc-bg-secondary); border-radius: 12px; padding: 16px; width: 320px;"),
-       .backdrop_id = "contacts-history"},
-      {div({style("display: flex; justify-content: space-between; font-weight: 700;")},
-           span({id("contacts-history-title")}, d.title_name + " — history"),
-           span({style("cursor: pointer;"), on_click(close)}, "×")),
-       div({}, std::move(lines)),
-       button({type("button"), id("contacts-history-close"),
-               style("margin-top: 12px; width: 100%; padding: 8px; border: none; border-radius: 8px; "
-                     "background: var(--tc-accent-fill); color: white; cursor: pointer;"),
-               on_click(close)},
-              "Close")});
 }
 
 Element phone(const ScreenState& s, const ContactsListProps& p) {

@@ -13,6 +13,7 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/account/testing/cached_profile.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/me_cache.h"
@@ -38,13 +39,7 @@ inline void sign_in(const std::string& account_id, const std::string& username) 
   app_client_store::set_value(local_store::kMeCacheKey, me);
 }
 
-inline void cache_profile(const std::string& id, const std::string& display, const std::string& username) {
-  store::CachedContact contact;
-  contact.set_tavikaccountid(id);
-  contact.set_display_name(display);
-  contact.set_username(username);
-  api::store_cached_contact(contact);
-}
+using api::testing::cache_profile;
 
 struct Msg {
   std::uint32_t id = 0;
