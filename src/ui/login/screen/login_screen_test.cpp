@@ -347,6 +347,10 @@ TEST_F(LoginScreenTest, EveryStateRendersThePageItAlwaysRendered) {
   pages["reviewer"] = dom_->html();
   click("login-reviewer-cancel");
   click("login-privacy");
+  // The policy's address does not answer here: the page is taken once its
+  // check has settled on the error line, not while the check may or may not
+  // have come back.
+  wait_for([&] { return dom_->find_by_attribute("data-app-test", "web-page-error").has_value(); });
   pages["legal"] = dom_->html();
   click("login-legal-back");
   type_email("a@b.test");
