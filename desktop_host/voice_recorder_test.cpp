@@ -19,9 +19,13 @@
 #include "veltra/testing/run.h"
 
 // GLib allocates a block in its constructor, while the libraries load, that
-// is no longer referenced once GStreamer has run; it is not this program's.
-// Whole stacks at allocation let the suppression name the loader alone.
-extern "C" const char* __lsan_default_suppressions() { return "leak:ld-linux-x86-64.so.2\n"; }
+// is no longer referenced once GStreamer has run; fontconfig drops a block of
+// its configuration's parse (absent_fonts_test.cpp asks it). Neither is this
+// program's. Whole stacks at allocation let the suppressions name the
+// loader and the library alone. (One definition serves the executable.)
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:ld-linux-x86-64.so.2\nleak:libfontconfig.so.1\n";
+}
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
 namespace tavik::desktop_host {

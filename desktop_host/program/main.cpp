@@ -3,9 +3,12 @@
 
 #include <gtk/gtk.h>
 
+#include <future>
+#include <string>
 #include <string_view>
 
 #include "config/app_config.h"
+#include "desktop_host/absent_fonts.h"
 #include "desktop_host/appmedia_scheme.h"
 #include "desktop_host/call_media_engine.h"
 #include "desktop_host/geolocation.h"
@@ -18,6 +21,7 @@
 #include "desktop_host/test_certificate.h"
 #include "desktop_host/vdom_root.h"
 #include "src/ui/app/app.h"
+#include "src/ui/app/shell_styles.h"
 #include "src/ui/chat_messages_api/http_client.h"
 #include "veltra/call_media.h"
 #include "veltra/fatal.h"
@@ -40,6 +44,11 @@ int main(int argc, char** argv) {
   veltra::init_main_thread();
   // Changes the environment, so before anything starts a thread.
   const PaintMode paint_mode = choose_paint_mode();
+  // Which of the page's font families this system lacks: fontconfig is asked
+  // while GTK starts, and the answer goes into the page's head.
+  std::future<std::string> font_faces = std::async(std::launch::async, [] {
+    return absent_font_faces_markup(absent_font_families(tavik::app::kFontStackFamilies));
+  });
   // The bus connection is made while GTK starts; the claim below then only
   // asks for the name.
   begin_session_bus_connection();
@@ -65,6 +74,7 @@ int main(int argc, char** argv) {
   config.compositing = paint_mode.compositing;
   config.async_scheme_handlers.emplace_back("appmedia", appmedia_scheme_handler());
   config.navigation = navigation_rules_from_config();
+  if (std::string faces = font_faces.get(); !faces.empty()) config.extra_head_markup = std::move(faces);
   apply_test_certificate_from_config(config);
   apply_test_position_from_config(config);
   // End-to-end tests drive the program through WebDriver.

@@ -2,8 +2,8 @@
 from the store, each voice note, audio file and clip a button without a
 media element until it is played, so at start the web process reads no
 media file and loads none of GStreamer's plugins. The first batch holds the
-lines of the first screen; the older ones come above them after it, and the
-list stays at its newest line."""
+lines of the first screen; the older ones come above them once the page has
+painted it, and the list stays at its newest line."""
 
 from pathlib import Path
 
@@ -55,6 +55,10 @@ def test_a_returning_users_home_starts_without_media_elements(launch, home, stan
     wait_for(lambda: run.script("const s = document.getElementById('chat-messages-scroll');"
                                 "return s.scrollHeight - s.scrollTop - s.clientHeight < 2;"),
              what="Home at its newest line")
+    # The shell's font families no Linux has are declared to the engine as
+    # faces it passes over, so Home's first frame does not search for them.
+    families = run.script("return Array.from(document.fonts, f => f.family.replace(/\"/g, ''));")
+    assert {"-apple-system", "BlinkMacSystemFont"} <= set(families), families
     posters = run.script("return document.querySelectorAll('[data-audio-poster], [data-clip-poster]').length;")
     assert posters > 0, "the feed shows the demo's voice note or clips"
     assert run.script("return document.querySelectorAll('audio, video').length;") == 0

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
+#include "src/ui/app/shell_styles.h"
 #include "src/ui/app/testing/stored_account.h"
 #include "src/ui/call_runtime/dispatch_wire_frame.h"
 #include "src/ui/chat_export/chat_export.h"
@@ -149,6 +153,47 @@ TEST_F(AppShellTest, ThePageLayoutIsThreeSheetsTheFrameAndTheOverlaySlots) {
   for (const auto& script : dom_->document().scripts())
     if (script->source().find("__appKbInsetWired") != std::string::npos) ++inset_scripts;
   EXPECT_EQ(inset_scripts, 1u);
+}
+
+// The families named in each font-family declaration of `css`, unquoted,
+// generic families left out.
+std::vector<std::string> named_font_families(std::string_view css) {
+  static const std::set<std::string, std::less<>> generic = {"sans-serif", "serif",   "monospace",
+                                                             "system-ui",  "cursive", "inherit"};
+  std::vector<std::string> out;
+  for (std::size_t at = css.find("font-family:"); at != std::string_view::npos;
+       at = css.find("font-family:", at + 1)) {
+    const std::size_t begin = at + std::string_view("font-family:").size();
+    const std::string_view stack = css.substr(begin, css.find_first_of(";}", begin) - begin);
+    std::size_t start = 0;
+    while (start <= stack.size()) {
+      const std::size_t comma = std::min(stack.find(',', start), stack.size());
+      std::string name(stack.substr(start, comma - start));
+      name.erase(0, name.find_first_not_of(" \"'"));
+      name.erase(name.find_last_not_of(" \"'") + 1);
+      if (!name.empty() && !generic.contains(name)) out.push_back(name);
+      start = comma + 1;
+    }
+  }
+  return out;
+}
+
+// The host declares to the engine only the families kFontStackFamilies
+// lists; one a stack names beside it would be searched for again at every
+// size and weight of the first frame.
+TEST_F(AppShellTest, EveryFamilyTheShellsFontStacksNameIsListedForTheHost) {
+  mount();
+  const auto roots = element_children(dom_->tree().root());
+  ASSERT_GE(roots.size(), 4u);
+  const std::string frame_style = *roots[3]->attribute("style");
+  std::vector<std::string> named = named_font_families(roots[2]->html_content());
+  const std::vector<std::string> in_frame = named_font_families(frame_style);
+  named.insert(named.end(), in_frame.begin(), in_frame.end());
+  ASSERT_FALSE(in_frame.empty()) << frame_style;
+  for (const std::string& family : named)
+    EXPECT_NE(std::find(kFontStackFamilies.begin(), kFontStackFamilies.end(), family),
+              kFontStackFamilies.end())
+        << family;
 }
 
 TEST_F(AppShellTest, TheTabBarMovesBetweenHomeScreensAndOnlyHomeScreensHaveIt) {

@@ -125,8 +125,8 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   ChatViewState s;
   s.group_info_open = veltra::use_signal(props.open_group_info);
   // Home's first batch holds its first screen; the creation reset widens
-  // the window to kFirstWindowRows after that render, so the rest comes in
-  // the next batch.
+  // the window to kFirstWindowRows once the page has painted it, so the
+  // rest comes in a later batch.
   s.render_window =
       veltra::use_signal(props.chat_id == "home" ? RowWindow{kFirstScreenRows, std::nullopt} : RowWindow{});
   s.group_info = group_info::use_group_info_state(group_key);
