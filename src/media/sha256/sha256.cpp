@@ -46,6 +46,8 @@ const Digests& digests() {
 
 EVP_MD_CTX* context_of(void* context) { return static_cast<EVP_MD_CTX*>(context); }
 
+}  // namespace
+
 std::string to_hex(const unsigned char* bytes, std::size_t size) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
@@ -56,8 +58,6 @@ std::string to_hex(const unsigned char* bytes, std::size_t size) {
   }
   return hex;
 }
-
-}  // namespace
 
 Sha256Stream::Sha256Stream() : context_(digests().context_new()) {
   if (context_ == nullptr || digests().init(context_of(context_), digests().sha256, nullptr) != 1)

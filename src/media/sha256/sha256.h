@@ -4,6 +4,7 @@
 // before main. The library's one-shot `SHA256` (openssl/sha.h) resolves here
 // too, so a caller of it pays the load only when it hashes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,5 +36,8 @@ class Sha256Stream {
 
 // The digest of `bytes` as 64 lower-case hexadecimal digits.
 std::string sha256_hex(std::string_view bytes);
+
+// Bytes as lower-case hexadecimal digits, two a byte.
+std::string to_hex(const unsigned char* bytes, std::size_t size);
 
 }  // namespace tavik::sha256
