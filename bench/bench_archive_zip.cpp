@@ -1,9 +1,10 @@
 // Taking the transcript out of a picked WhatsApp .zip: a generated 200 MiB
 // transcript (varied as a real chat is, so it deflates about as a real
-// export does) deflated into one entry, extracted as the import does it (libzip
-// straight into the text, the size cap, the checksum, the UTF-8 check), beside zlib
-// inflating the same raw deflate stream into a buffer of the right size (the
-// floor). Target: <= 1.1x the floor; a miss is reported, not an error.
+// export does) deflated into one entry, extracted as the import does it (the
+// entry's compressed bytes taken out by libzip, libdeflate inflating them
+// whole into the text, the size cap, the checksum, the UTF-8 check), beside
+// zlib inflating the same raw deflate stream into a buffer of the right size
+// (the floor). Target: <= 1.1x the floor; a miss is reported, not an error.
 
 #include <benchmark/benchmark.h>
 

@@ -237,6 +237,38 @@ void report(const std::string& body, int argc, char** argv) {
       "\n%zu clicks, each changing one text, click -> DOM changed: p50 %.2f ms  p99 %.2f ms  max %.2f ms\n",
       clicks.size(), percentile(clicks, 0.5), percentile(clicks, 0.99),
       clicks.empty() ? 0.0 : *std::max_element(clicks.begin(), clicks.end()));
+  // Each click is one event, and the clicks are the last events the page
+  // sends: the host's own part of the slowest clicks tells its share of the
+  // tail from the time the page waited for the host to be scheduled at all.
+  if (native_known && !clicks.empty() && g_native.size() >= event + clicks.size()) {
+    const std::size_t first = g_native.size() - clicks.size();
+    const double p99 = percentile(clicks, 0.99);
+    const auto request = results.value("tick_request", std::vector<double>(clicks.size(), 0.0));
+    const auto apply = results.value("tick_apply", std::vector<double>(clicks.size(), 0.0));
+    std::vector<double> all, slowest, slowest_request, slowest_apply, slowest_rest;
+    for (std::size_t i = 0; i < clicks.size(); ++i) {
+      const double own = g_native[first + i].dispatch_ms + g_native[first + i].render_ms;
+      all.push_back(own);
+      if (clicks[i] < p99) continue;
+      slowest.push_back(own);
+      if (i < request.size() && i < apply.size()) {
+        slowest_request.push_back(request[i]);
+        slowest_apply.push_back(apply[i]);
+        slowest_rest.push_back(clicks[i] - request[i] - apply[i]);
+      }
+    }
+    std::printf(
+        "  the host's own part of a click (dispatch + render): median %.2f ms over all; over the %zu at or "
+        "above the p99: median %.2f ms, max %.2f ms\n",
+        median(all), slowest.size(), median(slowest), *std::max_element(slowest.begin(), slowest.end()));
+    if (!slowest_request.empty()) {
+      std::printf(
+          "  those clicks as the page saw them (medians, ms): the event request %.2f (the host's part "
+          "above included), the batch's apply %.2f, the rest (the click's dispatch, the wait for the "
+          "batch) %.2f\n",
+          median(slowest_request), median(slowest_apply), median(slowest_rest));
+    }
+  }
 }
 
 }  // namespace

@@ -74,11 +74,14 @@
     await ponged;
     return performance.now() - start;
   }
+  // A click's time, and its event request and batch apply within it.
   async function tickSample() {
     await settle();
+    const before = { request: stages.request, apply: stages.apply };
     const start = performance.now();
     await click("tick");
-    return performance.now() - start;
+    const total = performance.now() - start;
+    return { total, request: stages.request - before.request, apply: stages.apply - before.apply };
   }
   // The same round trip from a settled page, as every sample of an operation
   // starts: the transfers then wait for the engine's processes to wake,
@@ -99,11 +102,16 @@
       if (s >= warmup) roundTrip.push(t);
     }
     const ticks = [];
+    const tickRequest = [];
+    const tickApply = [];
     for (let s = 0; s < samples + warmup; s++) {
       const c = await tickSample();
-      if (s >= warmup) ticks.push(c);
+      if (s < warmup) continue;
+      ticks.push(c.total);
+      tickRequest.push(c.request);
+      tickApply.push(c.apply);
     }
-    return { round_trip: roundTrip, ticks };
+    return { round_trip: roundTrip, ticks, tick_request: tickRequest, tick_apply: tickApply };
   }
 
   // Alternates the two sides' samples, `warmup` rounds first and unkept:

@@ -2,8 +2,11 @@
 
 #include "desktop_host/call_frame_route.h"
 #include "desktop_host/clip_frame_route.h"
+#include "desktop_host/upload_hash_route.h"
 
 #include "src/media/media_blob.h"
+
+#include <memory>
 
 namespace tavik::desktop_host {
 
@@ -62,9 +65,11 @@ SchemeHandler appmedia_scheme_handler() {
   // program that crashed go.
   media::app_media_bridge_dir();
   media::remove_media_blob_leftovers(media::app_media_bridge_root());
-  return [](const PageRequest& request, Responder respond) {
+  auto upload_hashes = std::make_shared<UploadHashes>();
+  return [upload_hashes](const PageRequest& request, Responder respond) {
     if (answer_call_frame(request, respond, kPageOrigin, call_webrtc_native::call_frame_store())) return;
     if (answer_clip_frame(request, respond, kPageOrigin)) return;
+    if (upload_hashes->answer(request, respond, kPageOrigin)) return;
     respond(appmedia_handler(request, media::app_media_bridge_dir(), kPageOrigin));
   };
 }

@@ -3,7 +3,8 @@
 // Native code writes media blobs (decoded clips, cached media) into one
 // private folder and the page reads them as "appmedia://blob/<name>"; the
 // page may store a blob with PUT. The folder, the name rule and the blob I/O
-// are media's (src/media/media_blob.h).
+// are media's (src/media/media_blob.h). The scheme also serves the call
+// frames (call_frame_route.h) and hashes uploads (upload_hash_route.h).
 
 #include <filesystem>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "src/media/sha256/sha256.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/string_values.h"
 
@@ -77,14 +78,7 @@ std::string hash_pin(std::string_view pin) {
   // Later rounds hash the raw digest in place; one-shot calls keep the loop
   // free of per-round allocations.
   for (int round = 1; round < kPinHashRounds; ++round) SHA256(digest, sizeof digest, digest);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(2 * sizeof digest);
-  for (unsigned char byte : digest) {
-    hex += kHex[byte >> 4];
-    hex += kHex[byte & 0x0f];
-  }
-  return hex;
+  return sha256::to_hex(digest, sizeof digest);
 }
 
 bool pin_matches(std::string_view pin) {

@@ -1,6 +1,7 @@
 #include "src/ui/archives/archive_files/archive_extract.h"
 
 #include <glib.h>
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -176,11 +177,74 @@ class Utf8Follower {
   bool valid_ = true;
 };
 
+std::unexpected<std::string> decompress_failed(std::string_view why) {
+  return std::unexpected(fmt::format("Couldn't decompress zip entry: {}", why));
+}
+
+// A deflated entry whose sizes and checksum the directory gives, inflated
+// whole: its compressed bytes taken out as they are, then one pass of
+// libdeflate into the text's own buffer of the announced size (an entry
+// that inflates to more fails as soon as the buffer is full), then its
+// checksum and the UTF-8 check over the text. The whole-buffer inflater
+// runs about twice as fast as the streaming one behind zip_fread.
+std::expected<Inflated, std::string> inflate_whole(zip_t* archive, zip_uint64_t index,
+                                                   const zip_stat_t& stat) {
+  ZipFilePtr file(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
+  if (!file) return std::unexpected(fmt::format("Couldn't read zip entry: {}", zip_strerror(archive)));
+  std::string compressed;
+  std::string error;
+  const auto compressed_size = static_cast<std::size_t>(stat.comp_size);
+  compressed.resize_and_overwrite(compressed_size, [&](char* buffer, std::size_t) -> std::size_t {
+    std::size_t filled = 0;
+    while (filled < compressed_size) {
+      const zip_int64_t n = zip_fread(file.get(), buffer + filled, compressed_size - filled);
+      if (n < 0) {
+        error = zip_file_strerror(file.get());
+        return 0;
+      }
+      if (n == 0) break;
+      filled += static_cast<std::size_t>(n);
+    }
+    return filled;
+  });
+  if (!error.empty()) return decompress_failed(error);
+  if (compressed.size() != compressed_size)
+    return decompress_failed("the entry is shorter than its header says");
+
+  std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> inflater(
+      libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+  if (!inflater) return decompress_failed("out of memory");
+  const auto size = static_cast<std::size_t>(stat.size);
+  Inflated out;
+  libdeflate_result result = LIBDEFLATE_SUCCESS;
+  out.bytes.resize_and_overwrite(size, [&](char* buffer, std::size_t) -> std::size_t {
+    std::size_t inflated = 0;
+    result = libdeflate_deflate_decompress(inflater.get(), compressed.data(), compressed.size(), buffer, size,
+                                           &inflated);
+    return result == LIBDEFLATE_SUCCESS ? inflated : 0;
+  });
+  if (result == LIBDEFLATE_INSUFFICIENT_SPACE)
+    return decompress_failed("the entry is longer than its header says");
+  if (result != LIBDEFLATE_SUCCESS) return decompress_failed("invalid or incomplete deflate data");
+  if (out.bytes.size() != size) return decompress_failed("the entry is shorter than its header says");
+  if (libdeflate_crc32(0, out.bytes.data(), out.bytes.size()) != stat.crc)
+    return decompress_failed("CRC error");
+  Utf8Follower utf8;
+  utf8.follow(out.bytes);
+  out.valid_utf8 = utf8.valid(out.bytes.size());
+  return out;
+}
+
 std::expected<Inflated, std::string> inflate_entry(zip_t* archive, zip_uint64_t index,
                                                    const zip_stat_t& stat) {
-  auto failed = [](std::string_view why) {
-    return std::unexpected(fmt::format("Couldn't decompress zip entry: {}", why));
-  };
+  constexpr zip_uint64_t kWhole = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+  // A deflate stream is never much longer than what it inflates to (stored
+  // blocks add 5 bytes in 65,535): a directory that says otherwise is read
+  // through the streaming path, which allocates nothing on its word.
+  const bool plausible =
+      (stat.valid & kWhole) == kWhole && stat.comp_size <= stat.size + stat.size / 1024 + 64;
+  if (plausible && stat.comp_method == ZIP_CM_DEFLATE) return inflate_whole(archive, index, stat);
+  const auto failed = decompress_failed;
   ZipFilePtr file(zip_fopen_index(archive, index, 0));
   if (!file) return std::unexpected(fmt::format("Couldn't read zip entry: {}", zip_strerror(archive)));
   // Chunks small enough to stay in the cache between the checksum that

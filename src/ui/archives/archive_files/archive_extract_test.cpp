@@ -152,6 +152,15 @@ TEST(ExtractArchiveText, RefusesWhatItCannotOrMustNotUnpack) {
   ZipEntry short_entry = good;
   short_entry.deflate = false;
   short_entry.declared_size = 4000;
+  ZipEntry short_deflated = good;
+  short_deflated.declared_size = static_cast<std::uint32_t>(kChat.size() + 100);
+  ZipEntry long_deflated = good;
+  long_deflated.declared_size = static_cast<std::uint32_t>(kChat.size() - 1);
+  const ZipEntry broken_stream{.name = "_chat.txt",
+                               .data = std::string(64, '\xFF'),
+                               .declared_size = 100,
+                               .declared_crc = 0,
+                               .data_is_deflated = true};
   const std::string bomb = build_zip({testing::zero_filled_entry("_chat.txt", kMaxZipEntryBytes + 1, 1000)});
   const std::string huge =
       build_zip({testing::zero_filled_entry("_chat.txt", 10, 300'000'000), ZipEntry{"a.txt", "a"}});
@@ -185,6 +194,12 @@ TEST(ExtractArchiveText, RefusesWhatItCannotOrMustNotUnpack) {
        true},
       {"a bomb that declares 1000 bytes", ArchiveSource::WhatsApp, bomb, "Couldn't decompress zip entry: "},
       {"a short entry", ArchiveSource::WhatsApp, build_zip({short_entry}), "Couldn't decompress zip entry: "},
+      {"a deflated entry shorter than its header says", ArchiveSource::WhatsApp, build_zip({short_deflated}),
+       "Couldn't decompress zip entry: the entry is shorter than its header says", true},
+      {"a deflated entry longer than its header says", ArchiveSource::WhatsApp, build_zip({long_deflated}),
+       "Couldn't decompress zip entry: the entry is longer than its header says", true},
+      {"a broken deflate stream", ArchiveSource::WhatsApp, build_zip({broken_stream}),
+       "Couldn't decompress zip entry: "},
       {"a checksum mismatch", ArchiveSource::WhatsApp, build_zip({bad_crc}),
        "Couldn't decompress zip entry: "},
       // Said for what it is, not as a .zip without a transcript.

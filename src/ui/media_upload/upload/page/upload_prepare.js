@@ -11,8 +11,9 @@
 // The slots are `window.__app_upload_slots`, a Map from the token the native
 // side gave a preparation to its Blob, so uploads that run at once (a chat's
 // and a ticket's, two picks in a row) never take each other's bytes. A slot
-// holds the Blob, never its bytes: a picked file stays on disk, is hashed a
-// chunk at a time and is sent by the engine straight from its file.
+// holds the Blob, never the whole of its bytes: a picked file stays on disk,
+// is hashed by the host a slice at a time and is sent by the engine straight
+// from its file.
 
 const MEDIA_MAX_BYTES = 500 * 1000 * 1000;
 const VIDEO_TARGET = MEDIA_MAX_BYTES;
@@ -46,137 +47,58 @@ function pickKindFromMime(mime) {
   return null;
 }
 
-// The bytes read at a time while hashing; two chunks are held at most (the
-// one hashed and the one read meanwhile).
-const HASH_CHUNK_BYTES = 4 * 1024 * 1024;
+// Objects up to this size go to the engine's digest whole. A larger one is
+// hashed by the host as the page sends it a slice of this size at a time
+// ("appmedia://upload-hash/", desktop_host/upload_hash_route.h), so no hash
+// runs in script. The engine cannot send a Blob to our schemes, so each
+// slice is read into a buffer: two are held at most (the one sent and the
+// one read meanwhile). Slices of 2 MiB keep the web process within about
+// 20 MiB of its size while it hashes 200 MB; slices of 8 MiB let it grow by
+// about 80 MiB, in no less time.
+const HASH_SLICE_BYTES = 2 * 1024 * 1024;
+const UPLOAD_HASH_BASE = "appmedia://upload-hash/";
 
-const SHA256_K = new Int32Array([
-  0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5, 0xd807aa98,
-  0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786,
-  0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da, 0x983e5152, 0xa831c66d, 0xb00327c8,
-  0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13,
-  0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819,
-  0xd6990624, 0xf40e3585, 0x106aa070, 0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a,
-  0x5b9cca4f, 0x682e6ff3, 0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7,
-  0xc67178f2,
-]);
-
-// SHA-256 fed a chunk at a time: the engine's digest takes only a whole
-// buffer, which for a large file would hold all of it in the page.
-class StreamingSha256 {
-  constructor() {
-    this.state = new Int32Array([
-      0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19,
-    ]);
-    this.schedule = new Int32Array(64);
-    this.tail = new Uint8Array(64);
-    this.tailLength = 0;
-    this.total = 0;
-  }
-
-  // `bytes` is a Uint8Array.
-  update(bytes) {
-    const n = bytes.length;
-    let at = 0;
-    this.total += n;
-    if (this.tailLength > 0) {
-      at = Math.min(64 - this.tailLength, n);
-      this.tail.set(bytes.subarray(0, at), this.tailLength);
-      this.tailLength += at;
-      if (this.tailLength < 64) return;
-      this.blocks(this.tail, 0, 64);
-      this.tailLength = 0;
-    }
-    const whole = at + ((n - at) & ~63);
-    if (whole > at) this.blocks(bytes, at, whole);
-    if (whole < n) {
-      this.tail.set(bytes.subarray(whole), 0);
-      this.tailLength = n - whole;
-    }
-  }
-
-  // The 64-byte blocks of `p` from `start` to `end`.
-  blocks(p, start, end) {
-    const w = this.schedule;
-    const h = this.state;
-    let h0 = h[0], h1 = h[1], h2 = h[2], h3 = h[3], h4 = h[4], h5 = h[5], h6 = h[6], h7 = h[7];
-    for (let off = start; off < end; off += 64) {
-      for (let i = 0, j = off; i < 16; i++, j += 4) {
-        w[i] = (p[j] << 24) | (p[j + 1] << 16) | (p[j + 2] << 8) | p[j + 3];
-      }
-      for (let i = 16; i < 64; i++) {
-        const x = w[i - 15];
-        const y = w[i - 2];
-        const s0 = ((x >>> 7) | (x << 25)) ^ ((x >>> 18) | (x << 14)) ^ (x >>> 3);
-        const s1 = ((y >>> 17) | (y << 15)) ^ ((y >>> 19) | (y << 13)) ^ (y >>> 10);
-        w[i] = (w[i - 16] + s0 + w[i - 7] + s1) | 0;
-      }
-      let a = h0, b = h1, c = h2, d = h3, e = h4, f = h5, g = h6, k = h7;
-      for (let i = 0; i < 64; i++) {
-        const S1 = ((e >>> 6) | (e << 26)) ^ ((e >>> 11) | (e << 21)) ^ ((e >>> 25) | (e << 7));
-        const t1 = (k + S1 + ((e & f) ^ (~e & g)) + SHA256_K[i] + w[i]) | 0;
-        const S0 = ((a >>> 2) | (a << 30)) ^ ((a >>> 13) | (a << 19)) ^ ((a >>> 22) | (a << 10));
-        const t2 = (S0 + ((a & b) ^ (a & c) ^ (b & c))) | 0;
-        k = g;
-        g = f;
-        f = e;
-        e = (d + t1) | 0;
-        d = c;
-        c = b;
-        b = a;
-        a = (t1 + t2) | 0;
-      }
-      h0 = (h0 + a) | 0;
-      h1 = (h1 + b) | 0;
-      h2 = (h2 + c) | 0;
-      h3 = (h3 + d) | 0;
-      h4 = (h4 + e) | 0;
-      h5 = (h5 + f) | 0;
-      h6 = (h6 + g) | 0;
-      h7 = (h7 + k) | 0;
-    }
-    h[0] = h0;
-    h[1] = h1;
-    h[2] = h2;
-    h[3] = h3;
-    h[4] = h4;
-    h[5] = h5;
-    h[6] = h6;
-    h[7] = h7;
-  }
-
-  // The digest as 64 lower-case hex digits; the hash takes no more input.
-  hex() {
-    const total = this.total;
-    const pad = new Uint8Array((this.tailLength < 56 ? 64 : 128) - this.tailLength);
-    pad[0] = 0x80;
-    const bits = new DataView(pad.buffer, pad.length - 8);
-    bits.setUint32(0, Math.floor(total / 0x20000000));
-    bits.setUint32(4, (total * 8) >>> 0);
-    this.update(pad);
-    return Array.from(this.state, (word) => (word >>> 0).toString(16).padStart(8, "0")).join("");
-  }
+// Frees a buffer's bytes at once: the engine's collector leaves buffers
+// read in a loop to pile up (the whole object, 200 MB for a 200 MB file)
+// before it takes them.
+function giveBack(buffer) {
+  try {
+    if (typeof buffer.transfer === "function") buffer.transfer(0);
+  } catch (_) {}
 }
 
-// The SHA-256 of a Blob as hex. A small one goes to the engine's digest
-// whole; a larger one is read a chunk at a time, the next chunk read while
-// the last is hashed.
-async function computeContentHash(blob, chunkBytes = HASH_CHUNK_BYTES) {
+// The SHA-256 of a Blob as hex; `hashId` names the host's hash of a large
+// one (the preparation's slot token).
+async function computeContentHash(blob, hashId, sliceBytes = HASH_SLICE_BYTES) {
   const size = blob.size;
-  if (size <= chunkBytes) {
+  if (size <= sliceBytes) {
     const digest = await crypto.subtle.digest("SHA-256", await blob.arrayBuffer());
     return Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, "0")).join("");
   }
-  const hash = new StreamingSha256();
-  const read = (start) => blob.slice(start, Math.min(start + chunkBytes, size)).arrayBuffer();
+  const headers = { "veltra-token": window.ipc?.token ?? "" };
+  const ask = async (query, init) => {
+    const response = await fetch(UPLOAD_HASH_BASE + encodeURIComponent(hashId) + query, { ...init, headers });
+    if (!response.ok) throw new Error("upload_hash_failed_" + response.status);
+    return response;
+  };
+  const read = (start) => blob.slice(start, Math.min(start + sliceBytes, size)).arrayBuffer();
   let next = read(0);
-  for (let start = 0; start < size; start += chunkBytes) {
-    const chunk = await next;
-    next = start + chunkBytes < size ? read(start + chunkBytes) : null;
-    if (chunk.byteLength !== Math.min(chunkBytes, size - start)) throw new Error("upload_read_short");
-    hash.update(new Uint8Array(chunk));
+  try {
+    for (let start = 0; start < size; start += sliceBytes) {
+      const bytes = await next;
+      next = start + sliceBytes < size ? read(start + sliceBytes) : null;
+      if (bytes.byteLength !== Math.min(sliceBytes, size - start)) throw new Error("upload_read_short");
+      await ask("?at=" + start, { method: "PUT", body: bytes });
+      giveBack(bytes);
+    }
+  } catch (error) {
+    if (next) next.catch(() => {});
+    throw error;
   }
-  return hash.hex();
+  // The host answers the digest only when it got every byte.
+  const hex = await (await ask("?size=" + size, { method: "GET" })).text();
+  if (!/^[0-9a-f]{64}$/.test(hex)) throw new Error("upload_hash_failed");
+  return hex;
 }
 
 // The media service's photo normalisation: every photo comes back as WebP.
@@ -384,7 +306,7 @@ async function parkPreparedUpload(compressed, slotToken) {
   const mime = compressed.type || "application/octet-stream";
   const kind = pickKindFromMime(mime);
   if (!kind) throw new Error("unsupported_kind_" + mime);
-  const content_hash = await computeContentHash(compressed);
+  const content_hash = await computeContentHash(compressed, slotToken);
   if (!(window.__app_upload_slots instanceof Map)) window.__app_upload_slots = new Map();
   window.__app_upload_slots.set(slotToken, compressed);
   return JSON.stringify({ content_hash, mime, byte_size: compressed.size, kind });

@@ -331,33 +331,84 @@ test("uploads at once keep their own slots: each PUT sends its own preparation's
   assert.equal(window.__app_upload_slots.size, 0);
 });
 
-test("a large object is hashed a chunk at a time to the same digest", async () => {
-  const page = evaluate(`${HEAD}${PREPARE}\nreturn { computeContentHash, StreamingSha256 };`, {
-    extra: { crypto: globalThis.crypto },
-  });
-  const { computeContentHash, StreamingSha256 } = await page.result;
-  const bytes = Uint8Array.from({ length: 1000 }, (_, i) => (i * 37 + (i >> 3)) % 256);
-  // Sizes around the block's 55/56/64 edges and chunks that split blocks.
-  for (const size of [0, 1, 55, 56, 63, 64, 65, 119, 120, 128, 129, 1000]) {
-    const blob = new Blob([bytes.subarray(0, size)]);
-    for (const chunk of [1, 7, 64, 100, 4096]) {
-      assert.equal(await computeContentHash(blob, chunk), sha256(bytes.subarray(0, size)), `${size} bytes by ${chunk}`);
+// The host's upload hash (desktop_host/upload_hash_route.h) as a fetch: a
+// slice is taken only at the offset the hash holds, and the digest only at
+// the size it holds. `refuse` answers every request with that status.
+function hashingHost({ refuse } = {}) {
+  const hashes = new Map();
+  const requests = [];
+  const fetch = async (url, init = {}) => {
+    const address = new URL(url);
+    assert.equal(`${address.protocol}//${address.host}/`, "appmedia://upload-hash/");
+    const id = address.pathname.slice(1);
+    requests.push({ id, query: address.search, method: init.method, bytes: init.body?.byteLength, token: init.headers?.["veltra-token"] });
+    if (refuse) return new Response("no", { status: refuse });
+    const held = hashes.get(id);
+    if (init.method === "PUT") {
+      const at = Number(address.searchParams.get("at"));
+      if (at !== 0 && at !== held?.size) return new Response("", { status: 409 });
+      const hash = at === 0 ? { digest: createHash("sha256"), size: 0 } : held;
+      assert.ok(init.body instanceof ArrayBuffer, "a buffer: the engine sends no Blob to our schemes");
+      const bytes = new Uint8Array(init.body);
+      hash.digest.update(bytes);
+      hash.size += bytes.length;
+      hashes.set(id, hash);
+      return new Response("ok");
     }
+    hashes.delete(id);
+    if ((held?.size ?? 0) !== Number(address.searchParams.get("size"))) return new Response("", { status: 409 });
+    return new Response(held ? held.digest.digest("hex") : sha256(new Uint8Array()));
+  };
+  return { fetch, requests };
+}
+
+function hashFunction(host) {
+  return evaluate(`${HEAD}${PREPARE}\nreturn computeContentHash;`, {
+    window: { ipc: { token: "win" } },
+    fetch: host.fetch,
+    extra: { crypto: globalThis.crypto },
+  }).result;
+}
+
+test("a large object is hashed by the host a slice at a time, a small one by the engine's digest", async () => {
+  const bytes = Uint8Array.from({ length: 1000 }, (_, i) => (i * 37 + (i >> 3)) % 256);
+  const slice = 64;
+  for (const size of [0, 1, 63, 64, 65, 128, 129, 1000]) {
+    const host = hashingHost();
+    const computeContentHash = await hashFunction(host);
+    const hex = await computeContentHash(new Blob([bytes.subarray(0, size)]), "slot-9", slice);
+    assert.equal(hex, sha256(bytes.subarray(0, size)), `${size} bytes`);
+    if (size <= slice) {
+      assert.deepEqual(host.requests, [], `${size} bytes: no request`);
+      continue;
+    }
+    const parts = Math.ceil(size / slice);
+    assert.deepEqual(
+      host.requests,
+      [
+        ...Array.from({ length: parts }, (_, i) => ({
+          id: "slot-9", query: `?at=${i * slice}`, method: "PUT", bytes: Math.min(slice, size - i * slice), token: "win",
+        })),
+        { id: "slot-9", query: `?size=${size}`, method: "GET", bytes: undefined, token: "win" },
+      ],
+      `${size} bytes`,
+    );
   }
-  // A two-block message of the standard's examples, fed whole.
-  const hash = new StreamingSha256();
-  hash.update(new TextEncoder().encode("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"));
-  assert.equal(hash.hex(), "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
 });
 
-test("a file that reads short while it is hashed fails rather than hashing what it got", async () => {
-  const page = evaluate(`${HEAD}${PREPARE}\nreturn { computeContentHash };`);
-  const { computeContentHash } = await page.result;
+test("a hash the host refuses, or a file that reads short, fails rather than hashing what it got", async () => {
   const shrinking = {
     size: 20,
     slice: (start, end) => new Blob([new Uint8Array(Math.max(0, Math.min(end, 12) - start))]),
   };
-  await assert.rejects(computeContentHash(shrinking, 8), { message: "upload_read_short" });
+  const cases = [
+    { what: "reads short", host: hashingHost(), blob: shrinking, message: "upload_read_short" },
+    { what: "no body reached the host", host: hashingHost({ refuse: 400 }), blob: new Blob([new Uint8Array(20)]), message: "upload_hash_failed_400" },
+  ];
+  for (const c of cases) {
+    const computeContentHash = await hashFunction(c.host);
+    await assert.rejects(computeContentHash(c.blob, "s", 8), { message: c.message }, c.what);
+  }
 });
 
 // A page that can re-encode: a video element that plays `seconds` long in a
