@@ -283,6 +283,27 @@ void apply_deleted(std::string_view chat_id, std::int64_t server_id) {
     chat_local::save_chat_messages_local(chat, std::move(*stored));
 }
 
+void mark_send_refused(std::string_view chat_id, std::string_view nonce, std::string_view reason) {
+  if (chat_id.empty() || nonce.empty()) return;
+  const std::string chat(chat_id);
+  const auto record = open_record_showing(chat);
+  if (!record) return;
+  const Conversation& s = record->handle;
+  bool marked = false;
+  s.messages.change([&](ChatMessageList& shown) {
+    const auto& items = shown.items.list();
+    const auto found = std::ranges::find_if(items, [&](const wire::ChatMessage& m) {
+      return !m.has_server_message_id() && m.client_nonce() == nonce && m.send_failure() != reason;
+    });
+    if (found == items.end()) return false;
+    const auto index = static_cast<std::size_t>(found - items.begin());
+    api::mark_send_failure(shown.items.mut()[index], reason);
+    marked = true;
+    return true;
+  });
+  if (marked) chat_local::save_chat_messages_local(chat, s.messages.peek().items);
+}
+
 void mark_read(const OpenRecord& record, std::string_view chat, std::optional<std::int64_t> server_id) {
   // Under the id the chat was opened with and, where the view stores under
   // another key (a provisional DM's room, the own notes of "self"), under

@@ -168,6 +168,12 @@ void merge_own_sent(std::string_view chat, std::string_view body, std::string_vi
 // own notes room is left to the notes sync.
 void apply_deleted(std::string_view chat, std::int64_t server_id);
 
+// A send of this account that left the outbox was refused for good: the
+// open view of `chat` marks the record with `nonce` as after a refusal of its
+// own send ("not sent — {reason}") and stores its list. The outbox marked
+// the chat's stored list already, which a view opened later shows.
+void mark_send_refused(std::string_view chat, std::string_view nonce, std::string_view reason);
+
 // The open chat's user saw what came in up to `server_id`: the chat counts
 // as opened now and the service hears it was read.
 void mark_read(const OpenRecord& record, std::string_view chat, std::optional<std::int64_t> server_id);

@@ -18,8 +18,8 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
-#include "src/ui/chat_messages_api/outbox_refusals.h"
 #include "src/ui/chat_messages_api/pending_handover.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/conversation/inbound_merge.h"
 #include "src/ui/chat_view/conversation/testing/realtime_item.h"
 #include "src/ui/chat_view/conversation/testing/snowflake_at.h"
@@ -134,21 +134,21 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "dm route",
                                                 "gift activity",
                                                 "message storage",
-                                                "target window",
-                                                "target scroll",
-                                                "reply to focus",
                                                 "first history page",
                                                 "target load",
-                                                "list top watch",
-                                                "older page",
-                                                "list top answer",
                                                 "subscription",
                                                 "pins",
                                                 "reactions load",
                                                 "inbound merge",
-                                                "outbox refusals",
                                                 "open key",
                                                 "last seen",
+                                                "bottom pin",
+                                                "target window",
+                                                "target scroll",
+                                                "reply to focus",
+                                                "list top watch",
+                                                "older page",
+                                                "list top answer",
                                                 "group record refresh"}));
   ran.clear();
   call_runtime::push_live_message(
@@ -228,32 +228,33 @@ TEST_F(ChatViewEffectsTest, RealtimeMessagesReachTheOpenChatAndItsStore) {
 }
 
 TEST_F(ChatViewEffectsTest, AResendRefusedForGoodMarksTheOpenChatsRowAndItsStore) {
+  constexpr std::string_view kReason = "The server refused this message (HTTP 404).";
   constexpr std::string_view kNotSent = "not sent \u2014 The server refused this message (HTTP 404).";
+  constexpr const char* kOther = "app-dm:tavikaccountid1-tavikaccountid9";
   const auto unsent = [](std::uint32_t id, std::string text, std::string nonce) {
     wire::ChatMessage m = outgoing(id, 10 + id, std::move(text), std::move(nonce));
     m.set_is_delivered(false);
     return m;
   };
   chat_local::save_chat_messages_local(kDm, {unsent(1, "first", "n1"), unsent(2, "second", "n2")});
-  // Noted before the chat opens: taken as it opens.
-  api::note_outbox_refusal(kDm, "n1", "The server refused this message (HTTP 404).");
-  api::note_outbox_refusal("app-dm:tavikaccountid1-tavikaccountid9", "n9", "Muted for an hour.");
+  chat_local::save_chat_messages_local(kOther, {unsent(1, "elsewhere", "n9")});
   TestDom dom(ChatView, props(kDm));
-  // Noted while it is open.
-  api::note_outbox_refusal(kDm, "n2", "The server refused this message (HTTP 404).");
+  conversation::mark_send_refused(kDm, "n2", kReason);
+  // No view shows the other chat: its stored list is the outbox's to mark.
+  conversation::mark_send_refused(kOther, "n9", kReason);
   dom.settle();
   const auto failed = dom.find_all_by_attribute("data-send-failed", "1");
-  ASSERT_EQ(failed.size(), 2u);
-  for (const auto row : failed) EXPECT_EQ(dom.text(row), kNotSent);
-  EXPECT_EQ(api::OUTBOX_REFUSALS.peek().count(kDm), 0u) << "the entries are taken";
-  EXPECT_EQ(api::OUTBOX_REFUSALS.peek().size(), 1u) << "another chat's entry waits for its own view";
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(dom.text(failed[0]), kNotSent);
   const auto stored = chat_local::load_cached_chat_messages(kDm);
   ASSERT_TRUE(stored);
   ASSERT_EQ(stored->size(), 2u);
-  for (const auto& m : *stored) {
-    EXPECT_EQ(m.send_failure(), "The server refused this message (HTTP 404).") << m.text();
-    EXPECT_FALSE(m.is_delivered()) << m.text();
-  }
+  EXPECT_FALSE(stored->at(0).has_send_failure()) << "another send";
+  EXPECT_EQ(stored->at(1).send_failure(), kReason);
+  EXPECT_FALSE(stored->at(1).is_delivered());
+  const auto other = chat_local::load_cached_chat_messages(kOther);
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(other->at(0).has_send_failure());
 }
 
 TEST_F(ChatViewEffectsTest, AMentionTapOpensItsDirectChatThroughTheShellOnce) {
