@@ -20,6 +20,10 @@ that module and its own TEST_DEPS), and what those depend on in turn. The
 tests of several modules link into one executable, so the link alone no
 longer refuses a module they did not declare.
 
+A DEPS entry that names a module of the table while no file of the module
+(product or test) includes a header of it is reported as a warning, on
+standard error: the check does not fail for it.
+
 The shell's folder holds the shell: a module whose folder lies inside the
 folder of a layer-6 module (the shell, the wiring root) is itself layer 6, so
 state, sync and screens never hide among the shell's files.
@@ -144,13 +148,45 @@ def misplaced(modules):
                 )
 
 
-def violations(modules, root, allowed, frame_of=None, links=None):
+def source_paths(modules, root):
     paths = set()
     for folder, _, _ in modules:
         for directory, _, files in os.walk(os.path.join(root, folder)):
             for file_name in files:
                 if file_name.endswith(SOURCE_SUFFIXES):
                     paths.add(os.path.relpath(os.path.join(directory, file_name), root))
+    return paths
+
+
+def included_modules(modules, root, path):
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
+        for line in text:
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            header = match.group(1)
+            if header.endswith(".pb.h"):
+                header = header[: -len(".pb.h")] + ".proto"
+            target = owner(modules, header)
+            if target is not None:
+                yield target[0]
+
+
+def unused_deps(modules, root, links):
+    """A warning for each DEPS entry of a module that no file of the module includes."""
+    names = {name for _, name, _ in modules}
+    included = {}
+    for path in source_paths(modules, root):
+        name = owner(modules, path)[0]
+        included.setdefault(name, set()).update(included_modules(modules, root, path))
+    for name in sorted(links):
+        for dep in links[name][0]:
+            if dep in names and dep != name and dep not in included.get(name, set()):
+                yield f"warning: {name} lists {dep} in its DEPS, but no file of {name} includes a header of it"
+
+
+def violations(modules, root, allowed, frame_of=None, links=None):
+    paths = source_paths(modules, root)
     folders = {name: folder for folder, name, _ in modules}
     reaches = {}
     found = list(misplaced(modules))
@@ -203,6 +239,8 @@ def main(argv):
     allowed = read_exceptions(argv[3] if len(argv) >= 4 else None)
     frame_of = read_areas(argv[4] if len(argv) == 5 else None)
     found = violations(modules, argv[2], allowed, frame_of, links)
+    for line in unused_deps(modules, argv[2], links):
+        print(line, file=sys.stderr)
     for line in found:
         print(line)
     if found:
