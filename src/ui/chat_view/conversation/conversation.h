@@ -97,6 +97,18 @@ wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
 std::uint32_t append_outgoing(const Conversation& conversation, std::string_view stored_chat,
                               wire::ChatMessage record, std::int64_t now_ms, bool send_started = true);
 
+// The outgoing records sent with these nonces take the texts given for them
+// (an upload's lasting address in place of its placeholder, a failure): in
+// the open list while `conversation` is live, else in `stored_chat`'s stored
+// list. The list they changed in is then stored under `stored_chat`; an
+// empty `stored_chat` stores nothing (the own notes keep their note
+// elsewhere, and an open list is also stored as it changes).
+void set_outgoing_texts(const Conversation& conversation, std::string_view stored_chat,
+                        const std::map<std::string, std::string, std::less<>>& texts);
+// The outgoing record sent with `nonce` goes, from the open list while
+// `conversation` is live, else from `stored_chat`'s stored list.
+void remove_outgoing(const Conversation& conversation, std::string_view stored_chat, std::string_view nonce);
+
 // A local line: "now", own and delivered, no server id or nonce.
 wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line);
 

@@ -116,6 +116,39 @@ TEST_F(ConversationTest, AnOutgoingRecordJoinsTheOpenListOrTheStoredOneOrNothing
   EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"stored", "late"}));
 }
 
+// A voice note's or an upload's record is rewritten or taken back where it
+// lives: in the open list (stored only when a chat is named), else in the
+// stored list; a peer's message with the same nonce is left alone.
+TEST_F(ConversationTest, AnOutgoingRecordIsRewrittenOrRemovedWhereItLives) {
+  const std::string chat(kDm);
+  wire::ChatMessage peer = realtime_item(1, kPeer, "peer", "n1");
+  peer.set_id(1);
+  const auto start = [&] {
+    chat_local::save_chat_messages_local(chat, {peer, optimistic_record(2, "[pending]", {}, "n1", kNowMs),
+                                                optimistic_record(3, "kept", {}, "n2", kNowMs)});
+  };
+  using Texts = std::vector<std::string>;
+  {
+    start();
+    veltra::testing::TestDom view(OpenChat, chat);
+    set_outgoing_texts(*g_open, {}, {{"n1", "[voice:done]"}, {"n9", "nobody"}});
+    EXPECT_EQ(texts(g_open->messages.peek().items), (Texts{"peer", "[voice:done]", "kept"}));
+    EXPECT_EQ(stored_texts(chat), (Texts{"peer", "[pending]", "kept"})) << "no chat named: not stored here";
+    set_outgoing_texts(*g_open, chat, {{"n2", "changed"}});
+    EXPECT_EQ(stored_texts(chat), (Texts{"peer", "[voice:done]", "changed"}));
+    remove_outgoing(*g_open, chat, "n1");
+    EXPECT_EQ(texts(g_open->messages.peek().items), (Texts{"peer", "changed"}));
+  }
+  // The view is gone: the stored list is written, unless no chat is named.
+  start();
+  set_outgoing_texts(*g_open, {}, {{"n1", "lost"}});
+  remove_outgoing(*g_open, {}, "n2");
+  EXPECT_EQ(stored_texts(chat), (Texts{"peer", "[pending]", "kept"}));
+  set_outgoing_texts(*g_open, chat, {{"n1", "[voice:done]"}});
+  remove_outgoing(*g_open, chat, "n2");
+  EXPECT_EQ(stored_texts(chat), (Texts{"peer", "[voice:done]"}));
+}
+
 TEST_F(ConversationTest, ALiveMessageToAChatNoViewShowsIsStoredUnreadAndShownOnOpening) {
   for (const std::string& chat : {std::string(kDm), std::string(kChannel)}) {
     SCOPED_TRACE(chat);
