@@ -99,8 +99,8 @@ void use_bottom_pin(const ChatViewProps& p, const ChatViewState& s) {
   const auto pin = veltra::use_signal(PinState{});
   veltra::use_effect([s, pin, focused = p.focus_message_id.has_value()] {
     detail::trace_effect("bottom pin");
-    const std::string key = s.chat_key.read();
-    const std::size_t count = s.messages.read().items.size();
+    const std::string key = s.conversation.chat_key.read();
+    const std::size_t count = s.conversation.messages.read().items.size();
     const PinState seen = pin.peek();
     // A chat opened on a message is placed by the target scroll alone, and a
     // window moved off the newest rows has nothing new at its bottom.
@@ -120,7 +120,7 @@ void use_bottom_pin(const ChatViewProps& p, const ChatViewState& s) {
 void use_target_scroll(const ChatViewState& s) {
   veltra::use_effect([s] {
     detail::trace_effect("target window");
-    const auto& list = s.messages.read().items;
+    const auto& list = s.conversation.messages.read().items;
     const RowWindow window = s.render_window.read();
     const std::optional<std::uint64_t> target = s.focus_target.read();
     if (!target || s.focus_reached.peek()) return;
@@ -130,7 +130,7 @@ void use_target_scroll(const ChatViewState& s) {
   });
   veltra::use_effect([s] {
     detail::trace_effect("target scroll");
-    const auto& list = s.messages.read().items;
+    const auto& list = s.conversation.messages.read().items;
     const RowWindow window = s.render_window.read();
     const std::optional<std::uint64_t> target = s.focus_target.read();
     if (s.focus_reached.read() || !target) return;
@@ -148,7 +148,7 @@ void use_reply_to_focus(const ChatViewProps& p, const ChatViewState& s) {
   const std::optional<std::uint64_t> target = p.reply_to_focus ? p.focus_message_id : std::nullopt;
   veltra::use_effect([s, target, replied, chat_id = p.chat_id, title = p.title, is_group = p.is_group] {
     detail::trace_effect("reply to focus");
-    const auto& list = s.messages.read().items;
+    const auto& list = s.conversation.messages.read().items;
     if (!target || *replied) return;
     const auto found = std::ranges::find_if(list, [&](const wire::ChatMessage& m) {
       return m.has_server_message_id() && static_cast<std::uint64_t>(m.server_message_id()) == *target;
@@ -166,8 +166,8 @@ void use_sender_profiles(const ChatViewProps& p, const ChatViewState& s,
   const auto& gone_through = veltra::use_hook([] { return std::make_shared<std::uint64_t>(0); });
   veltra::use_effect([s, open, gone_through, title = p.title, is_group = p.is_group] {
     detail::trace_effect("sender profiles");
-    const std::string key = s.chat_key.read();
-    const auto& list = s.messages.read().items;
+    const std::string key = s.conversation.chat_key.read();
+    const auto& list = s.conversation.messages.read().items;
     std::vector<std::string> keys;
     if (!is_group && key != "home" && key != "self") keys.push_back(profile_lookup_key(title));
     auto& seen = SEEN_SENDER_NAMES.get();
@@ -196,7 +196,7 @@ void use_sender_profiles(const ChatViewProps& p, const ChatViewState& s,
 void use_peer_title(const ChatViewProps& p, const ChatViewState& s) {
   veltra::use_effect([s, is_group = p.is_group] {
     detail::trace_effect("peer title");
-    const std::string key = s.chat_key.read();
+    const std::string key = s.conversation.chat_key.read();
     if (is_group || key.empty() || key == "home" || key == "self") return;
     const auto genesis = api::dm_genesis_for(key);
     const std::optional<std::string> peer = dm_peer_id(key);
@@ -250,7 +250,7 @@ void use_older_history(const ChatViewState& s) {
       while (auto said = co_await script->recv()) {
         if (*said == "newer") {
           watch->asked = true;
-          const auto& list = s.messages.peek().items;
+          const auto& list = s.conversation.messages.peek().items;
           const RowWindow window = s.render_window.peek();
           const RowWindow moved =
               window_showing(list, span_newer(span_in(list, window), list.size(), kWindowStep));
@@ -260,7 +260,7 @@ void use_older_history(const ChatViewState& s) {
           }
           watch->settling = true;
           watch->window_then = window;
-          watch->cursor_then = s.history_cursor.peek();
+          watch->cursor_then = s.conversation.history_cursor.peek();
           s.render_window.set(moved);
           continue;
         }
@@ -276,11 +276,11 @@ void use_older_history(const ChatViewState& s) {
   veltra::use_effect([s, watch] {
     detail::trace_effect("older page");
     const std::uint32_t requested = s.older_page_request.read();
-    const bool loading = s.loading_older.read();
-    const std::uint64_t cursor = s.history_cursor.read();
-    const std::string key = s.chat_key.read();
+    const bool loading = s.conversation.loading_older.read();
+    const std::uint64_t cursor = s.conversation.history_cursor.read();
+    const std::string key = s.conversation.chat_key.read();
     if (requested == 0 || loading) return;
-    const auto& list = s.messages.peek().items;
+    const auto& list = s.conversation.messages.peek().items;
     const RowWindow window = s.render_window.peek();
     const RowSpan shown = span_in(list, window);
     const auto chat = effect_chat(key);
@@ -299,9 +299,9 @@ void use_older_history(const ChatViewState& s) {
       s.render_window.set(window_showing(list, span_older(shown, conversation::kOlderPageLimit)));
       return;
     }
-    s.loading_older.set(true);
+    s.conversation.loading_older.set(true);
     veltra::spawn([s, chat = *chat, cursor] {
-      return conversation::load_older_history(conversation_of(s), s.render_window, chat,
+      return conversation::load_older_history(s.conversation, s.render_window, chat,
                                               static_cast<std::int64_t>(cursor));
     });
   });
@@ -310,9 +310,9 @@ void use_older_history(const ChatViewState& s) {
   veltra::use_effect([s, watch] {
     detail::trace_effect("list top answer");
     const std::uint32_t requested = s.older_page_request.read();
-    const bool loading = s.loading_older.read();
+    const bool loading = s.conversation.loading_older.read();
     const RowWindow window = s.render_window.read();
-    const std::uint64_t cursor = s.history_cursor.read();
+    const std::uint64_t cursor = s.conversation.history_cursor.read();
     if (!watch->settling || requested != 0 || loading) return;
     const bool grown = window != watch->window_then;
     watch->answer(grown, !grown && cursor != watch->cursor_then && cursor != 0);
@@ -375,7 +375,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
   // A notice another screen left for this chat.
   veltra::use_effect([s] {
     detail::trace_effect("pending hand-over");
-    const std::string key = s.chat_key.read();
+    const std::string key = s.conversation.chat_key.read();
     const auto& pending = api::PENDING_HANDOVER.read();
     const auto entry = pending.find(key);
     if (key.empty() || entry == pending.end()) return;
@@ -394,14 +394,14 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
   veltra::use_effect([s, chat_id = p.chat_id] {
     detail::trace_effect("given list sync");
     const auto& given = s.preloaded_shared.read();
-    const auto& shown = s.messages.read();
+    const auto& shown = s.conversation.messages.read();
     if (chat_id != "home" && chat_id != "self") return;
     if (!given || same_messages(given, ChatMessageList{shown.items})) return;
-    s.messages.set(*given);
+    s.conversation.messages.set(*given);
   });
   veltra::use_effect([s, is_group = p.is_group] {
     detail::trace_effect("friend events");
-    const std::string key = s.chat_key.read();
+    const std::string key = s.conversation.chat_key.read();
     if (is_group || key == "self" || !effect_chat(key)) return;
     veltra::spawn([] { return history_sync::load_friend_events(); });
   });
@@ -421,23 +421,23 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
         const std::int32_t target = s.message_menu.menu_target.peek();
         if (target < 0) continue;
         const std::int64_t now = models::now_unix_ms();
-        if (menu_clock_due(s.messages.peek().items, target, now)) s.clock_ms.set(now);
+        if (menu_clock_due(s.conversation.messages.peek().items, target, now)) s.clock_ms.set(now);
       }
     });
   });
 
   // The conversation's record of this view: what it knows of the open list.
   const auto& open = veltra::use_hook([&] {
-    auto record = conversation::open_record_of(s.messages);
+    auto record = conversation::open_record_of(s.conversation.messages);
     return record ? record : std::make_shared<conversation::OpenRecord>();
   });
   use_sender_profiles(p, s, open);
   use_peer_title(p, s);
   // The conversation's own effects: its storage, pages, subscription and
   // loads, live merges and read marks.
-  conversation::use_open_conversation(conversation_of(s), {.window = {s.render_window, s.last_target_request},
-                                                           .focus_message_id = p.focus_message_id,
-                                                           .trace = detail::trace_effect});
+  conversation::use_open_conversation(s.conversation, {.window = {s.render_window, s.last_target_request},
+                                                       .focus_message_id = p.focus_message_id,
+                                                       .trace = detail::trace_effect});
   use_bottom_pin(p, s);
   use_target_scroll(s);
   use_reply_to_focus(p, s);

@@ -292,7 +292,7 @@ TEST_F(ChatViewEffectsTest, AfterAMergeTheMarkAndTheProfilesFollowEveryOtherChan
 
   wire::ChatMessage named = msg(9, 20, "from history");
   named.set_sender_name("Bo Ko");
-  s.messages.change([&](ChatMessageList& shown) {
+  s.conversation.messages.change([&](ChatMessageList& shown) {
     auto& list = shown.items.mut();
     list.insert(list.begin(), named);
     return true;
@@ -302,7 +302,7 @@ TEST_F(ChatViewEffectsTest, AfterAMergeTheMarkAndTheProfilesFollowEveryOtherChan
   EXPECT_TRUE(REQUESTED_PROFILE_KEYS.get().contains("bo_ko"));
   deliver(snowflake_at(kNowMs + 2000), "three");
   EXPECT_EQ(mark(), 9) << "the counter's 4 joins below 9";
-  EXPECT_EQ(s.messages.peek().items.back().text(), "three");
+  EXPECT_EQ(s.conversation.messages.peek().items.back().text(), "three");
 }
 
 TEST_F(ChatViewEffectsTest, ProfilesAreAskedOnceByKeyAndNeverForMember) {
@@ -374,13 +374,13 @@ TEST_F(ChatViewEffectsTest, AGiftIsLoggedOnceAcrossViews) {
   {
     TestDom dom(ChatViewEffectsProbe, props(kDm));
     const ChatViewState s = *probed_state;
-    s.messages.change([&](ChatMessageList& shown) {
+    s.conversation.messages.change([&](ChatMessageList& shown) {
       shown.items.mut().push_back(outgoing(3, 12, "You gifted carol " + card + " Brainrot"));
       return true;
     });
     dom.settle();
     EXPECT_EQ(economy::BRAINROT_ACTIVITY.peek().size(), 2u) << "no server id yet";
-    s.messages.change([&](ChatMessageList& shown) {
+    s.conversation.messages.change([&](ChatMessageList& shown) {
       shown.items.mut().back().set_server_message_id(snowflake_at(kNowMs, 2));
       return true;
     });
@@ -613,14 +613,14 @@ TEST_F(ChatViewEffectsTest, TheBottomPinRunsOnOpenAndWhenTheListGrows) {
   ChatViewState s = *probed_state;
   const auto pins = [&] { return scripts_containing(dom, "data-initial-scrolled\") === \"1\""); };
   EXPECT_EQ(pins(), 1u) << "first run";
-  s.messages.set(ChatMessageList{{msg(1, 10)}});
+  s.conversation.messages.set(ChatMessageList{{msg(1, 10)}});
   dom.settle();
   EXPECT_EQ(pins(), 1u) << "a shrinking list never pins";
   EXPECT_EQ(chat_local::load_cached_chat_messages(kDm)->size(), 1u) << "but is stored";
-  s.messages.set(ChatMessageList{{msg(3, 30)}});
+  s.conversation.messages.set(ChatMessageList{{msg(3, 30)}});
   dom.settle();
   EXPECT_EQ(pins(), 1u) << "the same count";
-  s.messages.set(ChatMessageList{{msg(3, 30), msg(4, 40)}});
+  s.conversation.messages.set(ChatMessageList{{msg(3, 30), msg(4, 40)}});
   dom.settle();
   EXPECT_EQ(pins(), 2u) << "grown: the page decides whether the reader is near the bottom";
 }
@@ -645,7 +645,7 @@ TEST_F(ChatViewEffectsTest, AFocusedMessageIsBroughtIntoViewInsteadOfPinning) {
       << "fifty rows each side, the newest out of the page";
   EXPECT_EQ(scripts_containing(dom, "const targetId = \"" + std::to_string(target) + "\""), 1u);
   EXPECT_EQ(scripts_containing(dom, "data-initial-scrolled\") === \"1\""), 0u) << "no pin";
-  s.messages.set(ChatMessageList{list});
+  s.conversation.messages.set(ChatMessageList{list});
   dom.settle();
   EXPECT_EQ(scripts_containing(dom, "const targetId"), 1u) << "scrolled once";
 
