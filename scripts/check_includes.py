@@ -158,9 +158,10 @@ def source_paths(modules, root):
     return paths
 
 
-def included_modules(modules, root, path):
+def module_includes(modules, root, path):
+    """(line number, header as written, (module, layer)) for each include of a module's header."""
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
-        for line in text:
+        for number, line in enumerate(text, 1):
             match = INCLUDE.match(line)
             if not match:
                 continue
@@ -169,7 +170,7 @@ def included_modules(modules, root, path):
                 header = header[: -len(".pb.h")] + ".proto"
             target = owner(modules, header)
             if target is not None:
-                yield target[0]
+                yield number, match.group(1), target
 
 
 def unused_deps(modules, root, links):
@@ -178,7 +179,7 @@ def unused_deps(modules, root, links):
     included = {}
     for path in source_paths(modules, root):
         name = owner(modules, path)[0]
-        included.setdefault(name, set()).update(included_modules(modules, root, path))
+        included.setdefault(name, set()).update(t[0] for _, _, t in module_includes(modules, root, path))
     for name in sorted(links):
         for dep in links[name][0]:
             if dep in names and dep != name and dep not in included.get(name, set()):
@@ -204,31 +205,20 @@ def violations(modules, root, allowed, frame_of=None, links=None):
 def check_file(modules, root, path, source, allowed, frame_of, reach=None):
     name, layer = source
     frame, areas = frame_of.get(name, (None, set()))
-    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
-        for number, line in enumerate(text, 1):
-            match = INCLUDE.match(line)
-            if not match:
-                continue
-            header = match.group(1)
-            if header.endswith(".pb.h"):
-                header = header[: -len(".pb.h")] + ".proto"
-            target = owner(modules, header)
-            if target is None:
-                continue
-            target_name, target_layer = target
-            if target_layer > layer and (name, target_name) not in allowed:
-                yield (
-                    f"{path}:{number}: {name} (layer {layer}) includes "
-                    f'"{match.group(1)}" of {target_name} (layer {target_layer})'
-                )
-            elif target_name != name and (target_name == frame or target_name in areas):
-                what = "its frame" if target_name == frame else f"another area of {frame}"
-                yield f'{path}:{number}: the area {name} includes "{match.group(1)}" of {what}, {target_name}'
-            elif reach is not None and target_name not in reach:
-                yield (
-                    f'{path}:{number}: a test file of {name} includes "{match.group(1)}" of {target_name}, '
-                    f"which the TEST_DEPS of {name} do not reach"
-                )
+    for number, written, (target_name, target_layer) in module_includes(modules, root, path):
+        if target_layer > layer and (name, target_name) not in allowed:
+            yield (
+                f"{path}:{number}: {name} (layer {layer}) includes "
+                f'"{written}" of {target_name} (layer {target_layer})'
+            )
+        elif target_name != name and (target_name == frame or target_name in areas):
+            what = "its frame" if target_name == frame else f"another area of {frame}"
+            yield f'{path}:{number}: the area {name} includes "{written}" of {what}, {target_name}'
+        elif reach is not None and target_name not in reach:
+            yield (
+                f'{path}:{number}: a test file of {name} includes "{written}" of {target_name}, '
+                f"which the TEST_DEPS of {name} do not reach"
+            )
 
 
 def main(argv):
