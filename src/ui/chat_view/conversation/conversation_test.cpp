@@ -10,6 +10,7 @@
 #include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
+#include "src/ui/chat_view/conversation/open_conversation.h"
 #include "src/ui/chat_view/conversation/testing/realtime_item.h"
 #include "src/ui/chat_view/conversation/testing/snowflake_at.h"
 #include "src/ui/chat_view/conversation/testing/stored_opening.h"
@@ -21,6 +22,7 @@
 #include "veltra/testing/test_dom.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/vdom/element.h"
+#include "veltra/vdom/hooks.h"
 
 namespace tavik::conversation {
 namespace {
@@ -41,6 +43,17 @@ std::optional<Conversation> g_open;
 // A view of `chat`: it opens the chat from its stored list.
 veltra::Element OpenChat(const std::string& chat) {
   g_open = use_conversation(testing::stored_opening(chat));
+  return veltra::empty();
+}
+
+// The same view with the conversation's own effects, as the chat view runs them.
+veltra::Element OpenChatWithEffects(const std::string& chat) {
+  g_open = use_conversation(testing::stored_opening(chat));
+  use_open_conversation(
+      *g_open, {.window = {veltra::use_signal(chat_view::RowWindow{}),
+                           veltra::use_signal(std::optional<std::pair<std::string, std::int64_t>>())},
+                .focus_message_id = std::nullopt,
+                .trace = {}});
   return veltra::empty();
 }
 
@@ -147,6 +160,38 @@ TEST_F(ConversationTest, AnOutgoingRecordIsRewrittenOrRemovedWhereItLives) {
   set_outgoing_texts(*g_open, chat, {{"n1", "[voice:done]"}});
   remove_outgoing(*g_open, chat, "n2");
   EXPECT_EQ(stored_texts(chat), (Texts{"peer", "[voice:done]"}));
+}
+
+// The open conversation marks what its user saw: the highest local id as
+// the chat's last-seen mark while open, the chat as opened when the view
+// goes; a view that outlives its account writes nothing into the next one's.
+TEST_F(ConversationTest, TheOpenChatIsMarkedSeenAndOpenedOnCloseForItsOwnAccountOnly) {
+  const std::string chat(kDm);
+  const auto local = [](std::uint32_t id) {
+    wire::ChatMessage m = realtime_item(0, kPeer, "m" + std::to_string(id));
+    m.clear_server_message_id();
+    m.set_id(id);
+    return m;
+  };
+  for (const bool account_changed : {false, true}) {
+    SCOPED_TRACE(account_changed);
+    app_client_store::testing::start_fresh_account();
+    sign_in_as(kOwn);
+    chat_local::save_chat_messages_local(chat, {local(7), local(3)});
+    {
+      veltra::testing::TestDom view(OpenChatWithEffects, chat);
+      view.settle();
+      const auto mark = app_client_store::get_value<store::I64Value>(local_store::last_seen_key(chat));
+      ASSERT_TRUE(mark);
+      EXPECT_EQ(mark->value(), 7);
+      EXPECT_EQ(last_opened_ms(chat), 0);
+      if (account_changed) {
+        app_client_store::testing::start_fresh_account();
+        sign_in_as(kPeer);
+      }
+    }
+    EXPECT_EQ(last_opened_ms(chat), account_changed ? 0 : kNowMs);
+  }
 }
 
 TEST_F(ConversationTest, ALiveMessageToAChatNoViewShowsIsStoredUnreadAndShownOnOpening) {
