@@ -20,6 +20,10 @@ that module and its own TEST_DEPS), and what those depend on in turn. The
 tests of several modules link into one executable, so the link alone no
 longer refuses a module they did not declare.
 
+A DEPS entry that names a module of the table while no file of the module
+(product or test) includes a header of it is reported as a warning, on
+standard error: the check does not fail for it.
+
 The shell's folder holds the shell: a module whose folder lies inside the
 folder of a layer-6 module (the shell, the wiring root) is itself layer 6, so
 state, sync and screens never hide among the shell's files.
@@ -144,13 +148,46 @@ def misplaced(modules):
                 )
 
 
-def violations(modules, root, allowed, frame_of=None, links=None):
+def source_paths(modules, root):
     paths = set()
     for folder, _, _ in modules:
         for directory, _, files in os.walk(os.path.join(root, folder)):
             for file_name in files:
                 if file_name.endswith(SOURCE_SUFFIXES):
                     paths.add(os.path.relpath(os.path.join(directory, file_name), root))
+    return paths
+
+
+def module_includes(modules, root, path):
+    """(line number, header as written, (module, layer)) for each include of a module's header."""
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
+        for number, line in enumerate(text, 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            header = match.group(1)
+            if header.endswith(".pb.h"):
+                header = header[: -len(".pb.h")] + ".proto"
+            target = owner(modules, header)
+            if target is not None:
+                yield number, match.group(1), target
+
+
+def unused_deps(modules, root, links):
+    """A warning for each DEPS entry of a module that no file of the module includes."""
+    names = {name for _, name, _ in modules}
+    included = {}
+    for path in source_paths(modules, root):
+        name = owner(modules, path)[0]
+        included.setdefault(name, set()).update(t[0] for _, _, t in module_includes(modules, root, path))
+    for name in sorted(links):
+        for dep in links[name][0]:
+            if dep in names and dep != name and dep not in included.get(name, set()):
+                yield f"warning: {name} lists {dep} in its DEPS, but no file of {name} includes a header of it"
+
+
+def violations(modules, root, allowed, frame_of=None, links=None):
+    paths = source_paths(modules, root)
     folders = {name: folder for folder, name, _ in modules}
     reaches = {}
     found = list(misplaced(modules))
@@ -168,31 +205,20 @@ def violations(modules, root, allowed, frame_of=None, links=None):
 def check_file(modules, root, path, source, allowed, frame_of, reach=None):
     name, layer = source
     frame, areas = frame_of.get(name, (None, set()))
-    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
-        for number, line in enumerate(text, 1):
-            match = INCLUDE.match(line)
-            if not match:
-                continue
-            header = match.group(1)
-            if header.endswith(".pb.h"):
-                header = header[: -len(".pb.h")] + ".proto"
-            target = owner(modules, header)
-            if target is None:
-                continue
-            target_name, target_layer = target
-            if target_layer > layer and (name, target_name) not in allowed:
-                yield (
-                    f"{path}:{number}: {name} (layer {layer}) includes "
-                    f'"{match.group(1)}" of {target_name} (layer {target_layer})'
-                )
-            elif target_name != name and (target_name == frame or target_name in areas):
-                what = "its frame" if target_name == frame else f"another area of {frame}"
-                yield f'{path}:{number}: the area {name} includes "{match.group(1)}" of {what}, {target_name}'
-            elif reach is not None and target_name not in reach:
-                yield (
-                    f'{path}:{number}: a test file of {name} includes "{match.group(1)}" of {target_name}, '
-                    f"which the TEST_DEPS of {name} do not reach"
-                )
+    for number, written, (target_name, target_layer) in module_includes(modules, root, path):
+        if target_layer > layer and (name, target_name) not in allowed:
+            yield (
+                f"{path}:{number}: {name} (layer {layer}) includes "
+                f'"{written}" of {target_name} (layer {target_layer})'
+            )
+        elif target_name != name and (target_name == frame or target_name in areas):
+            what = "its frame" if target_name == frame else f"another area of {frame}"
+            yield f'{path}:{number}: the area {name} includes "{written}" of {what}, {target_name}'
+        elif reach is not None and target_name not in reach:
+            yield (
+                f'{path}:{number}: a test file of {name} includes "{written}" of {target_name}, '
+                f"which the TEST_DEPS of {name} do not reach"
+            )
 
 
 def main(argv):
@@ -203,6 +229,8 @@ def main(argv):
     allowed = read_exceptions(argv[3] if len(argv) >= 4 else None)
     frame_of = read_areas(argv[4] if len(argv) == 5 else None)
     found = violations(modules, argv[2], allowed, frame_of, links)
+    for line in unused_deps(modules, argv[2], links):
+        print(line, file=sys.stderr)
     for line in found:
         print(line)
     if found:

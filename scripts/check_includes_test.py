@@ -56,6 +56,7 @@ class CheckIncludes(unittest.TestCase):
                     f.write(areas)
                 args.append(os.path.join(root, "areas.txt"))
             done = subprocess.run(args, capture_output=True, text=True)
+            self.stderr = done.stderr
             return done.returncode, done.stdout
 
     def test_upward_includes_fail_and_name_both_modules(self):
@@ -138,6 +139,21 @@ class CheckIncludes(unittest.TestCase):
             "which the TEST_DEPS of feature do not reach",
             'lib/feature/testing/fixture.cpp:2: a test file of feature includes "lib/other/helper.h" of other, '
             "which the TEST_DEPS of feature do not reach",
+        ])
+
+    def test_a_deps_entry_no_file_includes_is_a_warning_only(self):
+        code, out = self.run_check({
+            # store is included by a test file, runtime by nothing; fmt::fmt is no module.
+            "lib/store/cache.cpp": '#include "lib/store/cache.h"\n',
+            "lib/api/request.cpp": '#include "lib/api/request.h"\n',
+            "lib/api/request_test.cpp": '#include "lib/store/cache.h"\n',
+            "lib/other/helper.cpp": '#include "lib/store/proto/rec.pb.h"\n',
+        }, table=LINKED_TABLE.replace("other\t4\tlib/other\tapi\t", "other\t4\tlib/other\tapi,store_records\t"))
+        self.assertEqual((code, out), (0, ""))
+        self.assertEqual(self.stderr.strip().splitlines(), [
+            "warning: feature lists api in its DEPS, but no file of feature includes a header of it",
+            "warning: other lists api in its DEPS, but no file of other includes a header of it",
+            "warning: store lists runtime in its DEPS, but no file of store includes a header of it",
         ])
 
     def test_only_the_shell_sits_in_the_shell_folder(self):

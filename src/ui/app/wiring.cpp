@@ -28,6 +28,7 @@
 #include "src/ui/chat_messages_api/outbox_media_page.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/send_result.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
@@ -89,6 +90,7 @@ void install_send_path() {
   services.self_note_text_for = self_notes::self_note_text_for;
   services.update_self_note_text = self_notes::update_self_note_text;
   services.set_self_note_server_id = self_notes::set_self_note_server_id;
+  services.mark_send_refused = conversation::mark_send_refused;
   link_send_path_neighbours(services);
   api::install_send_path_services(std::move(services));
 }

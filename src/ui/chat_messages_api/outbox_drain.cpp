@@ -15,7 +15,6 @@
 #include "src/ui/chat_messages_api/media_failure_reason.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_media.h"
-#include "src/ui/chat_messages_api/outbox_refusals.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/state/identity/identity.h"
 #include "src/ui/state/le_mode/le_mode.h"
@@ -136,8 +135,10 @@ veltra::Task<SendChatResult> send_outbox_item(store::OutboxEntry entry) {
       // in the stored list and in the chat's open view.
       if (const auto reason = final_refusal_text(sent.error())) {
         const bool stored = mark_local_send_failure(entry.channel_id(), entry.nonce(), *reason);
-        note_outbox_refusal(entry.channel_id(), entry.nonce(), *reason);
-        if (const auto& tick = send_path_services().queue_refresh_tick; stored && tick) tick();
+        const SendPathServices& services = send_path_services();
+        if (services.mark_send_refused)
+          services.mark_send_refused(entry.channel_id(), entry.nonce(), *reason);
+        if (stored && services.queue_refresh_tick) services.queue_refresh_tick();
       }
     }
     co_return sent;

@@ -23,9 +23,9 @@ veltra::Task<void> drain_outbox();
 
 // Sends one entry as it is stored ("self-notes-room" goes to the own notes
 // chat). A refusal for good (final_refusal_text) marks the chat's stored
-// message failed with its text, as the composer does, and notes it for the
-// chat's open view (outbox_refusals.h); the send already took the entry out
-// of the outbox.
+// message failed with its text, as the composer does, and has the chat's
+// open view mark its row (SendPathServices::mark_send_refused); the send
+// already took the entry out of the outbox.
 veltra::Task<SendChatResult> send_outbox_item(store::OutboxEntry entry);
 
 // Whether the pass stops after an item with this outcome.

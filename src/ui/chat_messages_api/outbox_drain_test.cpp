@@ -13,7 +13,6 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_messages_api/outbox.h"
-#include "src/ui/chat_messages_api/outbox_refusals.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 
@@ -152,6 +151,12 @@ TEST_F(Drain, SendsOldestFirstAndStopsAtAFailureLaterEntriesWouldMeetToo) {
 }
 
 TEST_F(Drain, ARefusedEntryIsDroppedItsRowMarkedNotSentAndThePassGoesOn) {
+  std::vector<std::vector<std::string>> refused;
+  SendPathServices services;
+  services.mark_send_refused = [&](std::string_view chat, std::string_view nonce, std::string_view reason) {
+    refused.push_back({std::string(chat), std::string(nonce), std::string(reason)});
+  };
+  install_send_path_services(std::move(services));
   for (int n : {1, 2}) {
     queue(n, n * 100);
     add_local_row(n, fmt::format("message {}", n), true);
@@ -166,11 +171,9 @@ TEST_F(Drain, ARefusedEntryIsDroppedItsRowMarkedNotSentAndThePassGoesOn) {
   EXPECT_EQ(rows[0].send_failure(), "The server refused this message (HTTP 404).");
   EXPECT_FALSE(rows[0].is_delivered());
   EXPECT_FALSE(rows[1].has_send_failure()) << "the sent one";
-  // The chat's open view marks its own row from here.
-  const auto noted = OUTBOX_REFUSALS.peek().find(kChannel);
-  ASSERT_NE(noted, OUTBOX_REFUSALS.peek().end());
-  EXPECT_EQ(noted->second,
-            (std::vector<OutboxRefusal>{{nonce_of(1), "The server refused this message (HTTP 404)."}}));
+  // The chat's open view is told to mark its own row.
+  EXPECT_EQ(refused, (std::vector<std::vector<std::string>>{
+                         {kChannel, nonce_of(1), "The server refused this message (HTTP 404)."}}));
 }
 
 TEST_F(Drain, APassAskedForWhileOneRunsEndsWithItAndItsNewEntriesGoInIt) {

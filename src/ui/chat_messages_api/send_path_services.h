@@ -1,7 +1,8 @@
 #pragma once
 // What the send path needs of its neighbours that live elsewhere: the DM
 // room resolution, the toast, the DM genesis lock marks, the self-note
-// records, the refresh counter and where an uploaded picture goes. Their
+// records, the refresh counter, where an uploaded picture goes and the open
+// chat that shows a refused send. Their
 // owners install them at start-up; each one missing is a no-op (a
 // provisional DM chat is then not sendable, a picture waits).
 // Main thread only.
@@ -55,6 +56,11 @@ struct SendPathServices {
   // Makes an uploaded picture the own avatar ("avatar-self") or a group's
   // photo ("group-photo:" + group id); false when it was not accepted.
   std::function<veltra::Task<bool>(std::string target, std::string url)> apply_photo;
+  // A send that left the outbox was refused for good: the chat's open view
+  // marks its row with the refusal's text (the stored list is marked by the
+  // outbox itself).
+  std::function<void(std::string_view chat_id, std::string_view nonce, std::string_view reason)>
+      mark_send_refused;
 };
 
 void install_send_path_services(SendPathServices services);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -102,14 +103,12 @@ void take_sent_rows(const AttachMenuProps& p, const std::string& chat_id,
     }
     return std::nullopt;
   };
-  s.messages.with_mut([&](ChatMessageList& list) {
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
-      const std::string& nonce = list.items[i].client_nonce();
-      if (std::find(nonces.begin(), nonces.end(), nonce) == nonces.end()) continue;
-      const std::optional<std::string> text = stored_text(nonce);
-      if (text && *text != list.items[i].text()) list.items.mut()[i].set_text(*text);
-    }
-  });
+  std::map<std::string, std::string, std::less<>> texts;
+  for (const std::string& nonce : nonces) {
+    if (std::optional<std::string> text = stored_text(nonce)) texts.emplace(nonce, std::move(*text));
+  }
+  // The stored list has them already; the open list is stored as it changes.
+  conversation::set_outgoing_texts(s, {}, texts);
 }
 
 // The open rows still showing an upload's placeholder.

@@ -13,7 +13,6 @@
 #include "src/models/base64.h"
 #include "src/models/clock.h"
 #include "src/ui/body_markers/voice_marker.h"
-#include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/chat_messages_api/send_chat.h"
@@ -34,8 +33,6 @@ extern const std::string_view kVoiceNoteOverlayScript;
 extern const std::string_view kVoiceRawStoreScript;
 
 namespace {
-
-using Messages = std::vector<wire::ChatMessage>;
 
 constexpr std::string_view kSelfNotesRoom = "self-notes-room";
 
@@ -96,56 +93,24 @@ veltra::Task<std::string> store_raw_in_page(std::string nonce, std::string data_
   co_return text;
 }
 
-// The task's record in the open view (local id and nonce together) or, once
-// the view is gone, in the chat's stored list (nonce).
+// The task's record: in the open view or, once the view is gone, in the
+// chat's stored list; the own notes keep the note in the self-note record
+// alone. The conversation writes it either way.
 struct VoiceRecord {
   std::string chat_id;
-  std::uint32_t local_id = 0;
   std::string nonce;
   conversation::Conversation state;
 
-  bool view_alive() const { return state.messages.alive(); }
-  bool is_own(const wire::ChatMessage& m) const { return m.id() == local_id && m.client_nonce() == nonce; }
+  std::string_view stored_chat() const { return is_own_notes(chat_id) ? std::string_view() : chat_id; }
 
-  Messages stored() const { return chat_local::load_cached_chat_messages(chat_id).value_or(Messages{}); }
-
-  // The own notes keep the note in the self-note record alone. The send
-  // starts once the recording is uploaded.
-  void append(wire::ChatMessage record) {
-    local_id = conversation::append_outgoing(state, is_own_notes(chat_id) ? std::string_view() : chat_id,
-                                             std::move(record), models::now_unix_ms(), false);
+  // The send starts once the recording is uploaded.
+  void append(wire::ChatMessage record) const {
+    conversation::append_outgoing(state, stored_chat(), std::move(record), models::now_unix_ms(), false);
   }
-
-  void remove() const {
-    if (view_alive()) {
-      state.messages.with_mut([&](ChatMessageList& list) {
-        std::erase_if(list.items.mut(), [&](const auto& m) { return is_own(m); });
-      });
-      return;
-    }
-    Messages list = stored();
-    if (std::erase_if(list, [&](const auto& m) { return m.client_nonce() == nonce; }) > 0) {
-      chat_local::save_chat_messages_local(chat_id, std::move(list));
-    }
-  }
-
-  // Rewrites the record's text; returns the list it now lives in.
-  Messages set_text(const std::string& text) const {
-    if (view_alive()) {
-      state.messages.with_mut([&](ChatMessageList& list) {
-        const auto it =
-            std::find_if(list.items.begin(), list.items.end(), [&](const auto& m) { return is_own(m); });
-        if (it == list.items.end()) return;
-        const auto at = static_cast<std::size_t>(it - list.items.begin());
-        list.items.mut()[at].set_text(text);
-      });
-      return state.messages.peek().items;
-    }
-    Messages list = stored();
-    for (auto& m : list) {
-      if (m.client_nonce() == nonce) m.set_text(text);
-    }
-    return list;
+  void remove() const { conversation::remove_outgoing(state, stored_chat(), nonce); }
+  // Rewrites the record's text and stores the list it lives in.
+  void set_text(const std::string& text) const {
+    conversation::set_outgoing_texts(state, stored_chat(), {{nonce, text}});
   }
 };
 
@@ -209,12 +174,11 @@ veltra::Task<void> voice_note_task(VoiceNoteContext c) {
   }
 
   const std::string marker = fmt::format("[pending-media:{}|{}|Voice message|{}]", record.nonce, mime, size);
-  Messages copy = record.set_text(marker);
+  record.set_text(marker);
   if (is_own_notes(record.chat_id)) {
     self_notes::add_self_note_record(marker, record.chat_id, record.nonce);
     queue_pending_voice(record.nonce, kSelfNotesRoom, self_notes::self_note_origin(record.chat_id));
   } else {
-    chat_local::save_chat_messages_local(record.chat_id, std::move(copy));
     queue_pending_voice(record.nonce, record.chat_id, std::nullopt);
   }
   co_await api::drain_outbox();

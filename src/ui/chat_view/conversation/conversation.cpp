@@ -283,6 +283,27 @@ void apply_deleted(std::string_view chat_id, std::int64_t server_id) {
     chat_local::save_chat_messages_local(chat, std::move(*stored));
 }
 
+void mark_send_refused(std::string_view chat_id, std::string_view nonce, std::string_view reason) {
+  if (chat_id.empty() || nonce.empty()) return;
+  const std::string chat(chat_id);
+  const auto record = open_record_showing(chat);
+  if (!record) return;
+  const Conversation& s = record->handle;
+  bool marked = false;
+  s.messages.change([&](ChatMessageList& shown) {
+    const auto& items = shown.items.list();
+    const auto found = std::ranges::find_if(items, [&](const wire::ChatMessage& m) {
+      return !m.has_server_message_id() && m.client_nonce() == nonce && m.send_failure() != reason;
+    });
+    if (found == items.end()) return false;
+    const auto index = static_cast<std::size_t>(found - items.begin());
+    api::mark_send_failure(shown.items.mut()[index], reason);
+    marked = true;
+    return true;
+  });
+  if (marked) chat_local::save_chat_messages_local(chat, s.messages.peek().items);
+}
+
 void mark_read(const OpenRecord& record, std::string_view chat, std::optional<std::int64_t> server_id) {
   // Under the id the chat was opened with and, where the view stores under
   // another key (a provisional DM's room, the own notes of "self"), under
@@ -352,6 +373,57 @@ std::uint32_t append_outgoing(const Conversation& c, std::string_view stored_cha
   stored.push_back(std::move(record));
   chat_local::save_chat_messages_local(stored_chat, std::move(stored));
   return id;
+}
+
+void set_outgoing_texts(const Conversation& c, std::string_view stored_chat,
+                        const std::map<std::string, std::string, std::less<>>& texts) {
+  const auto text_for = [&](const wire::ChatMessage& m) -> const std::string* {
+    if (!m.is_outgoing() || m.client_nonce().empty()) return nullptr;
+    const auto it = texts.find(m.client_nonce());
+    return it == texts.end() || it->second == m.text() ? nullptr : &it->second;
+  };
+  if (c.messages.alive()) {
+    bool changed = false;
+    c.messages.change([&](ChatMessageList& list) {
+      for (std::size_t i = 0; i < list.items.size(); ++i) {
+        if (const std::string* text = text_for(list.items[i])) {
+          list.items.mut()[i].set_text(*text);
+          changed = true;
+        }
+      }
+      return changed;
+    });
+    if (!stored_chat.empty()) chat_local::save_chat_messages_local(stored_chat, c.messages.peek().items);
+    return;
+  }
+  if (stored_chat.empty()) return;
+  std::vector<wire::ChatMessage> stored =
+      chat_local::load_cached_chat_messages(stored_chat).value_or(std::vector<wire::ChatMessage>{});
+  bool changed = false;
+  for (wire::ChatMessage& m : stored) {
+    if (const std::string* text = text_for(m)) {
+      m.set_text(*text);
+      changed = true;
+    }
+  }
+  if (changed) chat_local::save_chat_messages_local(stored_chat, std::move(stored));
+}
+
+void remove_outgoing(const Conversation& c, std::string_view stored_chat, std::string_view nonce) {
+  if (nonce.empty()) return;
+  const auto is_it = [&](const wire::ChatMessage& m) { return m.is_outgoing() && m.client_nonce() == nonce; };
+  if (c.messages.alive()) {
+    c.messages.change([&](ChatMessageList& list) {
+      if (std::ranges::none_of(list.items.list(), is_it)) return false;
+      std::erase_if(list.items.mut(), is_it);
+      return true;
+    });
+    return;
+  }
+  if (stored_chat.empty()) return;
+  std::vector<wire::ChatMessage> stored =
+      chat_local::load_cached_chat_messages(stored_chat).value_or(std::vector<wire::ChatMessage>{});
+  if (std::erase_if(stored, is_it) > 0) chat_local::save_chat_messages_local(stored_chat, std::move(stored));
 }
 
 wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line) {

@@ -97,6 +97,18 @@ wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
 std::uint32_t append_outgoing(const Conversation& conversation, std::string_view stored_chat,
                               wire::ChatMessage record, std::int64_t now_ms, bool send_started = true);
 
+// The outgoing records sent with these nonces take the texts given for them
+// (an upload's lasting address in place of its placeholder, a failure): in
+// the open list while `conversation` is live, else in `stored_chat`'s stored
+// list. The list they changed in is then stored under `stored_chat`; an
+// empty `stored_chat` stores nothing (the own notes keep their note
+// elsewhere, and an open list is also stored as it changes).
+void set_outgoing_texts(const Conversation& conversation, std::string_view stored_chat,
+                        const std::map<std::string, std::string, std::less<>>& texts);
+// The outgoing record sent with `nonce` goes, from the open list while
+// `conversation` is live, else from `stored_chat`'s stored list.
+void remove_outgoing(const Conversation& conversation, std::string_view stored_chat, std::string_view nonce);
+
 // A local line: "now", own and delivered, no server id or nonce.
 wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line);
 
@@ -167,6 +179,12 @@ void merge_own_sent(std::string_view chat, std::string_view body, std::string_vi
 // message reached, so a view opened later skips the delivered copy). The
 // own notes room is left to the notes sync.
 void apply_deleted(std::string_view chat, std::int64_t server_id);
+
+// A send of this account that left the outbox was refused for good: the
+// open view of `chat` marks the record with `nonce` as after a refusal of its
+// own send ("not sent — {reason}") and stores its list. The outbox marked
+// the chat's stored list already, which a view opened later shows.
+void mark_send_refused(std::string_view chat, std::string_view nonce, std::string_view reason);
 
 // The open chat's user saw what came in up to `server_id`: the chat counts
 // as opened now and the service hears it was read.

@@ -10,6 +10,7 @@
 #include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
+#include "src/ui/chat_view/conversation/open_conversation.h"
 #include "src/ui/chat_view/conversation/testing/realtime_item.h"
 #include "src/ui/chat_view/conversation/testing/snowflake_at.h"
 #include "src/ui/chat_view/conversation/testing/stored_opening.h"
@@ -21,6 +22,7 @@
 #include "veltra/testing/test_dom.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/vdom/element.h"
+#include "veltra/vdom/hooks.h"
 
 namespace tavik::conversation {
 namespace {
@@ -41,6 +43,17 @@ std::optional<Conversation> g_open;
 // A view of `chat`: it opens the chat from its stored list.
 veltra::Element OpenChat(const std::string& chat) {
   g_open = use_conversation(testing::stored_opening(chat));
+  return veltra::empty();
+}
+
+// The same view with the conversation's own effects, as the chat view runs them.
+veltra::Element OpenChatWithEffects(const std::string& chat) {
+  g_open = use_conversation(testing::stored_opening(chat));
+  use_open_conversation(
+      *g_open, {.window = {veltra::use_signal(chat_view::RowWindow{}),
+                           veltra::use_signal(std::optional<std::pair<std::string, std::int64_t>>())},
+                .focus_message_id = std::nullopt,
+                .trace = {}});
   return veltra::empty();
 }
 
@@ -114,6 +127,71 @@ TEST_F(ConversationTest, AnOutgoingRecordJoinsTheOpenListOrTheStoredOneOrNothing
   EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"stored", "late"}));
   EXPECT_EQ(append_outgoing(*g_open, {}, optimistic_record(0, "nowhere", {}, "n4", kNowMs), kNowMs), 0u);
   EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"stored", "late"}));
+}
+
+// A voice note's or an upload's record is rewritten or taken back where it
+// lives: in the open list (stored only when a chat is named), else in the
+// stored list; a peer's message with the same nonce is left alone.
+TEST_F(ConversationTest, AnOutgoingRecordIsRewrittenOrRemovedWhereItLives) {
+  const std::string chat(kDm);
+  wire::ChatMessage peer = realtime_item(1, kPeer, "peer", "n1");
+  peer.set_id(1);
+  const auto start = [&] {
+    chat_local::save_chat_messages_local(chat, {peer, optimistic_record(2, "[pending]", {}, "n1", kNowMs),
+                                                optimistic_record(3, "kept", {}, "n2", kNowMs)});
+  };
+  using Texts = std::vector<std::string>;
+  {
+    start();
+    veltra::testing::TestDom view(OpenChat, chat);
+    set_outgoing_texts(*g_open, {}, {{"n1", "[voice:done]"}, {"n9", "nobody"}});
+    EXPECT_EQ(texts(g_open->messages.peek().items), (Texts{"peer", "[voice:done]", "kept"}));
+    EXPECT_EQ(stored_texts(chat), (Texts{"peer", "[pending]", "kept"})) << "no chat named: not stored here";
+    set_outgoing_texts(*g_open, chat, {{"n2", "changed"}});
+    EXPECT_EQ(stored_texts(chat), (Texts{"peer", "[voice:done]", "changed"}));
+    remove_outgoing(*g_open, chat, "n1");
+    EXPECT_EQ(texts(g_open->messages.peek().items), (Texts{"peer", "changed"}));
+  }
+  // The view is gone: the stored list is written, unless no chat is named.
+  start();
+  set_outgoing_texts(*g_open, {}, {{"n1", "lost"}});
+  remove_outgoing(*g_open, {}, "n2");
+  EXPECT_EQ(stored_texts(chat), (Texts{"peer", "[pending]", "kept"}));
+  set_outgoing_texts(*g_open, chat, {{"n1", "[voice:done]"}});
+  remove_outgoing(*g_open, chat, "n2");
+  EXPECT_EQ(stored_texts(chat), (Texts{"peer", "[voice:done]"}));
+}
+
+// The open conversation marks what its user saw: the highest local id as
+// the chat's last-seen mark while open, the chat as opened when the view
+// goes; a view that outlives its account writes nothing into the next one's.
+TEST_F(ConversationTest, TheOpenChatIsMarkedSeenAndOpenedOnCloseForItsOwnAccountOnly) {
+  const std::string chat(kDm);
+  const auto local = [](std::uint32_t id) {
+    wire::ChatMessage m = realtime_item(0, kPeer, "m" + std::to_string(id));
+    m.clear_server_message_id();
+    m.set_id(id);
+    return m;
+  };
+  for (const bool account_changed : {false, true}) {
+    SCOPED_TRACE(account_changed);
+    app_client_store::testing::start_fresh_account();
+    sign_in_as(kOwn);
+    chat_local::save_chat_messages_local(chat, {local(7), local(3)});
+    {
+      veltra::testing::TestDom view(OpenChatWithEffects, chat);
+      view.settle();
+      const auto mark = app_client_store::get_value<store::I64Value>(local_store::last_seen_key(chat));
+      ASSERT_TRUE(mark);
+      EXPECT_EQ(mark->value(), 7);
+      EXPECT_EQ(last_opened_ms(chat), 0);
+      if (account_changed) {
+        app_client_store::testing::start_fresh_account();
+        sign_in_as(kPeer);
+      }
+    }
+    EXPECT_EQ(last_opened_ms(chat), account_changed ? 0 : kNowMs);
+  }
 }
 
 TEST_F(ConversationTest, ALiveMessageToAChatNoViewShowsIsStoredUnreadAndShownOnOpening) {

@@ -41,7 +41,7 @@ veltra::Element ChatViewBody(const ChatViewProps& p) {
   const PostingGate gate =
       derive_posting_gate(read_posting_gate_inputs(p.chat_id, p.title, p.group_id, p.is_group));
 
-  use_composer_effects(s.chat_key);
+  use_composer_effects(s.conversation.chat_key);
   return chat_view_layout(p, s, gate);
 }
 

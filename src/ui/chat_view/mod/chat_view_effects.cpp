@@ -8,23 +8,17 @@
 #include <string_view>
 #include <utility>
 
-#include "client_store/typed_access.h"
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
-#include "src/ui/call_runtime/live_messages/live_messages.h"
-#include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
-#include "src/ui/chat_messages_api/local_message_body.h"
-#include "src/ui/chat_messages_api/outbox_refusals.h"
 #include "src/ui/chat_messages_api/pending_handover.h"
 #include "src/ui/chat_view/composer/composer_autosize.h"
 #include "src/ui/chat_view/conversation/conversation.h"
-#include "src/ui/chat_view/conversation/gift_activity.h"
 #include "src/ui/chat_view/conversation/history_pages.h"
-#include "src/ui/chat_view/conversation/open_dm_room.h"
+#include "src/ui/chat_view/conversation/open_conversation.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/chat_view/home_menu/home_menu_state.h"
 #include "src/ui/chat_view/message_list/scroll_scripts.h"
@@ -37,22 +31,18 @@
 #include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/last_opened.h"
-#include "src/ui/local_store/proto/value_records.pb.h"
-#include "src/ui/local_store/store_keys.h"
 #include "src/ui/state/group_config_sync/channel_access_refresh.h"
 #include "src/ui/state/group_config_sync/group_config_load.h"
 #include "src/ui/state/group_lifecycle/group_merge.h"
 #include "src/ui/state/group_lifecycle/pending_group_creates.h"
 #include "src/ui/state/group_members/group_members.h"
 #include "src/ui/state/identity/identity.h"
-#include "src/ui/state/signal_queue/refresh_tick.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/document.h"
 #include "veltra/vdom/global_state.h"
 #include "veltra/vdom/hooks.h"
-#include "wire/frame_senders.h"
 
 namespace tavik::chat_view {
 
@@ -98,29 +88,6 @@ std::optional<std::size_t> target_index(const std::vector<wire::ChatMessage>& li
   return std::nullopt;
 }
 
-// The chat counts as read up to now: under the id it was opened with and,
-// where the view stores under another key (a provisional DM's room, the own
-// notes of "self"), under that key too.
-void mark_chat_opened(const std::string& chat_id, const std::optional<std::string>& store_key) {
-  local_store::mark_chat_opened(chat_id);
-  if (store_key && *store_key != chat_id) local_store::mark_chat_opened(*store_key);
-}
-
-// What the user saw while the chat was open is read when it closes. The key
-// is kept aside: the view's own signals are gone by then. A close that
-// follows a sign-out writes nothing into the next account's store.
-void use_close_mark(const ChatViewProps& p, const ChatViewState& s) {
-  const auto& open_key = veltra::use_hook([] { return std::make_shared<std::optional<std::string>>(); });
-  veltra::use_effect([s, open_key] {
-    detail::trace_effect("open key");
-    *open_key = effect_chat(s.chat_key.read());
-  });
-  veltra::use_drop([open_key, chat_id = p.chat_id, account = identity::signed_in_account_id()] {
-    if (identity::signed_in_account_id() != account) return;
-    mark_chat_opened(chat_id, *open_key);
-  });
-}
-
 void use_open_group_mark(const std::string& group_id) {
   const std::string group(models::trim_white_space(group_id));
   veltra::use_effect([group] {
@@ -133,32 +100,19 @@ void use_open_group_mark(const std::string& group_id) {
   });
 }
 
-// The bottom pin, then the list stored under the chat's key.
-void use_message_storage(const ChatViewProps& p, const ChatViewState& s,
-                         const std::shared_ptr<conversation::OpenRecord>& open) {
+// The bottom pin: on open, and as the list grows while the window ends at
+// the newest rows.
+void use_bottom_pin(const ChatViewProps& p, const ChatViewState& s) {
   const auto pin = veltra::use_signal(PinState{});
-  veltra::use_effect([s, pin, open, focused = p.focus_message_id.has_value()] {
-    detail::trace_effect("message storage");
-    auto& saved = open->saved;
-    const std::string key = s.chat_key.read();
-    const auto& list = s.messages.read().items;
+  veltra::use_effect([s, pin, focused = p.focus_message_id.has_value()] {
+    detail::trace_effect("bottom pin");
+    const std::string key = s.conversation.chat_key.read();
+    const std::size_t count = s.conversation.messages.read().items.size();
     const PinState seen = pin.peek();
     // A chat opened on a message is placed by the target scroll alone, and a
     // window moved off the newest rows has nothing new at its bottom.
-    const bool due =
-        !focused && (!seen.initialised || list.size() > seen.count) && !s.render_window.peek().last;
-    pin.set(PinState{true, list.size()});
-    if (const auto chat = effect_chat(key)) {
-      const std::uint64_t changes = s.messages.changes();
-      // A list just loaded and not changed since is kept: saving it would
-      // store what is stored.
-      if (!conversation::pending_is_view_list(saved, *chat, changes) &&
-          !chat_local::keep_loaded_chat_messages(*chat, list))
-        chat_local::save_chat_messages_local(*chat, list);
-      saved = conversation::SavedList{*chat, chat_local::pending_list_stamp(*chat), changes};
-    } else {
-      saved.reset();
-    }
+    const bool due = !focused && (!seen.initialised || count > seen.count) && !s.render_window.peek().last;
+    pin.set(PinState{true, count});
     if (!due) return;
     if (key == "home") {
       message_list::run_home_bottom_pin();
@@ -173,7 +127,7 @@ void use_message_storage(const ChatViewProps& p, const ChatViewState& s,
 void use_target_scroll(const ChatViewState& s) {
   veltra::use_effect([s] {
     detail::trace_effect("target window");
-    const auto& list = s.messages.read().items;
+    const auto& list = s.conversation.messages.read().items;
     const RowWindow window = s.render_window.read();
     const std::optional<std::uint64_t> target = s.focus_target.read();
     if (!target || s.focus_reached.peek()) return;
@@ -183,7 +137,7 @@ void use_target_scroll(const ChatViewState& s) {
   });
   veltra::use_effect([s] {
     detail::trace_effect("target scroll");
-    const auto& list = s.messages.read().items;
+    const auto& list = s.conversation.messages.read().items;
     const RowWindow window = s.render_window.read();
     const std::optional<std::uint64_t> target = s.focus_target.read();
     if (s.focus_reached.read() || !target) return;
@@ -201,7 +155,7 @@ void use_reply_to_focus(const ChatViewProps& p, const ChatViewState& s) {
   const std::optional<std::uint64_t> target = p.reply_to_focus ? p.focus_message_id : std::nullopt;
   veltra::use_effect([s, target, replied, chat_id = p.chat_id, title = p.title, is_group = p.is_group] {
     detail::trace_effect("reply to focus");
-    const auto& list = s.messages.read().items;
+    const auto& list = s.conversation.messages.read().items;
     if (!target || *replied) return;
     const auto found = std::ranges::find_if(list, [&](const wire::ChatMessage& m) {
       return m.has_server_message_id() && static_cast<std::uint64_t>(m.server_message_id()) == *target;
@@ -212,52 +166,6 @@ void use_reply_to_focus(const ChatViewProps& p, const ChatViewState& s) {
   });
 }
 
-// Messages the realtime channel delivered for this chat: the conversation
-// merges them into the open list.
-void use_inbound_merge(const ChatViewState& s) {
-  veltra::use_effect([s] {
-    detail::trace_effect("inbound merge");
-    const std::string key = s.chat_key.read();
-    const auto& live = call_runtime::LIVE_MESSAGES.read();
-    const auto chat = effect_chat(key);
-    if (!chat || !live.by_chat.contains(*chat)) return;
-    conversation::merge_live(*chat);
-  });
-}
-
-// Messages of this chat that the outbox's resend found refused for good:
-// their rows say so, as after a refusal of the view's own send. The resend
-// has marked the stored list already; the view's list is marked here and
-// stored, so that a later save of the view's list keeps the marks.
-void use_outbox_refusals(const ChatViewState& s) {
-  veltra::use_effect([s] {
-    detail::trace_effect("outbox refusals");
-    const std::string key = s.chat_key.read();
-    const auto& all = api::OUTBOX_REFUSALS.read();
-    const auto chat = effect_chat(key);
-    if (!chat) return;
-    const auto entry = all.find(*chat);
-    if (entry == all.end()) return;
-    const std::vector<api::OutboxRefusal> refusals = entry->second;
-    api::OUTBOX_REFUSALS.with_mut([&](api::OutboxRefusals& r) { r.erase(*chat); });
-    bool marked = false;
-    s.messages.with_mut([&](ChatMessageList& list) {
-      for (const api::OutboxRefusal& refusal : refusals) {
-        const auto it = std::find_if(list.items.begin(), list.items.end(), [&](const wire::ChatMessage& m) {
-          return !m.has_server_message_id() && m.client_nonce() == refusal.nonce &&
-                 m.send_failure() != refusal.reason;
-        });
-        if (it == list.items.end()) continue;
-        // The index is taken before mut(), which may copy the list.
-        const auto at = static_cast<std::size_t>(it - list.items.begin());
-        api::mark_send_failure(list.items.mut()[at], refusal.reason);
-        marked = true;
-      }
-    });
-    if (marked) chat_local::save_chat_messages_local(*chat, s.messages.peek().items);
-  });
-}
-
 // Profiles of the DM's peer (by the title) and of the senders named in the
 // list, each asked for at most once in this run.
 void use_sender_profiles(const ChatViewProps& p, const ChatViewState& s,
@@ -265,8 +173,8 @@ void use_sender_profiles(const ChatViewProps& p, const ChatViewState& s,
   const auto& gone_through = veltra::use_hook([] { return std::make_shared<std::uint64_t>(0); });
   veltra::use_effect([s, open, gone_through, title = p.title, is_group = p.is_group] {
     detail::trace_effect("sender profiles");
-    const std::string key = s.chat_key.read();
-    const auto& list = s.messages.read().items;
+    const std::string key = s.conversation.chat_key.read();
+    const auto& list = s.conversation.messages.read().items;
     std::vector<std::string> keys;
     if (!is_group && key != "home" && key != "self") keys.push_back(profile_lookup_key(title));
     auto& seen = SEEN_SENDER_NAMES.get();
@@ -295,7 +203,7 @@ void use_sender_profiles(const ChatViewProps& p, const ChatViewState& s,
 void use_peer_title(const ChatViewProps& p, const ChatViewState& s) {
   veltra::use_effect([s, is_group = p.is_group] {
     detail::trace_effect("peer title");
-    const std::string key = s.chat_key.read();
+    const std::string key = s.conversation.chat_key.read();
     if (is_group || key.empty() || key == "home" || key == "self") return;
     const auto genesis = api::dm_genesis_for(key);
     const std::optional<std::string> peer = dm_peer_id(key);
@@ -316,30 +224,6 @@ void use_peer_title(const ChatViewProps& p, const ChatViewState& s) {
     });
   });
 }
-
-// The chat whose newest page this view has on its way. The task holds a
-// claim that gives it up however the task ends, even cancelled before it
-// ever ran: a view closed within the turn it opened in leaves the chat's
-// page free to load in the next view.
-struct LatestPageAsk {
-  std::optional<std::string> chat;
-};
-
-class LatestPageClaim {
- public:
-  LatestPageClaim(std::shared_ptr<LatestPageAsk> ask, std::string chat)
-      : ask_(std::move(ask)), chat_(std::move(chat)) {}
-  LatestPageClaim(const LatestPageClaim&) = delete;
-  LatestPageClaim& operator=(const LatestPageClaim&) = delete;
-  ~LatestPageClaim() {
-    if (ask_->chat == chat_) ask_->chat.reset();
-    if (*conversation::LAST_HISTORY_REQUEST == chat_) conversation::LAST_HISTORY_REQUEST->reset();
-  }
-
- private:
-  std::shared_ptr<LatestPageAsk> ask_;
-  std::string chat_;
-};
 
 // The page's watch on the list's top, while the view lives.
 struct ListTopWatch {
@@ -373,7 +257,7 @@ void use_older_history(const ChatViewState& s) {
       while (auto said = co_await script->recv()) {
         if (*said == "newer") {
           watch->asked = true;
-          const auto& list = s.messages.peek().items;
+          const auto& list = s.conversation.messages.peek().items;
           const RowWindow window = s.render_window.peek();
           const RowWindow moved =
               window_showing(list, span_newer(span_in(list, window), list.size(), kWindowStep));
@@ -383,7 +267,7 @@ void use_older_history(const ChatViewState& s) {
           }
           watch->settling = true;
           watch->window_then = window;
-          watch->cursor_then = s.history_cursor.peek();
+          watch->cursor_then = s.conversation.history_cursor.peek();
           s.render_window.set(moved);
           continue;
         }
@@ -399,11 +283,11 @@ void use_older_history(const ChatViewState& s) {
   veltra::use_effect([s, watch] {
     detail::trace_effect("older page");
     const std::uint32_t requested = s.older_page_request.read();
-    const bool loading = s.loading_older.read();
-    const std::uint64_t cursor = s.history_cursor.read();
-    const std::string key = s.chat_key.read();
+    const bool loading = s.conversation.loading_older.read();
+    const std::uint64_t cursor = s.conversation.history_cursor.read();
+    const std::string key = s.conversation.chat_key.read();
     if (requested == 0 || loading) return;
-    const auto& list = s.messages.peek().items;
+    const auto& list = s.conversation.messages.peek().items;
     const RowWindow window = s.render_window.peek();
     const RowSpan shown = span_in(list, window);
     const auto chat = effect_chat(key);
@@ -422,9 +306,9 @@ void use_older_history(const ChatViewState& s) {
       s.render_window.set(window_showing(list, span_older(shown, conversation::kOlderPageLimit)));
       return;
     }
-    s.loading_older.set(true);
+    s.conversation.loading_older.set(true);
     veltra::spawn([s, chat = *chat, cursor] {
-      return conversation::load_older_history(conversation_of(s), s.render_window, chat,
+      return conversation::load_older_history(s.conversation, s.render_window, chat,
                                               static_cast<std::int64_t>(cursor));
     });
   });
@@ -433,9 +317,9 @@ void use_older_history(const ChatViewState& s) {
   veltra::use_effect([s, watch] {
     detail::trace_effect("list top answer");
     const std::uint32_t requested = s.older_page_request.read();
-    const bool loading = s.loading_older.read();
+    const bool loading = s.conversation.loading_older.read();
     const RowWindow window = s.render_window.read();
-    const std::uint64_t cursor = s.history_cursor.read();
+    const std::uint64_t cursor = s.conversation.history_cursor.read();
     if (!watch->settling || requested != 0 || loading) return;
     const bool grown = window != watch->window_then;
     watch->answer(grown, !grown && cursor != watch->cursor_then && cursor != 0);
@@ -454,10 +338,6 @@ std::optional<std::string> dm_peer_id(std::string_view chat_key) { return chat_l
 
 std::optional<std::string> effect_chat(std::string_view chat_key) {
   return conversation::store_chat(chat_key);
-}
-
-bool is_unresolved_dm_chat(std::string_view chat_key) {
-  return chat_key.starts_with(chat_local::kPeerDmChatIdPrefix);
 }
 
 bool menu_clock_due(const std::vector<wire::ChatMessage>& messages, std::int32_t menu_target,
@@ -515,7 +395,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
   // A notice another screen left for this chat.
   veltra::use_effect([s] {
     detail::trace_effect("pending hand-over");
-    const std::string key = s.chat_key.read();
+    const std::string key = s.conversation.chat_key.read();
     const auto& pending = api::PENDING_HANDOVER.read();
     const auto entry = pending.find(key);
     if (key.empty() || entry == pending.end()) return;
@@ -534,14 +414,14 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
   veltra::use_effect([s, chat_id = p.chat_id] {
     detail::trace_effect("given list sync");
     const auto& given = s.preloaded_shared.read();
-    const auto& shown = s.messages.read();
+    const auto& shown = s.conversation.messages.read();
     if (chat_id != "home" && chat_id != "self") return;
     if (!given || same_messages(given, ChatMessageList{shown.items})) return;
-    s.messages.set(*given);
+    s.conversation.messages.set(*given);
   });
   veltra::use_effect([s, is_group = p.is_group] {
     detail::trace_effect("friend events");
-    const std::string key = s.chat_key.read();
+    const std::string key = s.conversation.chat_key.read();
     if (is_group || key == "self" || !effect_chat(key)) return;
     veltra::spawn([] { return history_sync::load_friend_events(); });
   });
@@ -561,129 +441,27 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
         const std::int32_t target = s.message_menu.menu_target.peek();
         if (target < 0) continue;
         const std::int64_t now = models::now_unix_ms();
-        if (menu_clock_due(s.messages.peek().items, target, now)) s.clock_ms.set(now);
+        if (menu_clock_due(s.conversation.messages.peek().items, target, now)) s.clock_ms.set(now);
       }
     });
   });
 
   // The conversation's record of this view: what it knows of the open list.
   const auto& open = veltra::use_hook([&] {
-    auto record = conversation::open_record_of(s.messages);
+    auto record = conversation::open_record_of(s.conversation.messages);
     return record ? record : std::make_shared<conversation::OpenRecord>();
   });
   use_sender_profiles(p, s, open);
   use_peer_title(p, s);
-  // A direct message opened before its room was known looks the room up.
-  veltra::use_effect([s] {
-    detail::trace_effect("dm route");
-    const std::string key = s.chat_key.read();
-    if (!is_unresolved_dm_chat(key)) return;
-    veltra::spawn([s, key] { return conversation::resolve_open_dm_room(conversation_of(s), key); });
-  });
-  veltra::use_effect([s, is_group = p.is_group] {
-    detail::trace_effect("gift activity");
-    const std::string key = s.chat_key.read();
-    const auto& list = s.messages.read().items;
-    if (key.empty() || key == "home" || key == "self") return;
-    log_chat_gift_activity(key, list, is_group);
-  });
-  use_message_storage(p, s, open);
+  // The conversation's own effects: its storage, pages, subscription and
+  // loads, live merges and read marks.
+  conversation::use_open_conversation(s.conversation, {.window = {s.render_window, s.last_target_request},
+                                                       .focus_message_id = p.focus_message_id,
+                                                       .trace = detail::trace_effect});
+  use_bottom_pin(p, s);
   use_target_scroll(s);
   use_reply_to_focus(p, s);
-
-  // The newest page, on open and after every refresh, unless this view's
-  // request for the chat is still in flight. Another view's request for it
-  // does not hold this one back: its answer sets that view's cursor, and
-  // this view would page nothing older without its own. A chat the live
-  // messages kept current since its last latest page opens without it.
-  const auto& latest_ask = veltra::use_hook([] { return std::make_shared<LatestPageAsk>(); });
-  veltra::use_effect([s, open, latest_ask] {
-    detail::trace_effect("first history page");
-    const std::string key = s.chat_key.read();
-    (void)signal_queue::REFRESH_TICK.read();
-    const auto chat = effect_chat(key);
-    if (!chat || is_unresolved_dm_chat(*chat)) return;
-    if (std::exchange(open->opened_current, false)) return;
-    if (latest_ask->chat == *chat) return;
-    latest_ask->chat = *chat;
-    conversation::LAST_HISTORY_REQUEST.get() = *chat;
-    veltra::spawn([s, chat = *chat, claim = std::make_shared<LatestPageClaim>(latest_ask, *chat)] {
-      return conversation::load_chat_history_page(conversation_of(s), chat);
-    });
-  });
-  // The page holding the message the chat was opened on, once per target.
-  veltra::use_effect([s, target = p.focus_message_id] {
-    detail::trace_effect("target load");
-    const std::string key = s.chat_key.read();
-    const auto& list = s.messages.read().items;
-    // Peeked: a failed page clears it, and reading it would ask again at
-    // once, for ever while the page keeps failing. The next change of the
-    // list asks again instead.
-    const auto& last = s.last_target_request.peek();
-    if (!target || *target < kFirstServerMessageId || *target > INT64_MAX) return;
-    const auto chat = effect_chat(key);
-    if (!chat || key == "self") return;
-    const auto id = static_cast<std::int64_t>(*target);
-    for (const auto& m : list) {
-      if (m.has_server_message_id() && m.server_message_id() == id) return;
-    }
-    if (last && last->first == *chat && last->second == id) return;
-    s.last_target_request.set(std::make_pair(*chat, id));
-    veltra::spawn([s, chat = *chat, id] {
-      return conversation::load_history_around(conversation_of(s), {s.render_window, s.last_target_request},
-                                               chat, id);
-    });
-  });
   use_older_history(s);
-
-  veltra::use_effect([s] {
-    detail::trace_effect("subscription");
-    if (const auto chat = effect_chat(s.chat_key.read())) wire::send_subscribe_frame(*chat);
-  });
-  veltra::use_effect([s, is_group = p.is_group] {
-    detail::trace_effect("pins");
-    const std::string key = s.chat_key.read();
-    if (!is_group || key == "self") return;
-    if (const auto chat = effect_chat(key))
-      veltra::spawn([chat = *chat] { return history_sync::load_pins(chat); });
-  });
-  veltra::use_effect([s] {
-    detail::trace_effect("reactions load");
-    const std::string key = s.chat_key.read();
-    if (key == "self") return;
-    if (const auto chat = effect_chat(key))
-      veltra::spawn([chat = *chat] { return history_sync::load_my_reactions(chat); });
-  });
-  use_inbound_merge(s);
-  use_outbox_refusals(s);
-  use_close_mark(p, s);
-  veltra::use_effect([s, open] {
-    detail::trace_effect("last seen");
-    const std::string key = s.chat_key.read();
-    const auto& list = s.messages.read().items;
-    if (list.empty()) return;
-    const auto chat = effect_chat(key);
-    if (!chat) return;
-    // A list the last merge left: that merge knows its highest local id.
-    std::uint32_t highest = 0;
-    if (open->merged.left(list.stamp())) {
-      highest = open->merged.facts.max_local_id;
-    } else {
-      for (const auto& m : list) highest = std::max(highest, m.id());
-    }
-    store::I64Value mark;
-    mark.set_value(highest);
-    app_client_store::set_value(std::string(kLastSeenPrefix) + *chat, mark);
-    // What the view shows is read, also what came while the chat was closed
-    // and no page brings anew: the service hears of the newest message (a
-    // mark it heard already is not sent again), so the next sign-in and the
-    // peer know it.
-    for (std::size_t i = list.size(); i-- > 0;) {
-      if (list[i].server_message_id() < 1) continue;
-      conversation::mark_read(*open, *chat, list[i].server_message_id());
-      break;
-    }
-  });
 
   veltra::use_effect([group_id = p.group_id] {
     detail::trace_effect("group record refresh");

@@ -22,8 +22,6 @@
 namespace tavik::chat_view {
 
 inline constexpr std::int64_t kMenuClockIntervalMs = 500;
-// A focus id below this is a local id, never loaded from the server.
-inline constexpr std::uint64_t kFirstServerMessageId = std::uint64_t{1} << 32;
 inline constexpr std::int64_t kMenuClockRecentMs = 120'000;
 
 // The group's record read again from the service, for a member of the
@@ -55,10 +53,6 @@ std::string profile_lookup_key(std::string_view name);
 // The other account of a direct-message chat id ("app-dm:" or "app-id-dm:"
 // with the own id on one side); none otherwise.
 std::optional<std::string> dm_peer_id(std::string_view chat_key);
-
-// A direct message whose room is not known yet ("app-id-dm:"): nothing is
-// loaded for it until its room is.
-bool is_unresolved_dm_chat(std::string_view chat_key);
 
 // Whether the menu clock ticks now: walking from the newest message, the
 // menu's message is met before the first one known to be older than two

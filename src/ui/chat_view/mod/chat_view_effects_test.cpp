@@ -18,8 +18,8 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
-#include "src/ui/chat_messages_api/outbox_refusals.h"
 #include "src/ui/chat_messages_api/pending_handover.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/conversation/inbound_merge.h"
 #include "src/ui/chat_view/conversation/testing/realtime_item.h"
 #include "src/ui/chat_view/conversation/testing/snowflake_at.h"
@@ -134,21 +134,21 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "dm route",
                                                 "gift activity",
                                                 "message storage",
-                                                "target window",
-                                                "target scroll",
-                                                "reply to focus",
                                                 "first history page",
                                                 "target load",
-                                                "list top watch",
-                                                "older page",
-                                                "list top answer",
                                                 "subscription",
                                                 "pins",
                                                 "reactions load",
                                                 "inbound merge",
-                                                "outbox refusals",
                                                 "open key",
                                                 "last seen",
+                                                "bottom pin",
+                                                "target window",
+                                                "target scroll",
+                                                "reply to focus",
+                                                "list top watch",
+                                                "older page",
+                                                "list top answer",
                                                 "group record refresh"}));
   ran.clear();
   call_runtime::push_live_message(
@@ -228,32 +228,33 @@ TEST_F(ChatViewEffectsTest, RealtimeMessagesReachTheOpenChatAndItsStore) {
 }
 
 TEST_F(ChatViewEffectsTest, AResendRefusedForGoodMarksTheOpenChatsRowAndItsStore) {
+  constexpr std::string_view kReason = "The server refused this message (HTTP 404).";
   constexpr std::string_view kNotSent = "not sent \u2014 The server refused this message (HTTP 404).";
+  constexpr const char* kOther = "app-dm:tavikaccountid1-tavikaccountid9";
   const auto unsent = [](std::uint32_t id, std::string text, std::string nonce) {
     wire::ChatMessage m = outgoing(id, 10 + id, std::move(text), std::move(nonce));
     m.set_is_delivered(false);
     return m;
   };
   chat_local::save_chat_messages_local(kDm, {unsent(1, "first", "n1"), unsent(2, "second", "n2")});
-  // Noted before the chat opens: taken as it opens.
-  api::note_outbox_refusal(kDm, "n1", "The server refused this message (HTTP 404).");
-  api::note_outbox_refusal("app-dm:tavikaccountid1-tavikaccountid9", "n9", "Muted for an hour.");
+  chat_local::save_chat_messages_local(kOther, {unsent(1, "elsewhere", "n9")});
   TestDom dom(ChatView, props(kDm));
-  // Noted while it is open.
-  api::note_outbox_refusal(kDm, "n2", "The server refused this message (HTTP 404).");
+  conversation::mark_send_refused(kDm, "n2", kReason);
+  // No view shows the other chat: its stored list is the outbox's to mark.
+  conversation::mark_send_refused(kOther, "n9", kReason);
   dom.settle();
   const auto failed = dom.find_all_by_attribute("data-send-failed", "1");
-  ASSERT_EQ(failed.size(), 2u);
-  for (const auto row : failed) EXPECT_EQ(dom.text(row), kNotSent);
-  EXPECT_EQ(api::OUTBOX_REFUSALS.peek().count(kDm), 0u) << "the entries are taken";
-  EXPECT_EQ(api::OUTBOX_REFUSALS.peek().size(), 1u) << "another chat's entry waits for its own view";
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(dom.text(failed[0]), kNotSent);
   const auto stored = chat_local::load_cached_chat_messages(kDm);
   ASSERT_TRUE(stored);
   ASSERT_EQ(stored->size(), 2u);
-  for (const auto& m : *stored) {
-    EXPECT_EQ(m.send_failure(), "The server refused this message (HTTP 404).") << m.text();
-    EXPECT_FALSE(m.is_delivered()) << m.text();
-  }
+  EXPECT_FALSE(stored->at(0).has_send_failure()) << "another send";
+  EXPECT_EQ(stored->at(1).send_failure(), kReason);
+  EXPECT_FALSE(stored->at(1).is_delivered());
+  const auto other = chat_local::load_cached_chat_messages(kOther);
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(other->at(0).has_send_failure());
 }
 
 TEST_F(ChatViewEffectsTest, AMentionTapOpensItsDirectChatThroughTheShellOnce) {
@@ -291,7 +292,7 @@ TEST_F(ChatViewEffectsTest, AfterAMergeTheMarkAndTheProfilesFollowEveryOtherChan
 
   wire::ChatMessage named = msg(9, 20, "from history");
   named.set_sender_name("Bo Ko");
-  s.messages.change([&](ChatMessageList& shown) {
+  s.conversation.messages.change([&](ChatMessageList& shown) {
     auto& list = shown.items.mut();
     list.insert(list.begin(), named);
     return true;
@@ -301,7 +302,7 @@ TEST_F(ChatViewEffectsTest, AfterAMergeTheMarkAndTheProfilesFollowEveryOtherChan
   EXPECT_TRUE(REQUESTED_PROFILE_KEYS.get().contains("bo_ko"));
   deliver(snowflake_at(kNowMs + 2000), "three");
   EXPECT_EQ(mark(), 9) << "the counter's 4 joins below 9";
-  EXPECT_EQ(s.messages.peek().items.back().text(), "three");
+  EXPECT_EQ(s.conversation.messages.peek().items.back().text(), "three");
 }
 
 TEST_F(ChatViewEffectsTest, ProfilesAreAskedOnceByKeyAndNeverForMember) {
@@ -373,13 +374,13 @@ TEST_F(ChatViewEffectsTest, AGiftIsLoggedOnceAcrossViews) {
   {
     TestDom dom(ChatViewEffectsProbe, props(kDm));
     const ChatViewState s = *probed_state;
-    s.messages.change([&](ChatMessageList& shown) {
+    s.conversation.messages.change([&](ChatMessageList& shown) {
       shown.items.mut().push_back(outgoing(3, 12, "You gifted carol " + card + " Brainrot"));
       return true;
     });
     dom.settle();
     EXPECT_EQ(economy::BRAINROT_ACTIVITY.peek().size(), 2u) << "no server id yet";
-    s.messages.change([&](ChatMessageList& shown) {
+    s.conversation.messages.change([&](ChatMessageList& shown) {
       shown.items.mut().back().set_server_message_id(snowflake_at(kNowMs, 2));
       return true;
     });
@@ -612,14 +613,14 @@ TEST_F(ChatViewEffectsTest, TheBottomPinRunsOnOpenAndWhenTheListGrows) {
   ChatViewState s = *probed_state;
   const auto pins = [&] { return scripts_containing(dom, "data-initial-scrolled\") === \"1\""); };
   EXPECT_EQ(pins(), 1u) << "first run";
-  s.messages.set(ChatMessageList{{msg(1, 10)}});
+  s.conversation.messages.set(ChatMessageList{{msg(1, 10)}});
   dom.settle();
   EXPECT_EQ(pins(), 1u) << "a shrinking list never pins";
   EXPECT_EQ(chat_local::load_cached_chat_messages(kDm)->size(), 1u) << "but is stored";
-  s.messages.set(ChatMessageList{{msg(3, 30)}});
+  s.conversation.messages.set(ChatMessageList{{msg(3, 30)}});
   dom.settle();
   EXPECT_EQ(pins(), 1u) << "the same count";
-  s.messages.set(ChatMessageList{{msg(3, 30), msg(4, 40)}});
+  s.conversation.messages.set(ChatMessageList{{msg(3, 30), msg(4, 40)}});
   dom.settle();
   EXPECT_EQ(pins(), 2u) << "grown: the page decides whether the reader is near the bottom";
 }
@@ -644,7 +645,7 @@ TEST_F(ChatViewEffectsTest, AFocusedMessageIsBroughtIntoViewInsteadOfPinning) {
       << "fifty rows each side, the newest out of the page";
   EXPECT_EQ(scripts_containing(dom, "const targetId = \"" + std::to_string(target) + "\""), 1u);
   EXPECT_EQ(scripts_containing(dom, "data-initial-scrolled\") === \"1\""), 0u) << "no pin";
-  s.messages.set(ChatMessageList{list});
+  s.conversation.messages.set(ChatMessageList{list});
   dom.settle();
   EXPECT_EQ(scripts_containing(dom, "const targetId"), 1u) << "scrolled once";
 

@@ -63,10 +63,10 @@ veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, cons
   list.chat_id = p.chat_id;
   list.chat_title = p.title;
   list.group_id = p.is_group ? (p.group_id.empty() ? p.chat_id : p.group_id) : std::string();
-  list.messages = s.messages;
+  list.messages = s.conversation.messages;
   list.window = s.render_window;
-  list.older_cursor = s.history_cursor;
-  list.read_mark = s.last_seen_message_id;
+  list.older_cursor = s.conversation.history_cursor;
+  list.read_mark = s.conversation.last_seen_message_id;
   list.hide_unread_divider = gate.is_home_or_self;
   list.is_home_feed = p.chat_id == "home";
   list.is_group = p.is_group;
@@ -92,7 +92,8 @@ veltra::Element brainrot_cards_sheet(const ChatViewProps& p, const ChatViewState
       .staged_media = s.composer.pending_gif,
       .on_gift =
           [s](brainrot_cards_popup::GiftRequest request) {
-            conversation::confirm_and_gift(conversation_of(s), gift_selection_of(s.chat_key.peek(), request));
+            conversation::confirm_and_gift(s.conversation,
+                                           gift_selection_of(s.conversation.chat_key.peek(), request));
           },
       .is_group = p.is_group};
   return veltra::component(brainrot_cards_popup::BrainrotCardsPopup, std::move(props));
@@ -100,20 +101,20 @@ veltra::Element brainrot_cards_sheet(const ChatViewProps& p, const ChatViewState
 
 // What the attachment menu and the contact picker act on.
 AttachMenuProps attach_props(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
-  return {.composer = s.composer,
-          .conversation = conversation_of(s),
-          .chat_id = p.chat_id,
-          .self_notes = gate.is_home_or_self,
-          .hidden = false,
-          .on_shared_send =
-              shared_sender(conversation_of(s), gate.is_home_or_self, p.callbacks.on_send_self_note)};
+  return {
+      .composer = s.composer,
+      .conversation = s.conversation,
+      .chat_id = p.chat_id,
+      .self_notes = gate.is_home_or_self,
+      .hidden = false,
+      .on_shared_send = shared_sender(s.conversation, gate.is_home_or_self, p.callbacks.on_send_self_note)};
 }
 
 // The emoji and GIF sheet, over the whole view.
 veltra::Element gif_picker_sheet(const ChatViewProps& p, const ChatViewState& s) {
   gif_picker::GifPickerProps props{
       .chat_id = p.chat_id,
-      .messages = s.messages,
+      .messages = s.conversation.messages,
       .composer_has_text = s.composer.composer_has_text,
       .emoji_category = s.emoji_category,
       .emoji_query = s.emoji_query,
@@ -131,7 +132,7 @@ veltra::Element gif_picker_sheet(const ChatViewProps& p, const ChatViewState& s)
       .picker_open = s.composer.gif_picker_open,
       .composer_cap = composer_max_chars(s.composer.pending_gif.read().has_value()),
       .set_composer_text = [](std::string text) { set_composer_text(text); },
-      .toggle_reaction = [messages = s.messages, key = s.chat_key](
+      .toggle_reaction = [messages = s.conversation.messages, key = s.conversation.chat_key](
                              std::uint32_t id,
                              std::string emoji) { toggle_reaction(messages, id, emoji, key.peek()); }};
   return veltra::component(gif_picker::GifPicker, std::move(props));
@@ -151,7 +152,7 @@ info_panel::InfoPanelProps info_panel_props(const ChatViewProps& p, const ChatVi
       .group_info_mode = p.open_group_info,
       .state = s.info_panel,
       .open = s.group_info_open,
-      .conversation = conversation_of(s),
+      .conversation = s.conversation,
       .sender_card = s.sender_card,
       .role_picker_target = s.role_picker_target,
       .on_back = p.callbacks.on_back,
@@ -206,9 +207,9 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(home_menu::add_friend_dialog(home, s.home_menu, p.callbacks.on_open_chat));
   column.push_back(home_menu::new_group_dialog(home, s.home_menu));
   column.push_back(home_menu::join_group_dialog(home, s.home_menu));
-  column.push_back(message_list::new_messages_banner({.messages = s.messages,
-                                                      .mark = s.last_seen_message_id,
-                                                      .boundary = s.last_seen_record,
+  column.push_back(message_list::new_messages_banner({.messages = s.conversation.messages,
+                                                      .mark = s.conversation.last_seen_message_id,
+                                                      .boundary = s.conversation.last_seen_record,
                                                       .dismissed = s.new_messages_banner_dismissed,
                                                       .home_or_self = gate.is_home_or_self}));
   column.push_back(scroll_area(p, s, gate));
@@ -239,9 +240,9 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
                            .home_or_self = gate.is_home_or_self,
                            .is_group = p.is_group,
                            .composer = s.composer,
-                           .conversation = conversation_of(s),
+                           .conversation = s.conversation,
                            .on_self_note = p.callbacks.on_send_self_note};
-    const VoiceNoteContext voice{p.chat_id, gate.post_kind == 0, conversation_of(s)};
+    const VoiceNoteContext voice{p.chat_id, gate.post_kind == 0, s.conversation};
     column.push_back(veltra::component(Composer, {.chat_id = p.chat_id,
                                                   .title = p.title,
                                                   .group_key = group_key,
@@ -249,7 +250,7 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
                                                   .embedded = p.embedded,
                                                   .gate = gate,
                                                   .state = s.composer,
-                                                  .conversation = conversation_of(s),
+                                                  .conversation = s.conversation,
                                                   .peer_display_name = s.peer_display_name,
                                                   .on_send = [send] { confirm_and_send(send); },
                                                   .on_voice = [voice] { confirm_and_record_voice(voice); }}));

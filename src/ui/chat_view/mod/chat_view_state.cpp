@@ -96,26 +96,13 @@ message_row::RowHandles row_handles(const ChatViewState& s) {
           .age_clocks = s.age_clocks};
 }
 
-conversation::Conversation conversation_of(const ChatViewState& s) {
-  return {.messages = s.messages,
-          .chat_key = s.chat_key,
-          .next_local_id = s.next_local_id,
-          .last_seen_message_id = s.last_seen_message_id,
-          .last_seen_record = s.last_seen_record,
-          .send_started_ms = s.send_started_ms,
-          .send_tick = s.send_tick,
-          .history_cursor = s.history_cursor,
-          .loading_older = s.loading_older,
-          .first_page_loaded = s.first_page_loaded};
-}
-
 group_info::GroupInfoChat group_info_chat(const ChatViewProps& p, const ChatViewState& s) {
   return {.chat_id = p.chat_id,
           .group_key = p.group_id.empty() ? p.chat_id : p.group_id,
           .is_group = p.is_group,
           .on_back = p.callbacks.on_back,
           .copied = s.copied,
-          .conversation = conversation_of(s)};
+          .conversation = s.conversation};
 }
 
 ChatViewState use_chat_view_state(const ChatViewProps& props) {
@@ -135,7 +122,7 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.age_clocks = {.minute = veltra::use_signal([] { return models::now_unix_ms(); }),
                   .hour = veltra::use_signal([] { return models::now_unix_ms(); })};
 
-  const conversation::Conversation open = conversation::use_conversation(
+  s.conversation = conversation::use_conversation(
       {.chat_id = props.chat_id,
        .group_id = props.group_id,
        .is_group = props.is_group,
@@ -145,16 +132,6 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
              return initial_message_list(props.chat_id, key, props.preloaded_messages);
            },
        .last_seen_mark = [](const std::string& key) { return read_last_seen_mark(key); }});
-  s.messages = open.messages;
-  s.chat_key = open.chat_key;
-  s.next_local_id = open.next_local_id;
-  s.last_seen_message_id = open.last_seen_message_id;
-  s.last_seen_record = open.last_seen_record;
-  s.send_started_ms = open.send_started_ms;
-  s.send_tick = open.send_tick;
-  s.history_cursor = open.history_cursor;
-  s.loading_older = open.loading_older;
-  s.first_page_loaded = open.first_page_loaded;
   s.preloaded_shared = veltra::use_signal([&] { return props.preloaded_messages; });
   s.peer_display_name =
       veltra::use_signal([&] { return api::dm_peer_display_name(props.chat_id, props.title); });

@@ -5,7 +5,7 @@
 // keep their first values when the props change; the shell keys the view by
 // chat id, so another chat gets fresh state. The message list and the
 // signals that describe it are the conversation's handle
-// (conversation/conversation.h), which the bundle copies. Main thread only.
+// (conversation/conversation.h), which the bundle holds. Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -51,26 +51,15 @@ struct ChatViewState {
   veltra::Signal<std::int64_t> clock_ms;
   // The coarse clock of the rows' ages, run for as long as the view lives.
   message_row::AgeClocks age_clocks;
-  // From the conversation: the list, its key, local ids, the last-seen
-  // mark; further down the send start times and tick, the paging cursor
-  // and flags and the last-seen record.
-  veltra::Signal<ChatMessageList> messages;
+  // The conversation's handle: the list and the signals that describe it
+  // (its key, local ids, last-seen mark and record, send start times,
+  // paging cursor and flags). The conversation writes them; the view reads.
+  conversation::Conversation conversation;
   veltra::Signal<std::optional<ChatMessageList>> preloaded_shared;
   veltra::Signal<std::string> peer_display_name;
-  // The key the chat's stores and requests use (a DM's room once known).
-  veltra::Signal<std::string> chat_key;
-  veltra::Signal<std::uint32_t> next_local_id;
-  veltra::Signal<std::optional<std::uint32_t>> last_seen_message_id;
 
   // The composer.
   ComposerState composer;
-  // The send path: local id -> when it was sent, in Unix ms.
-  veltra::Signal<std::map<std::uint32_t, std::int64_t>> send_started_ms;
-  veltra::Signal<std::uint32_t> send_tick;
-  // History paging: the older-history cursor (0: nothing older to fetch).
-  veltra::Signal<std::uint64_t> history_cursor;
-  veltra::Signal<bool> loading_older;
-  veltra::Signal<bool> first_page_loaded;
   veltra::Signal<ChatMessageList> saved_messages;
   // The member whose roles the role picker edits; none: the picker is shut.
   veltra::Signal<std::optional<member_role_picker::PickerTarget>> role_picker_target;
@@ -127,11 +116,9 @@ struct ChatViewState {
   // cards first.
   veltra::Signal<std::uint32_t> cards_page;
   veltra::Signal<bool> sort_gold_desc;
-  // The new-messages banner, once closed; and the record that held the
-  // last-seen mark when the chat opened (none when it was not in the list):
-  // only records sorting after it count as new.
+  // The new-messages banner, once closed (only records sorting after the
+  // conversation's last-seen record count as new).
   veltra::Signal<bool> new_messages_banner_dismissed;
-  veltra::Signal<std::optional<wire::ChatMessage>> last_seen_record;
 
   bool operator==(const ChatViewState&) const = default;
 };
@@ -139,9 +126,6 @@ struct ChatViewState {
 // The handles every message row gets: the menu is open while the message
 // menu's target holds a message (closing it leaves the selection as it is).
 message_row::RowHandles row_handles(const ChatViewState& state);
-
-// The conversation's handle the state copies.
-conversation::Conversation conversation_of(const ChatViewState& state);
 
 // What group info needs of the open chat and of the view: the chat, its
 // group key, the back, the "Copied!" pill, and the member mute and kick the

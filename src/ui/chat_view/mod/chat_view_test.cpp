@@ -162,8 +162,8 @@ TEST_F(ChatViewTest, InitialMessageList) {
 
     TestDom dom(StateProbe, props(c.chat_id, c.preloaded));
     ASSERT_TRUE(probed) << c.name;
-    EXPECT_EQ(ids(probed->messages.peek().items), c.expected) << c.name;
-    EXPECT_EQ(probed->next_local_id.peek(), c.next_local_id) << c.name;
+    EXPECT_EQ(ids(probed->conversation.messages.peek().items), c.expected) << c.name;
+    EXPECT_EQ(probed->conversation.next_local_id.peek(), c.next_local_id) << c.name;
   }
 }
 
@@ -174,8 +174,8 @@ TEST_F(ChatViewTest, AKnownRoomKeysTheChatWhileTheChatIdStays) {
   api::save_dm_route(kPeerChat, route);
   store_last_seen(kRoom, 12);
   TestDom dom(StateProbe, props(kPeerChat));
-  EXPECT_EQ(probed->chat_key.peek(), kRoom);
-  EXPECT_EQ(probed->last_seen_message_id.peek(), 12u) << "read under the chat key";
+  EXPECT_EQ(probed->conversation.chat_key.peek(), kRoom);
+  EXPECT_EQ(probed->conversation.last_seen_message_id.peek(), 12u) << "read under the chat key";
   EXPECT_EQ(resolve_chat_key("app-id-dm:tavikaccountid1-tavikaccountid3"),
             "app-id-dm:tavikaccountid1-tavikaccountid3")
       << "no route yet";
@@ -219,7 +219,8 @@ TEST_F(ChatViewTest, PreloadedSharedFollowsTheProps) {
   preloaded_count.set(2);
   dom.settle();
   EXPECT_EQ(ids(probed->preloaded_shared.peek()->items), (std::vector<std::uint32_t>{1, 2}));
-  EXPECT_EQ(ids(probed->messages.peek().items), (std::vector<std::uint32_t>{1})) << "messages keep theirs";
+  EXPECT_EQ(ids(probed->conversation.messages.peek().items), (std::vector<std::uint32_t>{1}))
+      << "messages keep theirs";
 }
 
 TEST_F(ChatViewTest, InspectionShowsTheInspectionViewForOtherChatsAndSwapsWhileMounted) {
@@ -529,7 +530,7 @@ class ChatViewMessageMenu : public ::testing::Test {
     return p;
   }
   static void open(TestDom& dom, std::vector<wire::ChatMessage> list, std::int32_t target) {
-    probed_state->messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
+    probed_state->conversation.messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
     probed_state->message_menu.menu_target.set(target);
     dom.settle();
   }
@@ -590,7 +591,7 @@ TEST_F(ChatViewMessageMenu, AChatOpenedToReplySetsTheReplyBarOnItsMessage) {
   p.focus_message_id = 901;
   p.reply_to_focus = true;
   const auto show = [](TestDom& dom, std::vector<wire::ChatMessage> list) {
-    probed_state->messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
+    probed_state->conversation.messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
     dom.settle();
   };
   {
@@ -647,7 +648,7 @@ class MemberActions : public testing::GroupMemberActionsTest {
     return p;
   }
   static void open(TestDom& dom, std::vector<wire::ChatMessage> list, std::int32_t target) {
-    probed_state->messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
+    probed_state->conversation.messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
     probed_state->message_menu.menu_target.set(target);
     dom.settle();
   }
@@ -720,8 +721,8 @@ TEST_F(MemberActions, MuteBodiesAndTheAuditLine) {
   confirm_mute(dom, "1 month");
   wait_for([] { return mute_bodies().size() == 2; });
   EXPECT_EQ(mute_bodies(), json::parse(R"([{"permanent": true}, {"duration_ms": 2592000000}])"));
-  wait_for([] { return probed_state->messages.peek().items.size() == 3; });
-  const auto& items = probed_state->messages.peek().items;
+  wait_for([] { return probed_state->conversation.messages.peek().items.size() == 3; });
+  const auto& items = probed_state->conversation.messages.peek().items;
   EXPECT_EQ(items[1].text(), "[chat-audit]You muted Lee permanently.");
   EXPECT_EQ(items[2].text(), "[chat-audit]You muted Lee for 1 month (auto-expires).");
   EXPECT_NE(items[1].id(), items[2].id());
@@ -769,16 +770,17 @@ TEST_F(MemberActions, AKickChangesRolesOnlyOnceTheServiceAccepts) {
   veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
   EXPECT_TRUE(group_members::MEMBER_ROLES.peek().contains(key));
   EXPECT_TRUE(group_members::MEMBER_POWERS.peek().contains(key));
-  EXPECT_EQ(probed_state->messages.peek().items.size(), 1u) << "no audit line";
+  EXPECT_EQ(probed_state->conversation.messages.peek().items.size(), 1u) << "no audit line";
 
   stand_in().reset();
   kick();
-  wait_for([] { return probed_state->messages.peek().items.size() == 2; });
+  wait_for([] { return probed_state->conversation.messages.peek().items.size() == 2; });
   wait_for([] { return !stand_in().requests("chat_api", "/v1/groups/g1/config").empty(); });
   EXPECT_FALSE(group_members::MEMBER_ROLES.peek().contains(key));
   EXPECT_FALSE(group_members::MEMBER_POWERS.peek().contains(key));
-  ASSERT_EQ(probed_state->messages.peek().items.size(), 2u);
-  EXPECT_EQ(probed_state->messages.peek().items[1].text(), "[chat-audit]You kicked Lee from this group.");
+  ASSERT_EQ(probed_state->conversation.messages.peek().items.size(), 2u);
+  EXPECT_EQ(probed_state->conversation.messages.peek().items[1].text(),
+            "[chat-audit]You kicked Lee from this group.");
 }
 
 }  // namespace member_dialogs_in_the_view
@@ -819,7 +821,7 @@ class InfoPanelInTheView : public testing::SignedInTest {
     dom().settle();
   }
   void open(std::vector<wire::ChatMessage> messages = {}) {
-    s().messages.set(ChatMessageList{chat_local::SharedMessages(std::move(messages))});
+    s().conversation.messages.set(ChatMessageList{chat_local::SharedMessages(std::move(messages))});
     s().group_info_open.set(true);
     dom().settle();
   }
@@ -971,7 +973,7 @@ class ReportEntries : public testing::GroupOwnerTest {
   // The menu's entry for `m`, the gesture armed (as the menu's first
   // pointer-down does), the menu on `target`.
   void tap_report(const ChatViewProps& p, wire::ChatMessage m, std::int32_t target = 3) {
-    s().messages.set(ChatMessageList{chat_local::SharedMessages({m})});
+    s().conversation.messages.set(ChatMessageList{chat_local::SharedMessages({m})});
     s().message_menu.menu_target.set(target);
     dom_->settle();
     set_menu_gesture();
@@ -1035,7 +1037,7 @@ TEST_F(ReportEntries, AGiftOrAMovedMenuReportsNothing) {
   EXPECT_EQ(s().message_menu.menu_target.peek(), -1);
 
   // The menu moved on to another message: nothing, the menu stays.
-  s().messages.set(ChatMessageList{chat_local::SharedMessages({message("hello", 77)})});
+  s().conversation.messages.set(ChatMessageList{chat_local::SharedMessages({message("hello", 77)})});
   s().message_menu.menu_target.set(3);
   dom_->settle();
   set_menu_gesture();

@@ -68,9 +68,8 @@ void start_call_tap(const HeaderContext& c, bool video) {
   }
   pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.start_call,
                       video ? "Start video call?" : "Start voice call?", "Call",
-                      [chat = c.state.chat_key.peek(), title = c.title, video, group = c.is_group] {
-                        calls::start_call(chat, title, group, video);
-                      });
+                      [chat = c.state.conversation.chat_key.peek(), title = c.title, video,
+                       group = c.is_group] { calls::start_call(chat, title, group, video); });
 }
 
 }  // namespace
@@ -97,7 +96,7 @@ HeaderContext header_context(const ChatViewProps& p, const ChatViewState& s, std
       (dm_genesis::has_dm_genesis_entry(p.chat_id) ||
        (p.chat_id.starts_with(kUnresolvedDmPrefix) && api::dm_genesis_for(p.chat_id).has_value()));
   c.calls_disabled = calls_disabled(p.is_group, has_origin_record, post_kind);
-  c.dm_unrouted = p.chat_id.starts_with(kUnresolvedDmPrefix) && s.chat_key.peek() == p.chat_id;
+  c.dm_unrouted = p.chat_id.starts_with(kUnresolvedDmPrefix) && s.conversation.chat_key.peek() == p.chat_id;
   c.state = s;
   c.callbacks = p.callbacks;
   return c;

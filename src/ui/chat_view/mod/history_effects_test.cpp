@@ -117,7 +117,7 @@ TEST_F(HistoryEffects, AViewOpenedWhileAnotherViewsPageIsInFlightGetsItsOwn) {
   wait_for([] { return history_queries(kDm).size() == 1; });
   TestDom second(ChatViewEffectsProbe, props(kDm));
   ChatViewState s = *probed_state;
-  wait_for([&] { return s.first_page_loaded.peek(); });
+  wait_for([&] { return s.conversation.first_page_loaded.peek(); });
   EXPECT_EQ(history_queries(kDm).size(), 2u);
   wait_for([] { return !conversation::LAST_HISTORY_REQUEST.get().has_value(); });
   quiet();
@@ -143,7 +143,7 @@ TEST_F(HistoryEffects, AChatResolvedWhileOpenLoadsAndSubscribesUnderItsRoom) {
   TestDom dom(ChatViewEffectsProbe, props(kPeerChat));
   quiet();
   EXPECT_TRUE(history_queries(kDm).empty());
-  probed_state->chat_key.set(kDm);
+  probed_state->conversation.chat_key.set(kDm);
   dom.settle();
   wait_for([] { return history_queries(kDm).size() == 1; });
   EXPECT_TRUE(wire::is_channel_subscribed(kDm));
@@ -165,10 +165,10 @@ TEST_F(HistoryEffects, OwnReactionsAreLoadedForEachRealChatKeyOnly) {
   wait_for([] {
     return user_content::MY_REACTIONS.peek().contains(user_content::MyReactionKey{kDm, 5, "👍"});
   });
-  probed_state->chat_key.set(kOther);
+  probed_state->conversation.chat_key.set(kOther);
   dom.settle();
   wait_for([&] { return asked() == 2; });
-  probed_state->chat_key.set("self");
+  probed_state->conversation.chat_key.set("self");
   dom.settle();
   quiet();
   EXPECT_EQ(asked(), 2u) << "the own notes ask nothing";
@@ -228,7 +228,7 @@ TEST_F(HistoryEffects, AFailedTargetPageIsAskedAgainOnlyWhenTheListChanges) {
   wire::ChatMessage m;
   m.set_id(1);
   m.set_sent_at_ts(10);
-  probed_state->messages.set(ChatMessageList{{m}});
+  probed_state->conversation.messages.set(ChatMessageList{{m}});
   dom.settle();
   wait_for([&] { return around_asks() == 2; });
 }
@@ -237,20 +237,22 @@ TEST_F(HistoryEffects, AnOlderPageIsAskedOnceARequestMeetsACursor) {
   TestDom dom(ChatViewEffectsProbe, props(kDm));
   wait_for([] { return history_queries(kDm).size() == 1; });
   ChatViewState s = *probed_state;
-  wait_for([&] { return !s.loading_older.peek() && !conversation::LAST_HISTORY_REQUEST.get().has_value(); });
-  s.history_cursor.set(0);
+  wait_for([&] {
+    return !s.conversation.loading_older.peek() && !conversation::LAST_HISTORY_REQUEST.get().has_value();
+  });
+  s.conversation.history_cursor.set(0);
   s.older_page_request.set(1);
   dom.settle();
   quiet();
   EXPECT_EQ(history_queries(kDm).size(), 1u) << "no cursor: nothing older";
   const std::uint64_t cursor = (std::uint64_t{7} << 40) + 3;
-  s.history_cursor.set(cursor);
+  s.conversation.history_cursor.set(cursor);
   dom.settle();
   wait_for([] { return history_queries(kDm).size() == 2; });
   EXPECT_NE(history_queries(kDm)[1].find("limit=50&before=" + std::to_string(cursor)), std::string::npos)
       << history_queries(kDm)[1];
   EXPECT_EQ(s.older_page_request.peek(), 0u) << "the request is taken";
-  wait_for([&] { return !s.loading_older.peek(); });
+  wait_for([&] { return !s.conversation.loading_older.peek(); });
   quiet();
   EXPECT_EQ(history_queries(kDm).size(), 2u);
 }

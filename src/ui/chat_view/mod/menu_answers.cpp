@@ -16,7 +16,7 @@ namespace {
 MemberTarget member_target(const ChatViewState& s, const std::string& group_key, std::string member,
                            std::string reference) {
   return MemberTarget{.group_id = group_key,
-                      .chat_id = s.chat_key.peek(),
+                      .chat_id = s.conversation.chat_key.peek(),
                       .member = std::move(member),
                       .reference = std::move(reference)};
 }
@@ -58,7 +58,7 @@ MessageMenuProps message_menu_props(const ChatViewProps& p, const ChatViewState&
       .title = p.title,
       .group_id = p.group_id,
       .is_group = p.is_group,
-      .conversation = conversation_of(s),
+      .conversation = s.conversation,
       .copied = s.copied,
       .on_open_contact = p.callbacks.on_open_contact,
       .on_send_self_note =

@@ -18,7 +18,7 @@ namespace tavik::chat_view {
 message_row::RowActions row_actions(const ChatViewProps& p, const ChatViewState& s) {
   const std::string group_id = p.group_id.empty() ? p.chat_id : p.group_id;
   return {
-      .toggle_reaction = [messages = s.messages, key = s.chat_key](
+      .toggle_reaction = [messages = s.conversation.messages, key = s.conversation.chat_key](
                              std::uint32_t id,
                              std::string emoji) { toggle_reaction(messages, id, emoji, key.peek()); },
       .add_reaction = [s](std::uint32_t id) { open_reaction_picker(s, id); },
@@ -37,7 +37,7 @@ void mention_member(const ChatViewState& s, std::string_view group_id, std::stri
 
 void open_search_hit(const ChatViewState& s, std::string_view chat_id, std::string_view hit_chat,
                      std::uint64_t target) {
-  if (hit_chat.empty() || hit_chat == chat_id || hit_chat == s.chat_key.peek()) {
+  if (hit_chat.empty() || hit_chat == chat_id || hit_chat == s.conversation.chat_key.peek()) {
     s.focus_target.set(target);
     s.focus_reached.set(false);
     return;
