@@ -36,8 +36,9 @@ def local_run_stand_in(tmp_path):
 
 
 def test_a_local_run_signs_in_by_mail_with_nothing_done_outside_the_window(launch, local_run_stand_in):
-    terminal = local_run_stand_in.terminal.read_text()
-    assert "any address signs in as Avery Demo" in terminal, terminal
+    # The stand-in says it on its terminal just after it answers its first line on standard output.
+    wait_for(lambda: "any address signs in as Avery Demo" in local_run_stand_in.terminal.read_text(), timeout=10,
+             what="the local run's line on the terminal")
 
     run = launch(PROGRAM, env=local_run_stand_in.env)
     wait_screen(run, "screen-sign-in")

@@ -43,7 +43,9 @@ def expect_place_row(run, stand_in, link, shot):
     """The sent place's row: its link, its map frame loaded from the embed
     page of the same place, and the buttons."""
     frame = "#chat-messages-scroll [data-msg-id] iframe[id^='gmap-embed-']"
-    wait_for(lambda: run.session.find_elements("css selector", frame), timeout=20, what="the place's map frame")
+    # Asked by script: a handle to an element the next render replaces goes stale on the way.
+    wait_for(lambda: run.read("return !!document.querySelector(arguments[0]);", frame), timeout=20,
+             what="the place's map frame")
     row = run.script(f"""
         const f = document.querySelector("{frame}");
         const r = f.closest('[data-msg-id]');
