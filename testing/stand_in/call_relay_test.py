@@ -127,11 +127,15 @@ class CallRelayTest(RunningStandInTest):
             await asyncio.sleep(0.05)
         self.fail(f"timed out waiting for {what}")
 
-    async def test_two_participants_see_each_other_and_their_mutes(self):
+    async def start_group_call(self) -> str:
+        """Ana starts a video call in the group channel: its room."""
         async with self.session.post(f"https://{self.ready['chat_api']}/v1/calls/start",
                                      json={"channel_id": "g1:c1", "kind": "video_group"},
                                      headers={"Authorization": f"Bearer {ANA}"}) as answer:
-            room = (await answer.json())["sfu_session"]
+            return (await answer.json())["sfu_session"]
+
+    async def test_two_participants_see_each_other_and_their_mutes(self):
+        room = await self.start_group_call()
         ana, bo = Participant(self, ANA), Participant(self, BO)
         try:
             await ana.connect()
@@ -166,10 +170,7 @@ class CallRelayTest(RunningStandInTest):
 
     async def test_two_offers_at_once_seat_both_members_apart(self):
         # Each offer is read by its own session's reader; the room takes them one after the other.
-        async with self.session.post(f"https://{self.ready['chat_api']}/v1/calls/start",
-                                     json={"channel_id": "g1:c1", "kind": "video_group"},
-                                     headers={"Authorization": f"Bearer {ANA}"}) as answer:
-            room = (await answer.json())["sfu_session"]
+        room = await self.start_group_call()
         ana, bo = Participant(self, ANA), Participant(self, BO)
         try:
             await ana.connect()
