@@ -1,7 +1,9 @@
 # Shared precompiled headers. The standard library, fmt, spdlog, nlohmann/json
 # and protobuf take about half of a translation unit's compile time; parsed
-# once here, every module library reuses one header and every module test
-# executable the other (with GoogleTest), instead of parsing them per file.
+# once here, every module library reuses one header and every module's tests
+# the other (with GoogleTest), instead of parsing them per file; test
+# support, benchmarks, fixture programs and fuzz targets reuse them too
+# (tavik_use_pch).
 #
 # A reused header must be compiled with the flags of its users, so the two
 # holders and every module carry the same definitions through
@@ -66,14 +68,24 @@ if(TAVIK_PCH)
   endif()
 endif()
 
-# tavik_use_pch(<target> LIB|TEST): compile <target> with the shared header.
+# tavik_use_pch(<target> LIB|TEST|SUPPORT|FUZZ): compile <target> with a
+# shared header. LIB: a product library (the one tavik_fuzzed_code may move
+# to the fuzzed flags). TEST: test code with GoogleTest. SUPPORT: code beside
+# the product that keeps the plain flags, such as test support, benchmarks and
+# the fixture programs. FUZZ: the fuzz targets and their own libraries, which
+# compile with TAVIK_FUZZED_CODE_OPTIONS.
 function(tavik_use_pch target kind)
   if(kind STREQUAL "TEST")
     target_link_libraries(${target} PRIVATE tavik_test_pch_flags)
     set(holder tavik_test_pch)
+  elseif(kind STREQUAL "FUZZ")
+    target_link_libraries(${target} PRIVATE tavik_pch_flags)
+    set(holder tavik_fuzzed_pch)
   else()
     target_link_libraries(${target} PRIVATE tavik_pch_flags)
-    set_target_properties(${target} PROPERTIES TAVIK_PRODUCT_LIBRARY ON)
+    if(kind STREQUAL "LIB")
+      set_target_properties(${target} PROPERTIES TAVIK_PRODUCT_LIBRARY ON)
+    endif()
     set(holder tavik_pch)
   endif()
   if(TAVIK_PCH)
