@@ -30,6 +30,17 @@ target_compile_options(tavik_pch_flags INTERFACE -pthread)
 add_library(tavik_test_pch_flags INTERFACE)
 target_link_libraries(tavik_test_pch_flags INTERFACE tavik_pch_flags GTest::gtest GTest::gmock)
 
+# Test code converts and parses JSON in nearly every file; its header
+# declares the JSON value type and its string parser instantiated once
+# (pch/json_instances.h), so each test batch stops compiling its own copy of
+# them: a tenth of a test batch's compile time, a quarter of its object.
+# The product keeps its own copies: its batches gained nothing measurable.
+add_library(tavik_json_instances STATIC ${TAVIK_TEST_SUPPORT_EXCLUDE} ${CMAKE_CURRENT_LIST_DIR}/pch/json_instances.cpp)
+target_include_directories(tavik_json_instances PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_options(tavik_json_instances PRIVATE ${TAVIK_WARNINGS})
+target_link_libraries(tavik_json_instances PUBLIC nlohmann_json::nlohmann_json)
+target_link_libraries(tavik_test_pch_flags INTERFACE tavik_json_instances)
+
 if(TAVIK_PCH)
   set(pch_anchor ${PROJECT_BINARY_DIR}/pch_anchor.cpp)
   file(WRITE ${pch_anchor} "")
@@ -62,7 +73,8 @@ if(TAVIK_PCH)
   add_library(tavik_test_pch STATIC ${TAVIK_TEST_SUPPORT_EXCLUDE} ${pch_anchor})
   target_link_libraries(tavik_test_pch PRIVATE tavik_test_pch_flags)
   target_compile_options(tavik_test_pch PRIVATE ${TAVIK_WARNINGS} "SHELL:-Xclang -fno-pch-timestamp")
-  target_precompile_headers(tavik_test_pch PRIVATE ${TAVIK_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  target_precompile_headers(tavik_test_pch PRIVATE ${TAVIK_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>
+                                           <cmake/pch/json_instances.h>)
   if(pch_launcher)
     set_target_properties(tavik_test_pch PROPERTIES CXX_COMPILER_LAUNCHER "${pch_launcher}")
   endif()
