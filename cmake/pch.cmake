@@ -105,6 +105,18 @@ function(tavik_use_pch target kind)
   endif()
 endfunction()
 
+# tavik_use_pch_in_folder(<kind>): tavik_use_pch(<target> <kind>) for every
+# executable and static library the calling CMakeLists.txt has declared.
+function(tavik_use_pch_in_folder kind)
+  get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE" OR type STREQUAL "STATIC_LIBRARY")
+      tavik_use_pch(${target} ${kind})
+    endif()
+  endforeach()
+endfunction()
+
 # tavik_fuzzed_code(<libraries...>): the given product libraries, the code
 # the fuzz targets are written to drive (FUZZES in fuzz/CMakeLists.txt), get
 # TAVIK_FUZZED_CODE_OPTIONS (the sanitizer build's -O1 and libFuzzer's
