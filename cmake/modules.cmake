@@ -86,6 +86,7 @@ function(tavik_module)
     add_library(${M_NAME}_testing STATIC ${TAVIK_TEST_SUPPORT_EXCLUDE} ${testing_sources})
     target_compile_options(${M_NAME}_testing PRIVATE ${TAVIK_WARNINGS})
     target_link_libraries(${M_NAME}_testing PUBLIC ${M_NAME} ${testing_deps})
+    tavik_use_pch(${M_NAME}_testing SUPPORT)
     set(own_testing ${M_NAME}_testing)
   endif()
 

@@ -1,7 +1,9 @@
 # Shared precompiled headers. The standard library, fmt, spdlog, nlohmann/json
 # and protobuf take about half of a translation unit's compile time; parsed
-# once here, every module library reuses one header and every module test
-# executable the other (with GoogleTest), instead of parsing them per file.
+# once here, every module library reuses one header and every module's tests
+# the other (with GoogleTest), instead of parsing them per file; test
+# support, benchmarks, fixture programs and fuzz targets reuse them too
+# (tavik_use_pch).
 #
 # A reused header must be compiled with the flags of its users, so the two
 # holders and every module carry the same definitions through
@@ -27,6 +29,17 @@ target_link_libraries(tavik_pch_flags INTERFACE spdlog::spdlog fmt::fmt nlohmann
 target_compile_options(tavik_pch_flags INTERFACE -pthread)
 add_library(tavik_test_pch_flags INTERFACE)
 target_link_libraries(tavik_test_pch_flags INTERFACE tavik_pch_flags GTest::gtest GTest::gmock)
+
+# Test code converts and parses JSON in nearly every file; its header
+# declares the JSON value type and its string parser instantiated once
+# (pch/json_instances.h), so each test batch stops compiling its own copy of
+# them: a tenth of a test batch's compile time, a quarter of its object.
+# The product keeps its own copies: its batches gained nothing measurable.
+add_library(tavik_json_instances STATIC ${TAVIK_TEST_SUPPORT_EXCLUDE} ${CMAKE_CURRENT_LIST_DIR}/pch/json_instances.cpp)
+target_include_directories(tavik_json_instances PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_options(tavik_json_instances PRIVATE ${TAVIK_WARNINGS})
+target_link_libraries(tavik_json_instances PUBLIC nlohmann_json::nlohmann_json)
+target_link_libraries(tavik_test_pch_flags INTERFACE tavik_json_instances)
 
 if(TAVIK_PCH)
   set(pch_anchor ${PROJECT_BINARY_DIR}/pch_anchor.cpp)
@@ -60,25 +73,48 @@ if(TAVIK_PCH)
   add_library(tavik_test_pch STATIC ${TAVIK_TEST_SUPPORT_EXCLUDE} ${pch_anchor})
   target_link_libraries(tavik_test_pch PRIVATE tavik_test_pch_flags)
   target_compile_options(tavik_test_pch PRIVATE ${TAVIK_WARNINGS} "SHELL:-Xclang -fno-pch-timestamp")
-  target_precompile_headers(tavik_test_pch PRIVATE ${TAVIK_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  target_precompile_headers(tavik_test_pch PRIVATE ${TAVIK_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>
+                                           <cmake/pch/json_instances.h>)
   if(pch_launcher)
     set_target_properties(tavik_test_pch PROPERTIES CXX_COMPILER_LAUNCHER "${pch_launcher}")
   endif()
 endif()
 
-# tavik_use_pch(<target> LIB|TEST): compile <target> with the shared header.
+# tavik_use_pch(<target> LIB|TEST|SUPPORT|FUZZ): compile <target> with a
+# shared header. LIB: a product library (the one tavik_fuzzed_code may move
+# to the fuzzed flags). TEST: test code with GoogleTest. SUPPORT: code beside
+# the product that keeps the plain flags, such as test support, benchmarks and
+# the fixture programs. FUZZ: the fuzz targets and their own libraries, which
+# compile with TAVIK_FUZZED_CODE_OPTIONS.
 function(tavik_use_pch target kind)
   if(kind STREQUAL "TEST")
     target_link_libraries(${target} PRIVATE tavik_test_pch_flags)
     set(holder tavik_test_pch)
+  elseif(kind STREQUAL "FUZZ")
+    target_link_libraries(${target} PRIVATE tavik_pch_flags)
+    set(holder tavik_fuzzed_pch)
   else()
     target_link_libraries(${target} PRIVATE tavik_pch_flags)
-    set_target_properties(${target} PROPERTIES TAVIK_PRODUCT_LIBRARY ON)
+    if(kind STREQUAL "LIB")
+      set_target_properties(${target} PROPERTIES TAVIK_PRODUCT_LIBRARY ON)
+    endif()
     set(holder tavik_pch)
   endif()
   if(TAVIK_PCH)
     target_precompile_headers(${target} REUSE_FROM ${holder})
   endif()
+endfunction()
+
+# tavik_use_pch_in_folder(<kind>): tavik_use_pch(<target> <kind>) for every
+# executable and static library the calling CMakeLists.txt has declared.
+function(tavik_use_pch_in_folder kind)
+  get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE" OR type STREQUAL "STATIC_LIBRARY")
+      tavik_use_pch(${target} ${kind})
+    endif()
+  endforeach()
 endfunction()
 
 # tavik_fuzzed_code(<libraries...>): the given product libraries, the code
