@@ -35,11 +35,17 @@ target_link_libraries(tavik_test_pch_flags INTERFACE tavik_pch_flags GTest::gtes
 # (pch/json_instances.h), so each test batch stops compiling its own copy of
 # them: a tenth of a test batch's compile time, a quarter of its object.
 # The product keeps its own copies: its batches gained nothing measurable.
-add_library(tavik_json_instances STATIC ${TAVIK_TEST_SUPPORT_EXCLUDE} ${CMAKE_CURRENT_LIST_DIR}/pch/json_instances.cpp)
-target_include_directories(tavik_json_instances PUBLIC ${PROJECT_SOURCE_DIR})
-target_compile_options(tavik_json_instances PRIVATE ${TAVIK_WARNINGS})
-target_link_libraries(tavik_json_instances PUBLIC nlohmann_json::nlohmann_json)
-target_link_libraries(tavik_test_pch_flags INTERFACE tavik_json_instances)
+# (A project that compiles nothing, as the layer check's own fixture, has no
+# C++ to build it with and goes without.)
+get_property(tavik_languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+if("CXX" IN_LIST tavik_languages)
+  add_library(tavik_json_instances STATIC ${TAVIK_TEST_SUPPORT_EXCLUDE}
+                                          ${CMAKE_CURRENT_LIST_DIR}/pch/json_instances.cpp)
+  target_include_directories(tavik_json_instances PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(tavik_json_instances PRIVATE ${TAVIK_WARNINGS})
+  target_link_libraries(tavik_json_instances PUBLIC nlohmann_json::nlohmann_json)
+  target_link_libraries(tavik_test_pch_flags INTERFACE tavik_json_instances)
+endif()
 
 if(TAVIK_PCH)
   set(pch_anchor ${PROJECT_BINARY_DIR}/pch_anchor.cpp)

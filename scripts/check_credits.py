@@ -27,7 +27,8 @@ LIBRARIES = {
     "ebook-contacts-1.2": "libebook-contacts", "edataserver-1.2": "libebook-contacts",
     "notify": "libnotify", "curl": "libcurl", "crypto": "OpenSSL", "ssl": "OpenSSL",
     "protobuf": "Protocol Buffers", "sqlite3": "SQLite", "dav1d": "dav1d",
-    "zip": "libzip", "z": "zlib",
+    "zip": "libzip", "z": "zlib", "deflate": "libdeflate",
+    "fontconfig": "Fontconfig", "freetype": "FreeType",
     "tavik_fmt": "fmt", "tavik_spdlog": "spdlog",
 }
 
