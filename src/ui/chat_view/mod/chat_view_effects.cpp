@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <string_view>
 #include <utility>
 
 #include "src/models/clock.h"
@@ -40,18 +39,12 @@
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
-#include "veltra/vdom/document.h"
 #include "veltra/vdom/global_state.h"
 #include "veltra/vdom/hooks.h"
 
 namespace tavik::chat_view {
 
 namespace {
-
-// Settles once the page has presented the frame after the one it is
-// drawing: the lines already in the page are on screen.
-constexpr std::string_view kAfterPaintScript =
-    "await new Promise((painted) => requestAnimationFrame(() => requestAnimationFrame(painted)));";
 
 std::string lower_ascii(std::string_view text) {
   std::string out(text);
@@ -373,20 +366,7 @@ void use_creation_effects(const ChatViewProps& p) {
 void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
   veltra::use_effect([s] {
     detail::trace_effect("creation reset");
-    // Home's first render held its first screen's lines; the rest of its
-    // window comes once the page has painted them (or has failed to say so),
-    // so the first frame lays out only what it shows. Anything that moved
-    // the window meanwhile keeps its move.
-    const RowWindow first_screen{kFirstScreenRows, std::nullopt};
-    if (s.render_window.peek() == first_screen) {
-      veltra::spawn([s, first_screen]() -> veltra::Task<void> {
-        auto painted = veltra::evaluate(kAfterPaintScript);
-        (void)co_await painted->result();
-        if (s.render_window.peek() == first_screen) s.render_window.set(RowWindow{});
-      });
-    } else {
-      s.render_window.set(RowWindow{});
-    }
+    s.render_window.set(RowWindow{});
     s.last_target_request.set(std::nullopt);
     s.older_page_request.set(0);
     s.focus_reached.set(false);

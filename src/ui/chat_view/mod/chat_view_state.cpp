@@ -20,7 +20,6 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
-#include "src/ui/state/home_scroll/home_scroll_return.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "src/ui/state/user_content/emoji_usage.h"
 #include "veltra/spawn.h"
@@ -113,13 +112,10 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   ChatViewState s;
   s.group_info_open = veltra::use_signal(props.open_group_info);
   // Home's first batch holds its first screen; the creation reset widens
-  // the window to kFirstWindowRows once the page has painted it, so the
-  // rest comes in a later batch. Coming back to a place held further down
-  // takes the whole window at once: the place is restored on it.
-  s.render_window = veltra::use_signal([home = props.chat_id == "home"] {
-    return home && !home_scroll::load_home_scroll_return() ? RowWindow{kFirstScreenRows, std::nullopt}
-                                                           : RowWindow{};
-  });
+  // the window to kFirstWindowRows after that render, so the rest comes in
+  // the next batch.
+  s.render_window =
+      veltra::use_signal(props.chat_id == "home" ? RowWindow{kFirstScreenRows, std::nullopt} : RowWindow{});
   s.group_info = group_info::use_group_info_state(group_key);
   s.emoji_history_empty = veltra::use_signal([] { return user_content::EMOJI_USAGE.peek().empty(); });
   s.clock_ms = veltra::use_signal([] { return models::now_unix_ms(); });

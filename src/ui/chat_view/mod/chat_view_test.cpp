@@ -444,9 +444,9 @@ TEST_F(ChatViewTest, OnlyTheHomeAndHeldNotesListsFollowTheGivenList) {
 }
 
 // Home's first render draws only what its screen shows; the rest of the
-// first window comes once the page has painted it (or the page could not
-// say so). Other chats draw their whole first window at once.
-TEST_F(ChatViewTest, HomeDrawsItsFirstScreenFirstAndTheRestOfItsWindowAfterThePaint) {
+// first window comes with the next render, after the first paint. Other
+// chats draw their whole first window at once.
+TEST_F(ChatViewTest, HomeDrawsItsFirstScreenFirstAndTheRestOfItsWindowAfter) {
   sign_in_as(kOwn);
   for (auto [chat, first] : {std::pair{"home", kFirstScreenRows}, std::pair{"self", kFirstWindowRows},
                              std::pair{kDm, kFirstWindowRows}}) {
@@ -456,22 +456,8 @@ TEST_F(ChatViewTest, HomeDrawsItsFirstScreenFirstAndTheRestOfItsWindowAfterThePa
   }
   given_chat.set("home");
   preloaded_count.set(40);
-  for (bool painted : {true, false}) {
-    TestDom dom(GivenListHost);
-    dom.settle();
-    EXPECT_EQ(shown_rows(dom), std::size_t{kFirstScreenRows}) << "nothing more before the paint";
-    std::shared_ptr<veltra::testing::FakeScript> frame;
-    for (const auto& script : dom.document().scripts())
-      if (script->source().find("requestAnimationFrame(painted)") != std::string::npos) frame = script;
-    ASSERT_TRUE(frame);
-    if (painted) {
-      frame->page_return();
-    } else {
-      frame->page_throw("the page was lost");
-    }
-    dom.settle();
-    EXPECT_EQ(shown_rows(dom), 40u) << "the rest came; painted " << painted;
-  }
+  TestDom dom(GivenListHost);
+  EXPECT_EQ(shown_rows(dom), 40u) << "the rest came";
 }
 
 TEST_F(ChatViewTest, TheHomeChatHasItsOwnHeaderAndItsJumpIconsOpenTheirChats) {
