@@ -9,16 +9,13 @@
 #include <iterator>
 #include <string>
 
+#include "src/media/av1_decode/testing/av1_fixture.h"
 #include "src/media/tva1_container.h"
 
 namespace tavik::media {
 namespace {
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(TAVIK_AV1_FIXTURES) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string fixture(const std::string& name) { return media::testing::av1_fixture(name); }
 
 std::uint8_t clamp_channel(int sum) {
   return static_cast<std::uint8_t>(std::min(std::max(sum, 0) >> 8, 255));

@@ -1,4 +1,5 @@
 #include "src/media/av1_decode/clip_frames.h"
+#include "src/media/av1_decode/testing/av1_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@
 namespace tavik::media {
 namespace {
 
-std::string clip_fixture(const std::string& name) {
-  std::ifstream in(std::string(TAVIK_AV1_FIXTURES) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string clip_fixture(const std::string& name) { return media::testing::av1_fixture(name); }
 
 std::string bytes_of(const RgbaFrame& frame) {
   return {reinterpret_cast<const char*>(frame.pixels.data()), frame.pixels.size()};
