@@ -168,6 +168,10 @@ def test_an_export_of_a_chat_the_service_refuses_fails_can_be_cancelled_and_does
     wait_for(lambda: stored_values(home).get(f"chat.export.progress.{chat}", b"").startswith(
         b"\x0a\x0aRobin Vale\x10\x01"), timeout=10, what="the failure stored")
     run.process.kill()
+    run.process.wait()
+    # The first run may have tried more than once (a try while the chat view's own refusal paused
+    # the chat's history counts for nothing); what matters is what the next start does.
+    restarted_from = len(run.log_text())
     run.stop()
     # The service would answer now: an export that came back would finish.
     control(stand_in, "DELETE", "/faults")
@@ -175,8 +179,8 @@ def test_an_export_of_a_chat_the_service_refuses_fails_can_be_cancelled_and_does
     # After a restart nothing starts it again: no page is asked for, no file.
     again = start(launch, home, stand_in, downloads)
     time.sleep(25)  # past the scan at start and the one 20 s later
-    # The log goes on from the first run's, which tried once.
-    assert again.log_text().count(f"exporting {chat}:") == 1
+    # The log goes on from the first run's.
+    assert f"exporting {chat}:" not in again.log_text()[restarted_from:], again.log_text()[restarted_from:]
     assert not list(downloads.iterdir())
     assert f"chat.export.progress.{chat}" in stored_values(home)
     open_long_chat(again, made)
