@@ -1,6 +1,6 @@
 #include "desktop_host/clip_frame_route.h"
 
-#include <charconv>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "src/media/av1_decode/clip_frames.h"
 #include "src/media/media_blob.h"
+#include "src/models/decimal.h"
 #include "veltra/blocking.h"
 #include "veltra/main_thread.h"
 
@@ -18,11 +19,12 @@ namespace {
 constexpr std::string_view kClipScheme = "appmedia://";
 constexpr std::string_view kClipPrefix = "clip/";
 
+// Decimal digits alone (no sign), within 32 bits.
 std::optional<std::uint32_t> clip_frame_index(std::string_view digits) {
-  std::uint32_t value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return value;
+  if (digits.starts_with('+')) return std::nullopt;
+  const auto value = models::parse_u64(digits);
+  if (!value || *value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  return static_cast<std::uint32_t>(*value);
 }
 
 PageResponse with_clip_headers(PageResponse response, const std::string& page_origin) {

@@ -1,8 +1,9 @@
 #include "desktop_host/upload_hash_route.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
+
+#include "src/models/decimal.h"
 
 namespace tavik::desktop_host {
 
@@ -21,10 +22,8 @@ bool is_hash_id(std::string_view id) {
 std::optional<std::uint64_t> number_of(std::string_view query, std::string_view key) {
   if (!query.starts_with(key) || query.substr(key.size(), 1) != "=") return std::nullopt;
   const auto digits = query.substr(key.size() + 1);
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return value;
+  if (digits.starts_with('+')) return std::nullopt;
+  return models::parse_u64(digits);
 }
 
 }  // namespace

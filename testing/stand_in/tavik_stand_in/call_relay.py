@@ -51,6 +51,7 @@ class CallRelay:
         # dropped under a join still running).
         self.lock = asyncio.Lock()
         self._media = None
+        self._relay_media = None  # the module, once imported
         realtime.call_relay = self
 
     @property
@@ -62,12 +63,13 @@ class CallRelay:
             self._media = relay_media.MediaRelay()
         return self._media
 
-    @staticmethod
-    async def relay_media():
+    async def relay_media(self):
         """The media module, imported at the first offer in a worker thread: aiortc and PyAV take a
         second or more to import on a busy machine, and the event loop serves every session and the
         control API meanwhile."""
-        return await asyncio.to_thread(importlib.import_module, f"{__package__}.relay_media")
+        if self._relay_media is None:
+            self._relay_media = await asyncio.to_thread(importlib.import_module, f"{__package__}.relay_media")
+        return self._relay_media
 
     def control_routes(self) -> list:
         return [web.get("/state/calls/relay", self.describe)]
