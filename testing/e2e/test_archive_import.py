@@ -404,7 +404,8 @@ def sign_out_and_in_to_the_archive_list(run, stand_in):
 
 def archives_listed(run):
     """Chats → menu → "WhatsApp Archive": whether it opened the archive list
-    (an account with no archive gets the import, left again by Back)."""
+    (an account with no archive gets the import, left again by Back, which
+    goes to the list if an import listed an archive meanwhile)."""
     if not run.has_element("screen-chat-list"):
         click_home_tab(run, 1)
         wait_screen(run, "screen-chat-list")
@@ -415,20 +416,22 @@ def archives_listed(run):
         return True
     wait_screen(run, "screen-archive-import")
     run.session.find_element("id", "archive-import-back").click()
-    return False
+    left_to = wait_for(lambda: shown_screen(run) in ("screen-chat-list", "screen-archive-list") and shown_screen(run),
+                       what="Back from the import")
+    return left_to == "screen-archive-list"
 
 
 def import_long_story(launch, home, stand_in, tmp_path):
-    """The program with Import just pressed for a WhatsApp transcript of
-    1,500,000 messages, long enough to act while it is read."""
+    """The program with Import just pressed for a WhatsApp export of
+    3,000,000 messages (137 MiB inflated from a .zip), long enough to act
+    while it is read: about a second on a fast machine."""
     run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
     open_import(run, made, "whatsapp")
-    transcript = tmp_path / "WhatsApp Chat with Long Story.txt"
-    with open(transcript, "w") as f:
-        f.write("01/02/2024, 10:00 - Ann: a line of a very long story, told again\n" * 1_500_000)
-    answer_with(answer_file, transcript)
+    export = tmp_path / "WhatsApp Chat with Long Story.zip"
+    write_zip(export, "_chat.txt", b"01/02/2024, 10:00 - Ann: a line of a long story\n", 3_000_000)
+    answer_with(answer_file, export)
     choose(run)
-    run.wait_element("archive-import-sender", timeout=60)
+    run.wait_element("archive-import-sender", timeout=120)
     run.session.find_element("id", "archive-import-submit").click()
     return run
 
@@ -515,13 +518,17 @@ def progress_text(run):
 def test_an_import_shows_its_count_and_cancel_lists_nothing(launch, home, stand_in, tmp_path):
     run = import_long_story(launch, home, stand_in, tmp_path)
 
-    def counted():
-        text = progress_text(run) or ""
-        return text.startswith("Importing\u2026 ") and text.split()[1] not in ("0", "") and text
-    shown = wait_for(counted, timeout=60, what="the count of messages read")
-    assert shown.endswith(" messages read")
-    run.screenshot("archive-import-progress")
-    run.session.find_element("id", "archive-import-cancel").click()
+    # Cancel is pressed in the same step that sees a count: a read between
+    # the two could outlast what is left of the import on a fast machine.
+    def cancelled_once_counted():
+        return run.script("""
+            const text = document.getElementById('archive-import-progress-text')?.textContent ?? '';
+            const read = /^Importing\u2026 (\\d+) messages read$/.exec(text);
+            if (!read || read[1] === '0') return null;
+            document.getElementById('archive-import-cancel').click();
+            return text;""")
+    wait_for(cancelled_once_counted, timeout=60, what="the count of messages read")
+    run.screenshot("archive-import-cancelling")
     wait_for(lambda: progress_text(run) is None, timeout=60, what="the import to stop")
     run.screenshot("archive-import-cancelled")
     assert run.has_element("screen-archive-import"), "the screen stays, the file still loaded"

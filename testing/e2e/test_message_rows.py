@@ -99,9 +99,11 @@ def test_casey_moors_chat_draws_every_body_kind(launch, home, stand_in):
     # played; pressed, it plays the M4A the media service serves (AAC
     # through GStreamer).
     assert not run.script("return document.querySelectorAll(arguments[0]).length;", f"{scroll} audio")
-    voice = run.session.find_element("css selector", f"{scroll} [data-voice] [data-audio-poster]")
-    run.script("arguments[0].scrollIntoView({block: 'center'});", voice)
-    voice.click()
+    # Pressed where it is when pressed: scrolled to, the list may still
+    # move its window and shift the rows under a click aimed a moment before.
+    run.script("const poster = document.querySelector(arguments[0]);"
+               "poster.scrollIntoView({block: 'center'}); poster.click();",
+               f"{scroll} [data-voice] [data-audio-poster]")
     wait_for(lambda: run.script("return !!document.querySelector(arguments[0]);", f"{scroll} [data-voice] audio"),
              what="the voice note's player")
     run.script("const a = document.querySelector(arguments[0]);"

@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_files/archive_read.h"
 #include "src/ui/archives/archive_parsers/testing/alloc_meter.h"
 #include "src/ui/archives/testing/body_folder.h"
+#include "veltra/executor.h"
+#include "veltra/spawn.h"
 #include "veltra/testing/run.h"
 
 namespace tavik::archive_files {
@@ -134,6 +139,33 @@ TEST(ImportLoadedText, ACancelledImportLeavesNoBodyBehind) {
     EXPECT_EQ(cancelled.error(), kImportCancelled);
     EXPECT_EQ(bodies.files(), 0u) << static_cast<int>(c.source);
   }
+}
+
+// Cancel still shows while the import closes its body and comes back to the
+// main thread; a press then cancels too, though every message was read.
+TEST(ImportLoadedText, ACancelAfterTheLastMessageWasReadStillCancels) {
+  std::string whatsapp;
+  for (int i = 0; i < 1'000; ++i) whatsapp += "01/02/2024, 10:00 - Ann: line " + std::to_string(i) + "\n";
+  archives::testing::TemporaryBodyFolder bodies;
+  auto loaded = std::make_shared<const ExtractedText>(ExtractedText{whatsapp, "Chat"});
+  const auto progress = std::make_shared<ImportProgress>();
+  std::optional<veltra::WorkHold> hold;
+  std::optional<std::expected<std::vector<archives::ArchiveEntry>, std::string>> out;
+  veltra::TaskScope scope;
+  scope.spawn([&]() -> veltra::Task<void> {
+    auto import = import_loaded_text(ArchiveSource::WhatsApp, loaded, "Ann", "Chat", bodies.path(), progress);
+    hold.emplace(veltra::hold_queued_work(std::chrono::seconds(10)));  // its return waits
+    out = co_await std::move(import);
+  });
+  ASSERT_TRUE(veltra::testing::run_until([&] { return hold.has_value(); }));
+  while (progress->messages.load() < 1'000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the body is closed on the pool
+  progress->cancelled = true;
+  hold->release();
+  ASSERT_TRUE(veltra::testing::run_until([&] { return out.has_value(); }));
+  ASSERT_FALSE(out->has_value());
+  EXPECT_EQ(out->error(), kImportCancelled);
+  EXPECT_EQ(bodies.files(), 0u);
 }
 
 }  // namespace

@@ -241,7 +241,7 @@ veltra::Task<std::expected<std::vector<archives::ArchiveEntry>, std::string>> im
   // chat's id title under a placeholder, replaced below.
   Parsed parsed = co_await veltra::blocking(
       [source, loaded = std::move(loaded), chosen_sender = std::move(chosen_sender),
-       archive_name = std::move(archive_name), imported_at, folder = std::move(body_folder), progress] {
+       archive_name = std::move(archive_name), imported_at, folder = body_folder, progress] {
         auto titles = std::make_shared<std::vector<std::string>>();
         archives::ImportClock clock{imported_at, [titles](std::string_view title) {
                                       titles->emplace_back(title);
@@ -252,6 +252,13 @@ veltra::Task<std::expected<std::vector<archives::ArchiveEntry>, std::string>> im
         return Parsed{std::move(entries), std::move(*titles)};
       });
   if (!parsed.entries) co_return std::unexpected(std::move(parsed.entries.error()));
+  // Cancel stays on screen until the import has returned here: a press
+  // after the last message was read, while the bodies were being closed,
+  // still cancels.
+  if (progress->cancelled.load(std::memory_order_relaxed)) {
+    for (const auto& written : *parsed.entries) archives::remove_archive_body(body_folder, written.body_file);
+    co_return std::unexpected(std::string(kImportCancelled));
+  }
   for (archives::ArchiveEntry& entry : *parsed.entries) {
     entry.source = source;
     entry.id = archives::make_archive_id(parsed.id_titles.at(std::stoul(entry.id)));

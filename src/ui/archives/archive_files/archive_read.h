@@ -102,7 +102,7 @@ ImportedEntries import_text_into_bodies(archives::ArchiveSource source, std::str
 // the client store. Any failure (the parser's text, a body that cannot be
 // written, memory, a cancel: kImportCancelled) is the error text and leaves
 // no body file behind. `progress`, when given, counts the messages written
-// and is where a cancel comes from.
+// and is where a cancel comes from, heard until the task returns.
 veltra::Task<std::expected<std::vector<archives::ArchiveEntry>, std::string>> import_loaded_text(
     archives::ArchiveSource source, std::shared_ptr<const ExtractedText> loaded, std::string chosen_sender,
     std::string archive_name, std::filesystem::path body_folder,
