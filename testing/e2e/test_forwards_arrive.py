@@ -36,9 +36,10 @@ def test_a_forward_shows_in_its_chat_at_once_and_names_what_a_recipient_can_open
 
     by_css(run, f".chat-row[data-chat-id='{source['chat_id']}']").click()
     run.wait_element("chat-composer-input")
-    wait_for(lambda: [m for m in shown(run, "[data-server-msg-id]") if "Hello from" in m.text], timeout=30,
-             what="a text message")
-    message = [m for m in shown(run, "[data-server-msg-id]") if "Hello from" in m.text][0]
+    # Found in one query: the list may draw its rows again between two.
+    message = wait_for(lambda: run.session.find_elements(
+        "xpath", "//*[@data-server-msg-id][.//*[contains(text(), 'Hello from')]]"), timeout=30,
+        what="a text message")[0]
     text = message.find_element("xpath", ".//*[contains(text(), 'Hello from')]").text
     open_forward_sheet(run, message)
     send_forward_to(run, target["chat_id"])
@@ -67,9 +68,11 @@ def test_a_forward_shows_in_its_chat_at_once_and_names_what_a_recipient_can_open
     note = wait_for(lambda: [m for m in control(stand_in, "GET", "/state/sent-messages")["messages"]
                              if m["channel_id"] == notes and m["body"] == NOTE], timeout=20,
                     what="the note at the service")[0]
-    row = wait_for(lambda: [r for r in shown(run, "#chat-messages-scroll [data-msg-id]") if NOTE in r.text],
-                   what="the note's row")[0]
-    hold(run, row.find_element("xpath", f".//*[contains(text(), '{NOTE}')]"), 800)
+    # Found in one query: the list may draw its rows again between two.
+    text = wait_for(lambda: run.session.find_elements(
+        "xpath", f"//*[@id='chat-messages-scroll']//*[@data-msg-id]//*[contains(text(), '{NOTE}')]"),
+        what="the note's row")[0]
+    hold(run, text, 800)
     wait_for(lambda: shown(run, "[data-app-test='message-menu']"), what="the note's menu")
     hold(run, by_css(run, "[data-menu-entry='forward']"), 50)
     wait_for(lambda: shown(run, "[data-modal='forward']"), what="the forward sheet")
