@@ -179,6 +179,7 @@ Conversation use_conversation(const Opening& o) {
   c.history_cursor = veltra::use_signal([&] { return kept ? kept->cursor : std::uint64_t{0}; });
   c.loading_older = veltra::use_signal(false);
   c.first_page_loaded = veltra::use_signal([&] { return kept.has_value(); });
+  c.older_page_request = veltra::use_signal(false);
 
   const auto& record = veltra::use_hook([&] {
     auto made = std::make_shared<OpenRecord>();
@@ -425,6 +426,58 @@ void remove_outgoing(const Conversation& c, std::string_view stored_chat, std::s
       chat_local::load_cached_chat_messages(stored_chat).value_or(std::vector<wire::ChatMessage>{});
   if (std::erase_if(stored, is_it) > 0) chat_local::save_chat_messages_local(stored_chat, std::move(stored));
 }
+
+std::optional<wire::ChatMessage> open_message(const Conversation& c, std::uint32_t local_id) {
+  if (!c.messages.alive()) return std::nullopt;
+  const auto& items = c.messages.peek().items.list();
+  const auto found = std::ranges::find(items, local_id, &wire::ChatMessage::id);
+  if (found == items.end()) return std::nullopt;
+  return *found;
+}
+
+bool replace_message(const Conversation& c, std::string_view chat_key, const wire::ChatMessage& record,
+                     bool store) {
+  const auto is_it = [&](const wire::ChatMessage& m) {
+    return m.id() == record.id() && m.server_message_id() == record.server_message_id();
+  };
+  const auto put = [&](std::vector<wire::ChatMessage>& list) {
+    const auto found = std::ranges::find_if(list, is_it);
+    if (found == list.end()) return false;
+    *found = record;
+    chat_view::sort_messages(list);
+    return true;
+  };
+  if (shows_chat(c, chat_key)) {
+    bool replaced = false;
+    c.messages.change([&](ChatMessageList& shown) {
+      // Looked for first: a list shared with the store is copied only to change.
+      replaced = std::ranges::any_of(shown.items.list(), is_it) && put(shown.items.mut());
+      return replaced;
+    });
+    if (replaced && store) chat_local::save_chat_messages_local(chat_key, c.messages.peek().items);
+    return replaced;
+  }
+  auto stored = chat_local::load_cached_chat_messages(chat_key);
+  if (!stored || !put(*stored)) return false;
+  chat_local::save_chat_messages_local(chat_key, std::move(*stored));
+  return true;
+}
+
+bool same_messages(const std::vector<wire::ChatMessage>& a, const std::vector<wire::ChatMessage>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].SerializeAsString() != b[i].SerializeAsString()) return false;
+  }
+  return true;
+}
+
+bool show_given_list(const Conversation& c, const ChatMessageList& given) {
+  if (same_messages(given.items, c.messages.peek().items)) return false;
+  c.messages.set(given);
+  return true;
+}
+
+void ask_older_page(const Conversation& c) { c.older_page_request.set(true); }
 
 wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line) {
   wire::ChatMessage record;

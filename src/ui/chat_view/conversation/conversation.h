@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/ui/chat_local/shared_messages/shared_messages.h"
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
@@ -45,6 +46,9 @@ struct Conversation {
   veltra::Signal<std::uint64_t> history_cursor;
   veltra::Signal<bool> loading_older;
   veltra::Signal<bool> first_page_loaded;
+  // The reader reached the top of the rows shown and older ones are wanted
+  // (ask_older_page), until the open conversation takes the request.
+  veltra::Signal<bool> older_page_request;
 
   bool operator==(const Conversation&) const = default;
 };
@@ -108,6 +112,30 @@ void set_outgoing_texts(const Conversation& conversation, std::string_view store
 // The outgoing record sent with `nonce` goes, from the open list while
 // `conversation` is live, else from `stored_chat`'s stored list.
 void remove_outgoing(const Conversation& conversation, std::string_view stored_chat, std::string_view nonce);
+
+// The open list's message with this local id, a copy; none when the list
+// holds none or the view is gone. A change to it comes back through
+// replace_message.
+std::optional<wire::ChatMessage> open_message(const Conversation& conversation, std::uint32_t local_id);
+// The message with `record`'s local id and server id becomes `record`, the
+// list kept in order: in the open list while `conversation` shows
+// `chat_key` (then stored under that key unless `store` is false), else in
+// `chat_key`'s stored list. False, and nothing changes, when no message is
+// both.
+bool replace_message(const Conversation& conversation, std::string_view chat_key,
+                     const wire::ChatMessage& record, bool store = true);
+
+// Whether the two lists hold the same messages, field for field, in order.
+bool same_messages(const std::vector<wire::ChatMessage>& a, const std::vector<wire::ChatMessage>& b);
+// The list the parent screen holds for the chat ("home"'s, the held own
+// notes') becomes the open one, unless the two are the same already. Whether
+// it did.
+bool show_given_list(const Conversation& conversation, const ChatMessageList& given);
+
+// The reader reached the top of the rows shown: older ones are wanted. The
+// open conversation shows rows its list holds above them, else loads the
+// page older than its cursor once the cursor is known.
+void ask_older_page(const Conversation& conversation);
 
 // A local line: "now", own and delivered, no server id or nonce.
 wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line);

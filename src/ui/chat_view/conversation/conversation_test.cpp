@@ -53,7 +53,9 @@ veltra::Element OpenChatWithEffects(const std::string& chat) {
       *g_open, {.window = {veltra::use_signal(chat_view::RowWindow{}),
                            veltra::use_signal(std::optional<std::pair<std::string, std::int64_t>>())},
                 .focus_message_id = std::nullopt,
-                .trace = {}});
+                .trace = {},
+                .older_taken = {},
+                .older_waits = {}});
   return veltra::empty();
 }
 
@@ -160,6 +162,90 @@ TEST_F(ConversationTest, AnOutgoingRecordIsRewrittenOrRemovedWhereItLives) {
   set_outgoing_texts(*g_open, chat, {{"n1", "[voice:done]"}});
   remove_outgoing(*g_open, chat, "n2");
   EXPECT_EQ(stored_texts(chat), (Texts{"peer", "[voice:done]"}));
+}
+
+// A request changes a message through the conversation: a local delete and
+// the restore of its copy (after a refusal) leave the list as it was, in the
+// open list (stored, unless told not to) or, the view gone, in the stored
+// one; a record no message matches by local id and server id changes nothing.
+TEST_F(ConversationTest, AMessageReplacedAndPutBackLeavesTheListAsItWas) {
+  const std::string chat(kDm);
+  wire::ChatMessage first = realtime_item(snowflake_at(kNowMs - 60'000, 1), kPeer, "one");
+  first.set_id(1);
+  first.add_reactions()->set_emoji("\U0001F44D");
+  wire::ChatMessage second = realtime_item(snowflake_at(kNowMs - 30'000, 2), kOwn, "two");
+  second.set_id(2);
+  const std::vector<wire::ChatMessage> before{first, second};
+  const std::string gone(history_sync::kDeletedMessageText);
+  using Texts = std::vector<std::string>;
+  chat_local::save_chat_messages_local(chat, before);
+  {
+    veltra::testing::TestDom view(OpenChat, chat);
+    const std::optional<wire::ChatMessage> copy = open_message(*g_open, 1);
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(open_message(*g_open, 9));
+    wire::ChatMessage deleted = *copy;
+    history_sync::show_deleted(deleted);
+
+    EXPECT_TRUE(replace_message(*g_open, chat, deleted, false));
+    EXPECT_EQ(texts(g_open->messages.peek().items), (Texts{gone, "two"}));
+    EXPECT_EQ(stored_texts(chat), (Texts{"one", "two"})) << "not stored when told not to";
+    EXPECT_TRUE(replace_message(*g_open, chat, deleted));
+    EXPECT_EQ(stored_texts(chat), (Texts{gone, "two"}));
+    EXPECT_TRUE(replace_message(*g_open, chat, *copy));
+    EXPECT_TRUE(same_messages(g_open->messages.peek().items, before));
+    EXPECT_TRUE(same_messages(*chat_local::load_cached_chat_messages(chat), before));
+
+    // Matched by local id and server id both.
+    wire::ChatMessage other_server_id = deleted;
+    other_server_id.set_server_message_id(first.server_message_id() + 1);
+    wire::ChatMessage other_id = deleted;
+    other_id.set_id(7);
+    EXPECT_FALSE(replace_message(*g_open, chat, other_server_id));
+    EXPECT_FALSE(replace_message(*g_open, chat, other_id));
+    EXPECT_TRUE(same_messages(g_open->messages.peek().items, before));
+  }
+  // The view is gone: the stored list takes the change and its undoing.
+  ASSERT_FALSE(open_message(*g_open, 1));
+  wire::ChatMessage deleted = first;
+  history_sync::show_deleted(deleted);
+  EXPECT_TRUE(replace_message(*g_open, chat, deleted));
+  EXPECT_EQ(stored_texts(chat), (Texts{gone, "two"}));
+  EXPECT_TRUE(replace_message(*g_open, chat, first));
+  EXPECT_TRUE(same_messages(*chat_local::load_cached_chat_messages(chat), before));
+  EXPECT_FALSE(replace_message(*g_open, "app-dm:nobody", first)) << "no stored list";
+}
+
+// The list the parent screen holds ("home"'s) becomes the open one only
+// when it differs, field for field.
+TEST_F(ConversationTest, AGivenListReplacesTheShownOneOnlyWhenItDiffers) {
+  wire::ChatMessage line = realtime_item(snowflake_at(kNowMs, 1), kPeer, "a line");
+  line.set_id(1);
+  wire::ChatMessage edited = line;
+  edited.set_text("another line");
+  wire::ChatMessage reacted = line;
+  reacted.add_reactions()->set_emoji("\U0001F44D");
+  struct Case {
+    const char* name;
+    std::vector<wire::ChatMessage> given;
+    bool shown;
+  };
+  const std::vector<Case> cases{
+      {"the same messages in another list", {line}, false},
+      {"a text changed", {edited}, true},
+      {"a reaction added", {reacted}, true},
+      {"one more", {line, edited}, true},
+      {"none", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chat_local::save_chat_messages_local(kDm, {line});
+    veltra::testing::TestDom view(OpenChat, std::string(kDm));
+    const std::uint64_t changes = g_open->messages.changes();
+    EXPECT_EQ(show_given_list(*g_open, ChatMessageList{c.given}), c.shown);
+    EXPECT_TRUE(same_messages(g_open->messages.peek().items, c.given));
+    EXPECT_EQ(g_open->messages.changes() != changes, c.shown) << "the view is told only of a new list";
+  }
 }
 
 // The open conversation marks what its user saw: the highest local id as

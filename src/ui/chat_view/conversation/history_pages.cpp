@@ -47,14 +47,6 @@ std::uint64_t cursor_value(const std::optional<std::int64_t>& cursor) {
   return cursor && *cursor > 0 ? static_cast<std::uint64_t>(*cursor) : 0;
 }
 
-bool same_messages(const std::vector<wire::ChatMessage>& a, const std::vector<wire::ChatMessage>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].SerializeAsString() != b[i].SerializeAsString()) return false;
-  }
-  return true;
-}
-
 bool has_call_lines(const std::vector<wire::MessageRow>& rows) {
   return std::any_of(rows.begin(), rows.end(), [](const wire::MessageRow& row) {
     return calls::parse_call_record_body(row.body()).has_value();

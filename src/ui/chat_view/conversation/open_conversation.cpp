@@ -118,6 +118,42 @@ void use_pages(const Conversation& c, const std::shared_ptr<OpenRecord>& open, c
   });
 }
 
+// An older-page request: the rows the list holds above the view's window
+// come first, then the page older than the cursor (once the cursor is
+// known; never for "home" or the own notes).
+void use_older_pages(const Conversation& c, const OpenView& view) {
+  veltra::use_effect([c, render_window = view.window.render_window, taken = view.older_taken,
+                      waits = view.older_waits, t = view.trace] {
+    trace(t, "older page");
+    const bool requested = c.older_page_request.read();
+    const bool loading = c.loading_older.read();
+    const std::uint64_t cursor = c.history_cursor.read();
+    const std::string key = c.chat_key.read();
+    if (!requested || loading) return;
+    const auto& list = c.messages.peek().items;
+    const chat_view::RowWindow window = render_window.peek();
+    const chat_view::RowSpan shown = chat_view::span_in(list, window);
+    const auto chat = store_chat(key);
+    const bool can_fetch = chat && key != "self" && cursor != 0 && cursor <= INT64_MAX;
+    if (shown.begin == 0 && !can_fetch) {
+      // Nothing to show yet: the request waits for a cursor.
+      if (waits) waits();
+      return;
+    }
+    // Taken: the reader asks again on reaching the top again.
+    c.older_page_request.set(false);
+    if (taken) taken(window, cursor);
+    if (shown.begin > 0) {
+      render_window.set(chat_view::window_showing(list, chat_view::span_older(shown, kOlderPageLimit)));
+      return;
+    }
+    c.loading_older.set(true);
+    veltra::spawn([c, render_window, chat = *chat, cursor] {
+      return load_older_history(c, render_window, chat, static_cast<std::int64_t>(cursor));
+    });
+  });
+}
+
 // The service's side of the open chat: its subscription, a group's pins,
 // the own reactions.
 void use_side_loads(const Conversation& c, const std::shared_ptr<OpenRecord>& open, const Trace& t) {
@@ -213,6 +249,7 @@ void use_open_conversation(const Conversation& c, const OpenView& view) {
   });
   use_storage(c, open, t);
   use_pages(c, open, view);
+  use_older_pages(c, view);
   use_side_loads(c, open, t);
   // Messages the realtime channel delivered for this chat, merged into the
   // open list.

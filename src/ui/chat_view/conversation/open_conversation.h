@@ -24,11 +24,16 @@ inline constexpr std::uint64_t kFirstServerMessageId = std::uint64_t{1} << 32;
 
 // What the view lends its conversation's effects: the rows it renders and
 // its guard on the page around a message, the message it was opened on, and
-// a listener told each effect's name as it runs (empty: none).
+// a listener told each effect's name as it runs (empty: none). And who is
+// told what became of an older-page request (ask_older_page): taken, with
+// the rows shown and the cursor then; or waiting with nothing to show (no
+// rows above the window, no cursor yet). Empty: nobody.
 struct OpenView {
   HistoryWindow window;
   std::optional<std::uint64_t> focus_message_id;
   std::function<void(std::string_view)> trace;
+  std::function<void(const chat_view::RowWindow& shown, std::uint64_t cursor)> older_taken;
+  std::function<void()> older_waits;
 };
 
 // Registers the conversation's effects for the calling view, whose handle

@@ -138,7 +138,7 @@ void on_menu_backdrop(const MessageMenuContext& c) {
 
 void on_menu_reaction(const MessageMenuContext& c, std::string_view emoji) {
   if (!menu_gesture_armed()) return;
-  toggle_reaction(c.view.conversation.messages, local_key(c), emoji, c.view.conversation.chat_key.peek());
+  toggle_reaction(c.view.conversation, local_key(c), emoji);
   close_message_menu(c.state);
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "src/ui/chat_history_api/own_reaction_writes.h"
-#include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_view/message_menu/own_reactions.h"
 #include "src/ui/chat_view/message_row/message_chat.h"
@@ -58,37 +57,32 @@ void update_own_reactions(const std::string& chat, std::uint64_t target, std::st
 
 }  // namespace
 
-void toggle_reaction(const veltra::Signal<ChatMessageList>& messages, std::uint32_t local_id,
-                     std::string_view emoji, std::string_view chat_key) {
+void toggle_reaction(const conversation::Conversation& open, std::uint32_t local_id, std::string_view emoji) {
   if (toast::refuse_in_le_mode()) return;
   const std::optional<std::string> account = identity::signed_in_account_id();
   if (!account) return;
-  ChatMessageList list = messages.peek();
-  const auto& items = list.items.list();
-  auto found = std::ranges::find_if(items, [&](const wire::ChatMessage& m) { return m.id() == local_id; });
-  if (found == items.end()) return;
+  std::optional<wire::ChatMessage> m = conversation::open_message(open, local_id);
+  if (!m) return;
+  const std::string chat_key = open.chat_key.peek();
   // A reaction that could name no chat would reach no one.
-  std::optional<std::string> holder = message_chat(chat_key, *found);
+  std::optional<std::string> holder = message_chat(chat_key, *m);
   // A note is named by the notes channel the service keeps it in.
   if (holder == "self") holder = chat_local::self_notes_chat_id();
   if (!holder) return;
-  const auto index = static_cast<std::size_t>(found - items.begin());
-  wire::ChatMessage& m = list.items.mut()[index];
-  const bool added = toggle_chip(m, emoji, *account);
+  const bool added = toggle_chip(*m, emoji, *account);
 
   const std::uint64_t server_id =
-      m.server_message_id() > 0 ? static_cast<std::uint64_t>(m.server_message_id()) : 0;
-  std::uint64_t target = m.id();
+      m->server_message_id() > 0 ? static_cast<std::uint64_t>(m->server_message_id()) : 0;
+  std::uint64_t target = m->id();
   if (server_id > 0) {
     target = server_id;
-  } else if (m.source_message_id() > 0) {
-    target = static_cast<std::uint64_t>(m.source_message_id());
+  } else if (m->source_message_id() > 0) {
+    target = static_cast<std::uint64_t>(m->source_message_id());
   }
   std::string chat = *std::move(holder);
   update_own_reactions(chat, target, emoji, added);
 
-  chat_local::save_chat_messages_local(chat_key, list.items);
-  messages.set(std::move(list));
+  conversation::replace_message(open, chat_key, *m);
   if (server_id == 0) return;
   veltra::spawn_detached(
       [chat = std::move(chat), target, emoji = std::string(emoji), added]() -> veltra::Task<void> {

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
-#include "veltra/vdom/signal.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 
 namespace tavik::chat_view {
 
 // In Law Enforcement mode only shows the refusal toast. Otherwise, for the
-// message with that local id (none: nothing happens) and the signed-in
+// open conversation's message with that local id (none: nothing happens) and the signed-in
 // account (unknown: nothing happens):
 //
 // 1. When the emoji's chip lists the account, the account leaves it (and an
@@ -24,10 +23,10 @@ namespace tavik::chat_view {
 //    holds one emoji a message: a removal drops the message's entry, an
 //    addition sets it to this emoji. The list is stored and the user state
 //    pushed.
-// 3. The chat's list is stored under `chat_key`.
+// 3. The changed message goes back to the conversation, which stores its
+//    list under its key.
 // 4. Only for a message with a server id: the service is told (POST or
 //    DELETE /v1/me/reactions), fire and forget; no answer undoes anything.
-void toggle_reaction(const veltra::Signal<ChatMessageList>& messages, std::uint32_t local_id,
-                     std::string_view emoji, std::string_view chat_key);
+void toggle_reaction(const conversation::Conversation& open, std::uint32_t local_id, std::string_view emoji);
 
 }  // namespace tavik::chat_view

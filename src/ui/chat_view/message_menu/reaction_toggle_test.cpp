@@ -21,24 +21,33 @@ namespace {
 constexpr const char* kOwn = "tavikaccountid1";
 constexpr const char* kChat = "app-dm:tavikaccountid1-tavikaccountid7";
 
-veltra::Signal<ChatMessageList> messages;
+// A view of `chat` showing `list`.
+conversation::Conversation open_showing(const std::string& chat, std::vector<wire::ChatMessage> list) {
+  return conversation::use_conversation(
+      {.chat_id = chat,
+       .group_id = {},
+       .is_group = false,
+       .chat_key = [chat] { return chat; },
+       .messages = [&](const std::string&) { return chat_local::SharedMessages(std::move(list)); },
+       .last_seen_mark = [](const std::string&) { return std::optional<std::uint32_t>(); }});
+}
+
+conversation::Conversation shown;
 
 veltra::Element Holder() {
-  messages = veltra::use_signal([] {
-    std::vector<wire::ChatMessage> list(1);
-    list[0].set_id(4);
-    auto* theirs = list[0].add_reactions();
-    theirs->set_emoji("👍");
-    theirs->add_tavikaccountid("tavikaccountid7");
-    return ChatMessageList{chat_local::SharedMessages(std::move(list))};
-  });
+  std::vector<wire::ChatMessage> list(1);
+  list[0].set_id(4);
+  auto* theirs = list[0].add_reactions();
+  theirs->set_emoji("👍");
+  theirs->add_tavikaccountid("tavikaccountid7");
+  shown = open_showing(kChat, std::move(list));
   return veltra::empty();
 }
 
 // Each chip as "emoji:account,account".
 std::vector<std::string> chips() {
   std::vector<std::string> out;
-  for (const auto& chip : messages.peek().items.front().reactions()) {
+  for (const auto& chip : shown.messages.peek().items.front().reactions()) {
     std::string line = chip.emoji() + ":";
     for (const auto& id : chip.tavikaccountid()) line += id + ",";
     out.push_back(line);
@@ -53,30 +62,30 @@ class ReactionToggle : public ::testing::Test {
     local_store::testing::sign_in_as(kOwn);
   }
   void TearDown() override {
-    messages = {};
+    shown = {};
     app_client_store::testing::start_fresh_account();
   }
 };
 
 TEST_F(ReactionToggle, TheSameEmojiAddsThenTakesBackAndASecondJoinsItsOwnChip) {
   veltra::testing::TestDom dom(Holder);
-  toggle_reaction(messages, 4, "😀", kChat);
+  toggle_reaction(shown, 4, "😀");
   EXPECT_EQ(chips(), (std::vector<std::string>{"👍:tavikaccountid7,", "😀:tavikaccountid1,"}));
-  toggle_reaction(messages, 4, "👍", kChat);
+  toggle_reaction(shown, 4, "👍");
   EXPECT_EQ(chips(), (std::vector<std::string>{"👍:tavikaccountid7,tavikaccountid1,", "😀:tavikaccountid1,"}));
-  toggle_reaction(messages, 4, "😀", kChat);
+  toggle_reaction(shown, 4, "😀");
   EXPECT_EQ(chips(), (std::vector<std::string>{"👍:tavikaccountid7,tavikaccountid1,"}));
   ASSERT_TRUE(chat_local::load_cached_chat_messages(kChat));
   EXPECT_EQ(chat_local::load_cached_chat_messages(kChat)->front().reactions_size(), 1) << "stored";
 
-  toggle_reaction(messages, 99, "😀", kChat);  // no such message
+  toggle_reaction(shown, 99, "😀");  // no such message
   EXPECT_EQ(chips().size(), 1u);
 }
 
 TEST_F(ReactionToggle, LawEnforcementModeOnlyShowsTheRefusal) {
   veltra::testing::TestDom dom(Holder);
   le_mode::LE_SESSION_ACTIVE.set(true);
-  toggle_reaction(messages, 4, "😀", kChat);
+  toggle_reaction(shown, 4, "😀");
   dom.settle();
   EXPECT_EQ(chips(), (std::vector<std::string>{"👍:tavikaccountid7,"}));
   ASSERT_TRUE(dom.document().last());
@@ -88,26 +97,28 @@ TEST_F(ReactionToggle, LawEnforcementModeOnlyShowsTheRefusal) {
 // 900, message 2 none yet, message 3 is a Home line from another chat.
 constexpr const char* kRoom = "app-dm:tavikaccountid1-tavikaccountid7";
 
-veltra::Signal<ChatMessageList> room;
+conversation::Conversation room;
 
-veltra::Element RoomHolder() {
-  room = veltra::use_signal([] {
-    std::vector<wire::ChatMessage> list(3);
-    list[0].set_id(1);
-    list[0].set_server_message_id(900);
-    list[1].set_id(2);
-    list[2].set_id(3);
-    list[2].set_source_chat_id("g1:general");
-    list[2].set_source_message_id(77);
-    return ChatMessageList{chat_local::SharedMessages(std::move(list))};
-  });
+std::vector<wire::ChatMessage> room_list() {
+  std::vector<wire::ChatMessage> list(3);
+  list[0].set_id(1);
+  list[0].set_server_message_id(900);
+  list[1].set_id(2);
+  list[2].set_id(3);
+  list[2].set_source_chat_id("g1:general");
+  list[2].set_source_message_id(77);
+  return list;
+}
+
+veltra::Element RoomHolder(const std::string& chat) {
+  room = open_showing(chat, room_list());
   return veltra::empty();
 }
 
 // The chips of a message as "emoji:count".
 std::vector<std::string> room_chips(std::uint32_t id) {
   std::vector<std::string> out;
-  for (const auto& m : room.peek().items.list()) {
+  for (const auto& m : room.messages.peek().items.list()) {
     if (m.id() != id) continue;
     for (const auto& chip : m.reactions())
       out.push_back(chip.emoji() + ":" + std::to_string(chip.tavikaccountid_size()));
@@ -146,12 +157,12 @@ class ReactionToggleSends : public api::StandInTest {
 };
 
 TEST_F(ReactionToggleSends, TheSameEmojiTwiceEndsWithNoChipAndTellsTheServiceBothTimes) {
-  veltra::testing::TestDom dom(RoomHolder);
-  toggle_reaction(room, 1, "👍", kRoom);
+  veltra::testing::TestDom dom(RoomHolder, std::string(kRoom));
+  toggle_reaction(room, 1, "👍");
   EXPECT_EQ(room_chips(1), (std::vector<std::string>{"👍:1"}));
   EXPECT_EQ(own_list(), (std::vector<std::string>{std::string(kRoom) + "/900/👍"}));
   wait_sent(1);
-  toggle_reaction(room, 1, "👍", kRoom);
+  toggle_reaction(room, 1, "👍");
   EXPECT_TRUE(room_chips(1).empty());
   EXPECT_TRUE(own_list().empty());
   wait_sent(2);
@@ -160,9 +171,9 @@ TEST_F(ReactionToggleSends, TheSameEmojiTwiceEndsWithNoChipAndTellsTheServiceBot
 }
 
 TEST_F(ReactionToggleSends, ASecondEmojiKeepsTheFirstChipButTheListHoldsOnlyTheSecond) {
-  veltra::testing::TestDom dom(RoomHolder);
-  toggle_reaction(room, 1, "👍", kRoom);
-  toggle_reaction(room, 1, "🔥", kRoom);
+  veltra::testing::TestDom dom(RoomHolder, std::string(kRoom));
+  toggle_reaction(room, 1, "👍");
+  toggle_reaction(room, 1, "🔥");
   EXPECT_EQ(room_chips(1), (std::vector<std::string>{"👍:1", "🔥:1"}));
   EXPECT_EQ(own_list(), (std::vector<std::string>{std::string(kRoom) + "/900/🔥"}));
   wait_sent(2);
@@ -172,9 +183,9 @@ TEST_F(ReactionToggleSends, ASecondEmojiKeepsTheFirstChipButTheListHoldsOnlyTheS
 }
 
 TEST_F(ReactionToggleSends, WithoutAServerIdTheListChangesAndNothingIsSent) {
-  veltra::testing::TestDom dom(RoomHolder);
-  toggle_reaction(room, 2, "👍", kRoom);
-  toggle_reaction(room, 3, "🎉", kRoom);  // a Home line: its source chat and id
+  veltra::testing::TestDom dom(RoomHolder, std::string(kRoom));
+  toggle_reaction(room, 2, "👍");
+  toggle_reaction(room, 3, "🎉");  // a Home line: its source chat and id
   EXPECT_EQ(room_chips(2), (std::vector<std::string>{"👍:1"}));
   EXPECT_EQ(own_list(),
             (std::vector<std::string>{std::string(kRoom) + "/2/👍", std::string("g1:general/77/🎉")}));
@@ -184,9 +195,9 @@ TEST_F(ReactionToggleSends, WithoutAServerIdTheListChangesAndNothingIsSent) {
 }
 
 TEST_F(ReactionToggleSends, ANoteIsNamedByTheNotesChannel) {
-  veltra::testing::TestDom dom(RoomHolder);
+  veltra::testing::TestDom dom(RoomHolder, std::string("self"));
   const std::string notes = "app-dm:tavikaccountid7-tavikaccountid7";  // the signed-in account's
-  toggle_reaction(room, 1, "👍", "self");
+  toggle_reaction(room, 1, "👍");
   EXPECT_EQ(room_chips(1), (std::vector<std::string>{"👍:1"}));
   EXPECT_EQ(own_list(), (std::vector<std::string>{notes + "/900/👍"}));
   wait_sent(1);
@@ -194,14 +205,14 @@ TEST_F(ReactionToggleSends, ANoteIsNamedByTheNotesChannel) {
 }
 
 TEST_F(ReactionToggleSends, ARefusedWriteUndoesNothing) {
-  veltra::testing::TestDom dom(RoomHolder);
+  veltra::testing::TestDom dom(RoomHolder, std::string(kRoom));
   stand_in().add_fault({{"service", "chat_api"},
                         {"method", "POST"},
                         {"path", "/v1/me/reactions"},
                         {"action", "respond"},
                         {"status", 500},
                         {"count", 1}});
-  toggle_reaction(room, 1, "👍", kRoom);
+  toggle_reaction(room, 1, "👍");
   wait_sent(1);
   dom.settle();
   EXPECT_EQ(room_chips(1), (std::vector<std::string>{"👍:1"}));

@@ -229,6 +229,11 @@ struct ListTopWatch {
   RowWindow window_then;
   std::uint64_t cursor_then = 0;
 
+  void take(const RowWindow& window, std::uint64_t cursor) {
+    settling = true;
+    window_then = window;
+    cursor_then = cursor;
+  }
   void answer(bool grown, bool more) {
     asked = false;
     settling = false;
@@ -236,13 +241,12 @@ struct ListTopWatch {
   }
 };
 
-// The reader reaching the window's top: messages the list holds above it
-// come first, then the older page from the server (once the cursor is
-// known). The reader reaching the bottom of a window moved up: the newer
-// rows the list holds. The page's watch keeps the reader's row where it is
-// until it is answered.
-void use_older_history(const ChatViewState& s) {
-  const auto& watch = veltra::use_hook([] { return std::make_shared<ListTopWatch>(); });
+// The reader reaching the window's top asks the conversation for older
+// rows (the ones its list holds above the window, then the older page). The
+// reader reaching the bottom of a window moved up: the newer rows the list
+// holds. The page's watch keeps the reader's row where it is until it is
+// answered.
+void use_older_history(const ChatViewState& s, const std::shared_ptr<ListTopWatch>& watch) {
   veltra::use_effect([s, watch] {
     detail::trace_effect("list top watch");
     watch->script = message_list::start_list_top_watch();
@@ -258,62 +262,28 @@ void use_older_history(const ChatViewState& s) {
             if (!watch->settling) watch->answer(false, false);
             continue;
           }
-          watch->settling = true;
-          watch->window_then = window;
-          watch->cursor_then = s.conversation.history_cursor.peek();
+          watch->take(window, s.conversation.history_cursor.peek());
           s.render_window.set(moved);
           continue;
         }
         if (*said != "older") continue;
         watch->asked = true;
-        s.older_page_request.set(1);
+        conversation::ask_older_page(s.conversation);
       }
     });
   });
   veltra::use_drop([watch] {
     if (watch->script) (void)watch->script->send(message_list::list_top_stop());
   });
-  veltra::use_effect([s, watch] {
-    detail::trace_effect("older page");
-    const std::uint32_t requested = s.older_page_request.read();
-    const bool loading = s.conversation.loading_older.read();
-    const std::uint64_t cursor = s.conversation.history_cursor.read();
-    const std::string key = s.conversation.chat_key.read();
-    if (requested == 0 || loading) return;
-    const auto& list = s.conversation.messages.peek().items;
-    const RowWindow window = s.render_window.peek();
-    const RowSpan shown = span_in(list, window);
-    const auto chat = effect_chat(key);
-    const bool can_fetch = chat && key != "self" && cursor != 0 && cursor <= INT64_MAX;
-    if (shown.begin == 0 && !can_fetch) {
-      // Nothing to show yet: the request waits for a cursor, the page does not.
-      if (watch->asked && !watch->settling) watch->answer(false, false);
-      return;
-    }
-    // Taken: the list's top asks again when it is reached again.
-    s.older_page_request.set(0);
-    watch->settling = true;
-    watch->window_then = window;
-    watch->cursor_then = cursor;
-    if (shown.begin > 0) {
-      s.render_window.set(window_showing(list, span_older(shown, conversation::kOlderPageLimit)));
-      return;
-    }
-    s.conversation.loading_older.set(true);
-    veltra::spawn([s, chat = *chat, cursor] {
-      return conversation::load_older_history(s.conversation, s.render_window, chat,
-                                              static_cast<std::int64_t>(cursor));
-    });
-  });
   // Answered once the taken request has settled and what it brought is
   // rendered.
   veltra::use_effect([s, watch] {
     detail::trace_effect("list top answer");
-    const std::uint32_t requested = s.older_page_request.read();
+    const bool requested = s.conversation.older_page_request.read();
     const bool loading = s.conversation.loading_older.read();
     const RowWindow window = s.render_window.read();
     const std::uint64_t cursor = s.conversation.history_cursor.read();
-    if (!watch->settling || requested != 0 || loading) return;
+    if (!watch->settling || requested || loading) return;
     const bool grown = window != watch->window_then;
     watch->answer(grown, !grown && cursor != watch->cursor_then && cursor != 0);
   });
@@ -368,7 +338,6 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     detail::trace_effect("creation reset");
     s.render_window.set(RowWindow{});
     s.last_target_request.set(std::nullopt);
-    s.older_page_request.set(0);
     s.focus_reached.set(false);
   });
 
@@ -390,14 +359,14 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
   group_info::use_group_info_effects(s.group_info, p.is_group,
                                      std::string(models::trim_white_space(p.group_id)), detail::trace_effect);
 
-  // The lists of "home" and of held own notes come from the parent screen.
+  // The lists of "home" and of held own notes come from the parent screen:
+  // the conversation shows the one given whenever it or the shown one changes.
   veltra::use_effect([s, chat_id = p.chat_id] {
     detail::trace_effect("given list sync");
     const auto& given = s.preloaded_shared.read();
-    const auto& shown = s.conversation.messages.read();
-    if (chat_id != "home" && chat_id != "self") return;
-    if (!given || same_messages(given, ChatMessageList{shown.items})) return;
-    s.conversation.messages.set(*given);
+    (void)s.conversation.messages.read();
+    if ((chat_id != "home" && chat_id != "self") || !given) return;
+    conversation::show_given_list(s.conversation, *given);
   });
   veltra::use_effect([s, is_group = p.is_group] {
     detail::trace_effect("friend events");
@@ -434,14 +403,23 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
   use_sender_profiles(p, s, open);
   use_peer_title(p, s);
   // The conversation's own effects: its storage, pages, subscription and
-  // loads, live merges and read marks.
-  conversation::use_open_conversation(s.conversation, {.window = {s.render_window, s.last_target_request},
-                                                       .focus_message_id = p.focus_message_id,
-                                                       .trace = detail::trace_effect});
+  // loads, live merges and read marks. It tells the page's watch on the
+  // list's top what became of the older rows the watch asked for.
+  const auto& watch = veltra::use_hook([] { return std::make_shared<ListTopWatch>(); });
+  conversation::use_open_conversation(
+      s.conversation,
+      {.window = {s.render_window, s.last_target_request},
+       .focus_message_id = p.focus_message_id,
+       .trace = detail::trace_effect,
+       .older_taken = [watch](const RowWindow& shown, std::uint64_t cursor) { watch->take(shown, cursor); },
+       .older_waits =
+           [watch] {
+             if (watch->asked && !watch->settling) watch->answer(false, false);
+           }});
   use_bottom_pin(p, s);
   use_target_scroll(s);
   use_reply_to_focus(p, s);
-  use_older_history(s);
+  use_older_history(s, watch);
 
   veltra::use_effect([group_id = p.group_id] {
     detail::trace_effect("group record refresh");

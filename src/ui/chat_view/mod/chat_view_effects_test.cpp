@@ -136,6 +136,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "message storage",
                                                 "first history page",
                                                 "target load",
+                                                "older page",
                                                 "subscription",
                                                 "pins",
                                                 "reactions load",
@@ -147,7 +148,6 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "target scroll",
                                                 "reply to focus",
                                                 "list top watch",
-                                                "older page",
                                                 "list top answer",
                                                 "group record refresh"}));
   ran.clear();

@@ -132,9 +132,8 @@ veltra::Element gif_picker_sheet(const ChatViewProps& p, const ChatViewState& s)
       .picker_open = s.composer.gif_picker_open,
       .composer_cap = composer_max_chars(s.composer.pending_gif.read().has_value()),
       .set_composer_text = [](std::string text) { set_composer_text(text); },
-      .toggle_reaction = [messages = s.conversation.messages, key = s.conversation.chat_key](
-                             std::uint32_t id,
-                             std::string emoji) { toggle_reaction(messages, id, emoji, key.peek()); }};
+      .toggle_reaction = [open = s.conversation](std::uint32_t id,
+                                                 std::string emoji) { toggle_reaction(open, id, emoji); }};
   return veltra::component(gif_picker::GifPicker, std::move(props));
 }
 

@@ -143,7 +143,6 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.last_target_request = veltra::use_signal(std::optional<std::pair<std::string, std::int64_t>>());
   s.focus_target = veltra::use_signal([&] { return props.focus_message_id; });
   s.focus_reached = veltra::use_signal(false);
-  s.older_page_request = veltra::use_signal(std::uint32_t{0});
   s.handover_notice = veltra::use_signal(std::optional<std::string>());
   s.selected_message = veltra::use_signal(message_row::kNoSelectedMessage);
   s.pending_press = veltra::use_signal(std::optional<message_row::PendingPress>());
@@ -178,12 +177,7 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
 
 bool same_messages(const std::optional<ChatMessageList>& a, const std::optional<ChatMessageList>& b) {
   if (a.has_value() != b.has_value()) return false;
-  if (!a) return true;
-  if (a->items.size() != b->items.size()) return false;
-  for (std::size_t i = 0; i < a->items.size(); ++i) {
-    if (a->items[i].SerializeAsString() != b->items[i].SerializeAsString()) return false;
-  }
-  return true;
+  return !a || conversation::same_messages(a->items, b->items);
 }
 
 #define TAVIK_CHAT_VIEW_CALLBACK_STATE(S, member) \

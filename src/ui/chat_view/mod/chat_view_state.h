@@ -74,8 +74,6 @@ struct ChatViewState {
   // was scrolled to it.
   veltra::Signal<std::optional<std::uint64_t>> focus_target;
   veltra::Signal<bool> focus_reached;
-  // Non-zero: the list's top was reached and an older page is wanted.
-  veltra::Signal<std::uint32_t> older_page_request;
   // What another screen left for this chat (a notice text), once taken.
   veltra::Signal<std::optional<std::string>> handover_notice;
   // What the message rows write (their gestures and links): the selected

@@ -241,7 +241,7 @@ TEST_F(HistoryEffects, AnOlderPageIsAskedOnceARequestMeetsACursor) {
     return !s.conversation.loading_older.peek() && !conversation::LAST_HISTORY_REQUEST.get().has_value();
   });
   s.conversation.history_cursor.set(0);
-  s.older_page_request.set(1);
+  conversation::ask_older_page(s.conversation);
   dom.settle();
   quiet();
   EXPECT_EQ(history_queries(kDm).size(), 1u) << "no cursor: nothing older";
@@ -251,7 +251,7 @@ TEST_F(HistoryEffects, AnOlderPageIsAskedOnceARequestMeetsACursor) {
   wait_for([] { return history_queries(kDm).size() == 2; });
   EXPECT_NE(history_queries(kDm)[1].find("limit=50&before=" + std::to_string(cursor)), std::string::npos)
       << history_queries(kDm)[1];
-  EXPECT_EQ(s.older_page_request.peek(), 0u) << "the request is taken";
+  EXPECT_FALSE(s.conversation.older_page_request.peek()) << "the request is taken";
   wait_for([&] { return !s.conversation.loading_older.peek(); });
   quiet();
   EXPECT_EQ(history_queries(kDm).size(), 2u);

@@ -18,9 +18,8 @@ namespace tavik::chat_view {
 message_row::RowActions row_actions(const ChatViewProps& p, const ChatViewState& s) {
   const std::string group_id = p.group_id.empty() ? p.chat_id : p.group_id;
   return {
-      .toggle_reaction = [messages = s.conversation.messages, key = s.conversation.chat_key](
-                             std::uint32_t id,
-                             std::string emoji) { toggle_reaction(messages, id, emoji, key.peek()); },
+      .toggle_reaction = [open = s.conversation](std::uint32_t id,
+                                                 std::string emoji) { toggle_reaction(open, id, emoji); },
       .add_reaction = [s](std::uint32_t id) { open_reaction_picker(s, id); },
       .mention = [s, group_id](std::string account) { mention_member(s, group_id, account); },
   };
