@@ -42,15 +42,6 @@ class MessageReport : public testing::GroupOwnerTest {
     GroupOwnerTest::TearDown();
   }
 
-  static wire::ChatMessage message(std::string text, std::int64_t server_id, std::string sender = kPeer) {
-    wire::ChatMessage m;
-    m.set_id(3);
-    m.set_text(std::move(text));
-    m.set_sender_id(std::move(sender));
-    m.set_sent_at_ts(1000);
-    if (server_id) m.set_server_message_id(server_id);
-    return m;
-  }
   void mount(std::string chat_id, bool group) {
     testing::MessageMenuProbeProps p;
     p.chat_id = std::move(chat_id);
@@ -74,13 +65,6 @@ class MessageReport : public testing::GroupOwnerTest {
     on_report_message_tap(message_menu_context(*probed_props, *probed_menu));
     dom_->settle();
   }
-  static std::size_t reports() { return stand_in().requests("accounts", kReportsPath).size(); }
-  static std::optional<std::string> notice() {
-    const auto shown = ui_flags::REPORT_RESULT.peek();
-    if (!shown) return std::nullopt;
-    EXPECT_EQ(shown->title, "Couldn\u2019t submit report");
-    return shown->body;
-  }
 
   std::optional<TestDom> dom_;
 };
@@ -93,10 +77,10 @@ TEST_F(MessageReport, RefusalsAndASubmittedReport) {
     std::optional<std::string_view> notice;
   };
   const Case cases[] = {
-      {kDm, false, message("hello", 0), kReportMessageUnknownText},
-      {kDm, false, message("hello", 77, ""), kReportMessageUnknownText},
-      {"app-id-dm:tavikaccountid8", false, message("hello", 77), kReportConversationUnknownText},
-      {kChannel, true, message("hello", 77), std::nullopt},
+      {kDm, false, report_message("hello", 0), kReportMessageUnknownText},
+      {kDm, false, report_message("hello", 77, ""), kReportMessageUnknownText},
+      {"app-id-dm:tavikaccountid8", false, report_message("hello", 77), kReportConversationUnknownText},
+      {kChannel, true, report_message("hello", 77), std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chat);
@@ -106,7 +90,7 @@ TEST_F(MessageReport, RefusalsAndASubmittedReport) {
     tap_report(c.m);
     EXPECT_EQ(probed_menu->menu_target.peek(), -1) << "the menu closes";
     if (c.notice) {
-      EXPECT_EQ(notice(), c.notice);
+      EXPECT_EQ(report_refusal(), c.notice);
       veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
       EXPECT_EQ(reports(), before);
     } else {
@@ -124,12 +108,12 @@ TEST_F(MessageReport, RefusalsAndASubmittedReport) {
 
 TEST_F(MessageReport, AGiftOrAMovedMenuReportsNothing) {
   mount(kDm, false);
-  tap_report(message("You gifted Lee a card", 77));
+  tap_report(report_message("You gifted Lee a card", 77));
   EXPECT_TRUE(toasted(kGiftNotReportableText));
   EXPECT_EQ(probed_menu->menu_target.peek(), -1);
 
   // The menu moved on to another message: nothing, the menu stays.
-  open_menu(message("hello", 77));
+  open_menu(report_message("hello", 77));
   MessageMenuContext c = message_menu_context(*probed_props, *probed_menu);
   c.target = 4;
   on_report_message_tap(c);

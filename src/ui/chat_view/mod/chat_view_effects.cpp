@@ -19,7 +19,7 @@
 #include "src/ui/chat_view/conversation/history_pages.h"
 #include "src/ui/chat_view/conversation/open_conversation.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
-#include "src/ui/chat_view/home_menu/home_menu_state.h"
+#include "src/ui/chat_view/home_menu/home_menu.h"
 #include "src/ui/chat_view/message_list/scroll_scripts.h"
 #include "src/ui/chat_view/message_menu/message_menu.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"

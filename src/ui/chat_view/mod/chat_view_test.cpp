@@ -925,15 +925,6 @@ class ReportEntries : public testing::GroupOwnerTest {
     GroupOwnerTest::TearDown();
   }
 
-  static wire::ChatMessage message(std::string text, std::int64_t server_id, std::string sender = kPeer) {
-    wire::ChatMessage m;
-    m.set_id(3);
-    m.set_text(std::move(text));
-    m.set_sender_id(std::move(sender));
-    m.set_sent_at_ts(1000);
-    if (server_id) m.set_server_message_id(server_id);
-    return m;
-  }
   void mount(ChatViewProps p) {
     dom_.emplace(testing::ChatViewProbe, std::move(p));
     dom_->settle();
@@ -947,13 +938,6 @@ class ReportEntries : public testing::GroupOwnerTest {
     p.is_group = group;
     if (group) p.group_id = kGroup;
     return p;
-  }
-  static std::size_t reports() { return stand_in().requests("accounts", kReportsPath).size(); }
-  static std::optional<std::string> notice() {
-    const auto shown = ui_flags::REPORT_RESULT.peek();
-    if (!shown) return std::nullopt;
-    EXPECT_EQ(shown->title, "Couldn\u2019t submit report");
-    return shown->body;
   }
 
   std::optional<TestDom> dom_;
@@ -976,14 +960,14 @@ TEST_F(ReportEntries, UserReportNeedsAPeerAndAMessageFromThem) {
 
   c.peer = kPeer;
   on_report_user_tap(c, false);
-  EXPECT_EQ(notice(), kReportNoPeerMessageText);
+  EXPECT_EQ(report_refusal(), kReportNoPeerMessageText);
 
   ui_flags::REPORT_RESULT.set(std::nullopt);
-  wire::ChatMessage incoming = message("you again", 0);
+  wire::ChatMessage incoming = report_message("you again", 0);
   incoming.set_time("09:00");
   chat_local::save_chat_messages_local(kDm, chat_local::SharedMessages({incoming}));
   on_report_user_tap(c, false);
-  EXPECT_FALSE(notice());
+  EXPECT_FALSE(report_refusal());
   wait_for([] { return reports() == 1; });
 }
 

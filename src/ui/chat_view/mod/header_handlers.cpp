@@ -14,7 +14,7 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_view/group_info/group_info.h"
-#include "src/ui/chat_view/info_panel/info_panel_handlers.h"
+#include "src/ui/chat_view/info_panel/info_panel.h"
 #include "src/ui/chat_view/message_menu/message_menu.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/header_look.h"
