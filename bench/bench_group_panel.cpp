@@ -13,7 +13,7 @@
 #include "bench/support/ratio_reporter.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/body_markers/media_category.h"
-#include "src/ui/chat_view/info_panel/info_panel_model.h"
+#include "src/ui/chat_view/info_panel/info_panel.h"
 
 namespace {
 

@@ -15,11 +15,15 @@ set(TAVIK_WARNINGS -Wall -Wextra -Werror -Wno-deprecated-declarations)
 include(${CMAKE_CURRENT_LIST_DIR}/pch.cmake)
 
 # tavik_module(NAME <target> LAYER <n> [DIR <dir>] [DEPS <libs...>]
-#              [TEST_DEPS <libs...>] [EXTRA_SOURCES <files...>])
+#              [TEST_DEPS <libs...>] [EXTRA_SOURCES <files...>]
+#              [PUBLIC_HEADERS <headers...>])
 #
 # LAYER places the module in the stack; DEPS point to the same layer or below,
 # TEST_DEPS to the module's own layer or below and to test support libraries.
 # tavik_check_layers() checks both once every module is declared.
+# PUBLIC_HEADERS (file names in the module's folder) are the module's
+# contract: a file of another module includes no other header of it, its
+# testing/ folder aside (scripts/check_includes.py).
 #   0 runtime                       4 feature state and sync
 #   1 codec, store, config,         5 screens and components
 #     sign-in bridge, records       6 shell and wiring root
@@ -28,7 +32,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/pch.cmake)
 # The comment block above the declaration says what the module holds; its
 # first sentence is the module's line in docs/modules.md.
 function(tavik_module)
-  cmake_parse_arguments(M "" "NAME;DIR;LAYER" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;DIR;LAYER" "DEPS;TEST_DEPS;EXTRA_SOURCES;PUBLIC_HEADERS" ${ARGN})
   if(NOT M_DIR)
     set(M_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -36,6 +40,12 @@ function(tavik_module)
     message(FATAL_ERROR "module ${M_NAME}: LAYER must be one of 0 to 7, got \"${M_LAYER}\"")
   endif()
   tavik_declare_layer(${M_NAME} ${M_LAYER} ${M_DIR} "${M_DEPS}" "${M_TEST_DEPS}")
+  foreach(header IN LISTS M_PUBLIC_HEADERS)
+    if(NOT EXISTS ${M_DIR}/${header} OR header MATCHES "/")
+      message(FATAL_ERROR "module ${M_NAME}: PUBLIC_HEADERS names ${header}, which is no header in ${M_DIR}")
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY TAVIK_PUBLIC_HEADERS_${M_NAME} "${M_PUBLIC_HEADERS}")
   tavik_read_purpose(${M_NAME} ${CMAKE_CURRENT_LIST_FILE})
   file(GLOB all_sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
   set(lib_sources ${M_EXTRA_SOURCES})
@@ -439,16 +449,22 @@ function(tavik_check_layers)
   get_property(modules GLOBAL PROPERTY TAVIK_MODULES)
   tavik_layer_exception_pairs(allowed)
   set(errors)
-  set(table "# name\tlayer\tfolder (relative to the source root)\tdeps\ttest deps (comma-separated)\n")
+  set(table "# name\tlayer\tfolder (relative to the source root)\tdeps\ttest deps\tpublic headers, where declared (comma-separated)\n")
   foreach(name IN LISTS modules)
     get_property(layer GLOBAL PROPERTY TAVIK_LAYER_${name})
     get_property(dir GLOBAL PROPERTY TAVIK_DIR_${name})
     get_property(deps GLOBAL PROPERTY TAVIK_DEPS_${name})
     get_property(test_deps GLOBAL PROPERTY TAVIK_TEST_DEPS_${name})
+    get_property(public_headers GLOBAL PROPERTY TAVIK_PUBLIC_HEADERS_${name})
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
     string(REPLACE ";" "," deps_column "${deps}")
     string(REPLACE ";" "," test_deps_column "${test_deps}")
-    string(APPEND table "${name}\t${layer}\t${folder}\t${deps_column}\t${test_deps_column}\n")
+    string(APPEND table "${name}\t${layer}\t${folder}\t${deps_column}\t${test_deps_column}")
+    if(public_headers)
+      string(REPLACE ";" "," public_column "${public_headers}")
+      string(APPEND table "\t${public_column}")
+    endif()
+    string(APPEND table "\n")
     foreach(kind IN ITEMS deps test_deps)
       if(kind STREQUAL "deps")
         set(who "${name} (layer ${layer}) depends")

@@ -20,6 +20,11 @@ that module and its own TEST_DEPS), and what those depend on in turn. The
 tests of several modules link into one executable, so the link alone no
 longer refuses a module they did not declare.
 
+Where a module's row also names its public headers (a sixth column,
+comma-separated file names in its folder: PUBLIC_HEADERS in its
+tavik_module), a file of another module includes only those of its
+headers, and what lies in its testing/ folder: the rest is the module's own.
+
 A DEPS entry that names a module of the table while no file of the module
 (product or test) includes a header of it is reported as a warning, on
 standard error: the check does not fail for it.
@@ -43,6 +48,7 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 def read_table(path):
     modules = []  # (folder, name, layer), longest folder first
     links = {}  # name -> (deps, test deps), where the table lists them
+    public = {}  # name -> its public headers, where the table lists them
     with open(path, encoding="utf-8") as table:
         for line in table:
             if line.startswith("#") or not line.strip():
@@ -50,10 +56,12 @@ def read_table(path):
             columns = line.rstrip("\n").split("\t")
             name, layer, folder = columns[:3]
             modules.append((folder.strip("/"), name, int(layer)))
-            if len(columns) == 5:
-                links[name] = tuple([d for d in column.split(",") if d] for column in columns[3:])
+            if len(columns) in (5, 6):
+                links[name] = tuple([d for d in column.split(",") if d] for column in columns[3:5])
+            if len(columns) == 6:
+                public[name] = {h for h in columns[5].split(",") if h}
     modules.sort(key=lambda m: len(m[0]), reverse=True)
-    return modules, links
+    return modules, links, public
 
 
 def test_reach(links, name):
@@ -186,9 +194,10 @@ def unused_deps(modules, root, links):
                 yield f"warning: {name} lists {dep} in its DEPS, but no file of {name} includes a header of it"
 
 
-def violations(modules, root, allowed, frame_of=None, links=None):
+def violations(modules, root, allowed, frame_of=None, links=None, public=None):
     paths = source_paths(modules, root)
     folders = {name: folder for folder, name, _ in modules}
+    contracts = {name: (folders[name], headers) for name, headers in (public or {}).items() if name in folders}
     reaches = {}
     found = list(misplaced(modules))
     for path in sorted(paths):
@@ -198,13 +207,23 @@ def violations(modules, root, allowed, frame_of=None, links=None):
             if name not in reaches:
                 reaches[name] = test_reach(links or {}, name)
             reach = reaches[name]
-        found.extend(check_file(modules, root, path, (name, layer), allowed, frame_of or {}, reach))
+        found.extend(check_file(modules, root, path, (name, layer), allowed, frame_of or {}, reach, contracts))
     return found
 
 
-def check_file(modules, root, path, source, allowed, frame_of, reach=None):
+def internal_header(contracts, target_name, written):
+    """Whether `written` is a header of a module with public headers that is none of them."""
+    if target_name not in contracts:
+        return False
+    folder, headers = contracts[target_name]
+    rel = written[len(folder) + 1 :] if folder else written
+    return not rel.startswith("testing/") and rel not in headers
+
+
+def check_file(modules, root, path, source, allowed, frame_of, reach=None, contracts=None):
     name, layer = source
     frame, areas = frame_of.get(name, (None, set()))
+    contracts = contracts or {}
     for number, written, (target_name, target_layer) in module_includes(modules, root, path):
         if target_layer > layer and (name, target_name) not in allowed:
             yield (
@@ -214,6 +233,12 @@ def check_file(modules, root, path, source, allowed, frame_of, reach=None):
         elif target_name != name and (target_name == frame or target_name in areas):
             what = "its frame" if target_name == frame else f"another area of {frame}"
             yield f'{path}:{number}: the area {name} includes "{written}" of {what}, {target_name}'
+        elif target_name != name and internal_header(contracts, target_name, written):
+            shown = ", ".join(sorted(contracts[target_name][1]))
+            yield (
+                f'{path}:{number}: {name} includes "{written}", a header of {target_name} outside its '
+                f"public headers ({shown})"
+            )
         elif reach is not None and target_name not in reach:
             yield (
                 f'{path}:{number}: a test file of {name} includes "{written}" of {target_name}, '
@@ -225,18 +250,18 @@ def main(argv):
     if len(argv) not in (3, 4, 5):
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
-    modules, links = read_table(argv[1])
+    modules, links, public = read_table(argv[1])
     allowed = read_exceptions(argv[3] if len(argv) >= 4 else None)
     frame_of = read_areas(argv[4] if len(argv) == 5 else None)
-    found = violations(modules, argv[2], allowed, frame_of, links)
+    found = violations(modules, argv[2], allowed, frame_of, links, public)
     for line in unused_deps(modules, argv[2], links):
         print(line, file=sys.stderr)
     for line in found:
         print(line)
     if found:
         print(
-            f"{len(found)} finding(s): an include of a higher layer, across a frame's areas or past a test's "
-            "TEST_DEPS, or a module in the shell's folder",
+            f"{len(found)} finding(s): an include of a higher layer, across a frame's areas, past a test's "
+            "TEST_DEPS or past a module's public headers, or a module in the shell's folder",
             file=sys.stderr,
         )
         return 1

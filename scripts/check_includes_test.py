@@ -118,6 +118,27 @@ class CheckIncludes(unittest.TestCase):
         # Without the areas file the same includes are only layer-checked.
         self.assertEqual(self.run_check({"lib/view/pane/pane.cpp": '#include "lib/view/bar/bar.h"\n'}), (0, ""))
 
+    def test_outside_files_include_only_a_module_s_public_headers(self):
+        # pane declares its public header; bar declares none.
+        table = TABLE.replace("pane\t5\tlib/view/pane\n", "pane\t5\tlib/view/pane\t\t\tpane.h,pane_state.h\n")
+        code, out = self.run_check({
+            "lib/view/frame/layout.cpp": '#include "lib/view/pane/pane.h"\n#include "lib/view/pane/parts.h"\n'
+                                         '#include "lib/view/pane/pane_state.h"\n#include "lib/view/bar/row.h"\n',
+            # A test file is outside too; the module's test support is open to the tests that link it.
+            "lib/view/frame/layout_test.cpp": '#include "lib/view/pane/testing/probe.h"\n'
+                                              '#include "lib/view/pane/sub/deep.h"\n',
+            # The module's own files, its tests among them, include any header of it.
+            "lib/view/pane/pane.cpp": '#include "lib/view/pane/parts.h"\n',
+            "lib/view/pane/parts_test.cpp": '#include "lib/view/pane/parts.h"\n',
+        }, table=table)
+        self.assertEqual(code, 1)
+        self.assertEqual(out.strip().splitlines(), [
+            'lib/view/frame/layout.cpp:2: frame includes "lib/view/pane/parts.h", a header of pane outside its '
+            "public headers (pane.h, pane_state.h)",
+            'lib/view/frame/layout_test.cpp:2: frame includes "lib/view/pane/sub/deep.h", a header of pane outside '
+            "its public headers (pane.h, pane_state.h)",
+        ])
+
     def test_a_test_file_includes_only_what_its_module_s_tests_link(self):
         code, out = self.run_check({
             # Reached: the module's DEPS and theirs, a testing library's module

@@ -9,42 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/composer/composer_state.h"
-#include "src/ui/chat_view/conversation/conversation.h"
+#include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/media_upload/staged_attachments.h"
 #include "veltra/task.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view {
-
-// A shared contact or place for the chat's send: its text, nonce, the chat
-// it goes to, and the local id of its record, which already shows in the
-// open list or waits in the chat's stored list (0 in the own notes, where
-// the note sender takes it).
-struct SharedSend {
-  std::string body;
-  std::string nonce;
-  std::string chat_id;
-  std::uint32_t local_id = 0;
-  bool operator==(const SharedSend&) const = default;
-};
-
-// What the menu, the contact picker and their send tasks work on: the
-// composer's state, the open conversation, the chat id the view was opened
-// with, whether it is the own notes chat, and the chat's send of a shared
-// text.
-struct AttachMenuProps {
-  ComposerState composer;
-  conversation::Conversation conversation;
-  std::string chat_id;
-  bool self_notes = false;
-  bool hidden = false;  // renders an empty placeholder
-  veltra::Callback<SharedSend> on_shared_send;
-  bool operator==(const AttachMenuProps&) const = default;
-};
-
-veltra::Element AttachMenu(const AttachMenuProps& props);
 
 // A click on a file entry: the entry's label and what it acts on.
 struct AttachmentItem {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "src/ui/chat_view/composer/composer.h"
+
 namespace tavik::chat_view {
 
 ComposerLook composer_look(const PostingGate& gate, bool inspection) {

@@ -35,10 +35,6 @@ struct ComposerLook {
 
 ComposerLook composer_look(const PostingGate& gate, bool inspection);
 
-// Characters the composer keeps: 1024 while a GIF waits (the text is its
-// caption), else 4096.
-std::size_t composer_max_chars(bool gif_pending);
-
 struct ComposerCounter {
   std::string text;  // "count/max"
   std::string_view weight;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "src/models/script_literal.h"
+#include "src/ui/chat_view/composer/composer.h"
 #include "veltra/vdom/document.h"
 
 namespace tavik::chat_view {

@@ -11,11 +11,7 @@ namespace tavik::chat_view {
 // The composer's text area id, shared with the page scripts.
 inline constexpr std::string_view kComposerInputId = "chat-composer-input";
 
-// Puts `text` into the text area (JSON-quoted; the empty text when it cannot
-// be quoted), the caret at its end, focuses it and grows it to fit. A write
-// from here passes no input listener, so the composer's signal is the
-// caller's to set.
-void set_composer_text(std::string_view text);
+// The script of set_composer_text (composer.h).
 std::string set_composer_text_script(std::string_view text);
 
 // Empties the text area and reports it through its input event, so the

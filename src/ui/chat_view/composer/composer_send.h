@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "src/ui/chat_view/chat_messages/gif_selection.h"
-#include "src/ui/chat_view/composer/attach_menu.h"
+#include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/composer/composer_state.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/conversation/self_note.h"
@@ -19,33 +19,10 @@
 
 namespace tavik::chat_view {
 
-using conversation::SelfNote;
-
-// What the composer's send callback captured at render time.
-struct SendContext {
-  std::string chat_id;
-  bool posting_open = false;  // post kind 0
-  bool home_or_self = false;
-  bool is_group = false;
-  ComposerState composer;
-  conversation::Conversation conversation;
-  veltra::Callback<SelfNote> on_self_note;  // takes what the own notes send
-};
-
-// The composer's send action: nothing while posting is closed; a non-blank
-// text without a GIF goes through the PIN gate of its chat kind.
-void confirm_and_send(const SendContext& context);
-
 // The send proper; nothing once the composer is gone or for a blank text
 // without a GIF. A blocked mention puts the text back into the composer
 // while it is there (not a GIF's caption).
 void send_composer_message(const SendContext& context);
-
-// The chat's send of a shared contact or place: spawned detached and settled
-// by conversation::settle_shared_send; in the own notes handed to
-// `on_self_note` instead.
-veltra::Callback<SharedSend> shared_sender(const conversation::Conversation& conversation, bool self_notes,
-                                           veltra::Callback<SelfNote> on_self_note);
 
 // The PIN switch of a text send: own notes, group, else direct message.
 std::string_view send_gate_key(bool home_or_self, bool is_group);

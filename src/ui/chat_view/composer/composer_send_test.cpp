@@ -18,8 +18,6 @@
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 #include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/composer/composer_scripts.h"
-#include "src/ui/chat_view/composer/gif_bar.h"
-#include "src/ui/chat_view/composer/reply_bar.h"
 #include "src/ui/chat_view/composer/testing/composer_probe.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/conversation/history_pages.h"

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 

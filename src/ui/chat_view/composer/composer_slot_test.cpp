@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
+#include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/components/icons.h"
 #include "veltra/testing/test_dom.h"
 

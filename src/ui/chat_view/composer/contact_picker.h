@@ -13,8 +13,6 @@
 
 namespace tavik::chat_view {
 
-veltra::Element ContactPicker(const AttachMenuProps& props);
-
 // A listed friend: the name shown and the "@" handle a share sends.
 struct PickerContact {
   std::string name;

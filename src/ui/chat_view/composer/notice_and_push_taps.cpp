@@ -1,5 +1,6 @@
 #include "src/ui/chat_view/composer/notice_and_push_taps.h"
 
+#include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/toast/le_refusal.h"
 #include "src/ui/state/toast/toast.h"

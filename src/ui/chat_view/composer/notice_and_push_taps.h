@@ -8,10 +8,6 @@
 
 namespace tavik::chat_view {
 
-// Refused in Law Enforcement mode with a toast; otherwise turns in-app
-// notifications the other way.
-void toggle_push_permission();
-
 // When the gate's block notice is the account's (a ban or a restriction),
 // opens the account's notice in the shell's modal; anything else does
 // nothing.

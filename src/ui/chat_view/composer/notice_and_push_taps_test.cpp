@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
+#include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/ui_flags/push_enabled.h"
 #include "src/ui/state/ui_flags/ui_flags.h"

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/composer/reply_bar.h"
+#include "src/ui/chat_view/composer/composer.h"
 
 #include <string>
 

@@ -88,6 +88,13 @@ TEST_F(TypingControlTest, AnotherChatFirstStopsThePreviousOne) {
   EXPECT_TRUE(typing_frames().empty());
 }
 
+TEST_F(TypingControlTest, TypingAppliesToRealChatsOnly) {
+  EXPECT_FALSE(typing_applies(""));
+  EXPECT_FALSE(typing_applies("home"));
+  EXPECT_FALSE(typing_applies("self"));
+  EXPECT_TRUE(typing_applies("app-dm:tavikaccountid1-tavikaccountid2"));
+}
+
 TEST_F(TypingControlTest, HomeAndSelfNeverSendTypingFrames) {
   for (const char* chat : {"home", "self", ""}) {
     note_composer_typing(chat, true);

@@ -13,26 +13,15 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/conversation/conversation.h"
+#include "src/ui/chat_view/composer/composer.h"
 #include "veltra/task.h"
 
 namespace tavik::chat_view {
-
-// What the composer's voice callback captured at render time.
-struct VoiceNoteContext {
-  std::string chat_id;
-  bool posting_open = false;  // post kind 0
-  conversation::Conversation conversation;
-};
 
 inline constexpr std::string_view kMicDeniedText =
     "Couldn't access your microphone \u2014 check microphone permission in Settings.";
 inline constexpr std::string_view kVoiceUnavailableText = "Voice recording isn't available on this device.";
 inline constexpr std::string_view kVoiceFailedPrefix = "Voice note failed: ";
-
-// The composer's voice action: nothing while posting is closed; else the
-// recording starts, after the PIN when the voice switch asks for it.
-void confirm_and_record_voice(const VoiceNoteContext& context);
 
 // Spawns the recording and send detached; returns at once.
 void start_voice_note_task(const VoiceNoteContext& context);

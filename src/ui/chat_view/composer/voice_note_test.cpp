@@ -138,6 +138,22 @@ TEST_F(VoiceNoteTest, SizeLabelsAndTypes) {
   for (const auto& [url, type] : types) EXPECT_EQ(voice_mime_type(url), type) << url;
 }
 
+TEST_F(VoiceNoteTest, QueuePendingVoiceKeepsTheFirstEntryOfANonceAndItsOrigin) {
+  queue_pending_voice("abc", "chat-a", "self-note");
+  queue_pending_voice("def", "chat-a", std::nullopt);
+  queue_pending_voice("abc", "chat-b", std::nullopt);
+  const auto& entries = api::OUTBOX.peek().entries;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].nonce(), "abc");
+  EXPECT_EQ(entries[0].channel_id(), "chat-a") << "the repeat is dropped";
+  EXPECT_EQ(entries[0].body(), "[pending-voice:abc|]");
+  EXPECT_EQ(entries[0].kind(), "self-note");
+  EXPECT_GT(entries[0].queued_at_ms(), 0);
+  EXPECT_EQ(entries[1].nonce(), "def");
+  EXPECT_FALSE(entries[1].has_kind());
+  EXPECT_EQ(api::load_outbox().size(), 2u) << "saved";
+}
+
 TEST_F(VoiceNoteTest, RecorderRefusalsToastAndRecordNothing) {
   constexpr const char* kMic =
       "Couldn't access your microphone \u2014 check microphone permission in Settings.";

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/group_info/group_info_state.h"
+#include "src/ui/chat_view/group_info/group_info.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view::group_info {
@@ -21,17 +21,10 @@ inline constexpr std::size_t kNicknameMax = 80;
 // ignoring the case of ASCII letters.
 bool disband_sentence_matches(std::string_view typed);
 
-// "Change name": the dialog opens on the member's current nickname in the
-// group (empty without one).
-void open_nickname_dialog(const GroupInfoState& s, std::string_view group_id);
 // The nickname input, cut to its first 80 characters.
 void on_nickname_input(const GroupInfoState& s, std::string_view text);
 // Cancel or the backdrop of the disband dialog: the dialog shuts and the
 // typed text goes.
 void on_disband_cancel(const GroupInfoState& s);
-
-// The three dialogs for the chat view's slot, each empty while shut; the
-// un-agree dialog only in a Welcome Lobby (`in_lobby`).
-veltra::Element group_dialogs(const GroupInfoChat& c, const GroupInfoState& s, bool in_lobby);
 
 }  // namespace tavik::chat_view::group_info

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/group_info/group_info_state.h"
+#include "src/ui/chat_view/group_info/group_info.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view::group_info {
@@ -40,8 +40,5 @@ SearchabilityLook searchability_look(bool searchable, bool enabling);
 // returned.
 std::string group_photo_shown(std::string_view group_id, std::string_view view_photo);
 bool is_group_photo_source(std::string_view url);
-
-// The tab's content; `members` is the count the settings block shows.
-veltra::Element group_info_card(const GroupInfoChat& c, const GroupInfoState& s, std::uint32_t members);
 
 }  // namespace tavik::chat_view::group_info

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/group_info/group_info_state.h"
+#include "src/ui/chat_view/group_info/group_info.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view::group_info {
@@ -29,8 +29,5 @@ struct GroupRulesCardProps {
   bool operator==(const GroupRulesCardProps&) const = default;
 };
 veltra::Element GroupRulesCard(const GroupRulesCardProps& props);
-
-// The card for the scroll area's slot: only in a group's Welcome Lobby.
-veltra::Element group_rules_card(const GroupInfoState& s, std::string_view group_id, bool in_lobby);
 
 }  // namespace tavik::chat_view::group_info

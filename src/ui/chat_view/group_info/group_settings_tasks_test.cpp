@@ -161,6 +161,8 @@ TEST_F(GroupSettingsTasks, ASecondAddFromTheSheetWhileOneRunsSendsNothing) {
   const std::string members = std::string("/v1/groups/") + kGroup + "/members";
   stand_in().add_fault(
       {{"path", members}, {"method", "POST"}, {"action", "delay"}, {"delay_ms", 200}, {"count", 1}});
+  on_invite_row(kGroup, "tavikaccountid8", "Casey", true);
+  EXPECT_FALSE(invite_add_running(kGroup, "tavikaccountid8")) << "a member's row adds nothing";
   on_invite_row(kGroup, "tavikaccountid9", "Dee", false);
   on_invite_row(kGroup, "tavikaccountid9", "Dee", false);
   ASSERT_TRUE(veltra::testing::run_until([] { return !invite_add_running(kGroup, "tavikaccountid9"); },

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/chat_view/group_info/group_info_state.h"
+#include "src/ui/chat_view/group_info/group_info.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view::group_info {
@@ -23,16 +23,12 @@ struct InviteFriend {
 // name and whether the group lists it as a member.
 std::vector<InviteFriend> invite_friends(const std::string& group_id);
 
-// The sheet: opened by "Invite people" (`group_id` the group it invites to),
-// shut by the backdrop and "Close"; a friend's row adds the friend unless
-// already a member; "Copy link" shuts the sheet, copies the link and shows
-// "Copied!" for a moment.
-void on_invite_open(const GroupInfoState& s, std::string_view group_id);
+// The sheet (group_info.h opens it): shut by the backdrop and "Close"; a
+// friend's row adds the friend unless already a member; "Copy link" shuts
+// the sheet, copies the link and shows "Copied!" for a moment.
 void on_invite_close(const GroupInfoState& s);
 void on_invite_row(std::string_view group_id, std::string_view account_id, std::string_view display_name,
                    bool in_group);
 void on_invite_copy_link(const GroupInfoChat& c, const GroupInfoState& s, std::string_view group_id);
-
-veltra::Element invite_sheet(const GroupInfoChat& c, const GroupInfoState& s);
 
 }  // namespace tavik::chat_view::group_info

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/group_info/group_info_state.h"
+#include "src/ui/chat_view/group_info/group_info.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view::group_info {
@@ -34,10 +34,5 @@ MuteSentence mute_sentence(std::string_view member, std::uint8_t duration_index)
 // Both tasks outlive the view.
 void on_mute_confirm(const GroupInfoChat& c, const GroupInfoState& s);
 void on_kick_confirm(const GroupInfoChat& c, const GroupInfoState& s);
-
-// The three dialogs, each empty while its state is; the mention notice shows
-// while `mention_blocked` holds a text.
-veltra::Element member_dialogs(const GroupInfoChat& c, const GroupInfoState& s,
-                               const veltra::Signal<std::optional<std::string>>& mention_blocked);
 
 }  // namespace tavik::chat_view::group_info

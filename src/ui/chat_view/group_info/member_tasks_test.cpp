@@ -38,6 +38,11 @@ GroupInfoProbeProps group_props() {
   return p;
 }
 
+TEST(MuteDurations, LabelsPerIndexAndPastTheLastPill) {
+  const char* durations[] = {"1 day", "1 week", "1 month", "1 year", "permanently", "permanently"};
+  for (std::uint8_t i = 0; i < 6; ++i) EXPECT_EQ(mute_duration_label(i), durations[i]);
+}
+
 class GroupMembers : public api::StandInTest {
  protected:
   void TearDown() override {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "src/ui/chat_view/home_menu/home_menu_state.h"
+#include "src/ui/chat_view/home_menu/home_menu.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 
@@ -28,11 +28,5 @@ struct AddFriendDialogProps {
   bool operator==(const AddFriendDialogProps&) const = default;
 };
 veltra::Element AddFriendDialog(const AddFriendDialogProps& props);
-
-// The dialog for the chat view's slot: nothing unless `home` (the open chat
-// is "home") and its flag is raised. A found row opens its chat by
-// `open_chat` (chat id, title).
-veltra::Element add_friend_dialog(bool home, const HomeMenuState& s,
-                                  veltra::Callback<std::string, std::string> open_chat);
 
 }  // namespace tavik::chat_view::home_menu

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/home_menu/home_menu_state.h"
+#include "src/ui/chat_view/home_menu/home_menu.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view::home_menu {
@@ -23,10 +23,5 @@ std::string_view join_button_label(bool in_flight);
 std::string dialog_main_button_style(bool enabled);
 // "{code points}/{max}".
 std::string field_counter(std::string_view text, std::size_t max);
-
-// Each dialog, shown while `home` (the open chat is "home") and its flag is
-// raised.
-veltra::Element new_group_dialog(bool home, const HomeMenuState& s);
-veltra::Element join_group_dialog(bool home, const HomeMenuState& s);
 
 }  // namespace tavik::chat_view::home_menu

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "src/ui/chat_view/info_panel/info_panel_handlers.h"
+#include "src/ui/chat_view/info_panel/info_panel_lists.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/palette.h"
 #include "src/ui/groups_api/group_display.h"

@@ -6,7 +6,9 @@
 // media, links and files. Built only while the panel is open. The "Group
 // Info" tab's content is the group screen's own, which the chat view hands
 // in; so are what a member's row, "Invite people" and a card's name lead to.
-// Main thread only.
+// The area's public header: with its state (info_panel_state.h) and the
+// search's model (info_panel_model.h), what the frame and the rest of the
+// view use of the panel. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -94,16 +96,11 @@ struct InfoPanelProps {
 // Empty while the panel is shut.
 veltra::Element info_panel(const InfoPanelProps& p);
 
-// The lists of the tabs (info_panel_lists.cpp).
-struct PanelListContext {
-  const InfoPanelProps* props = nullptr;
-  std::string group_key;  // the group id, else the chat id
-};
-veltra::Element members_tab(const PanelListContext& c);
-veltra::Element pinned_tab(const PanelListContext& c);
-veltra::Element messages_tab(const PanelListContext& c, const PanelModel& model);
-veltra::Element media_tab(const PanelLists& lists);
-veltra::Element links_tab(const PanelListContext& c, const PanelLists& lists);
-veltra::Element files_tab(const PanelLists& lists);
+// The header's ways into the panel (`open` raised): the picture (all
+// channels, the search cleared), the title (this channel, the search kept),
+// and Search (an empty search). The first two open it on its first tab.
+void open_info_panel_from_picture(const InfoPanelState& s, const veltra::Signal<bool>& open);
+void open_info_panel_from_title(const InfoPanelState& s, const veltra::Signal<bool>& open);
+void open_info_panel_for_search(const InfoPanelState& s, const veltra::Signal<bool>& open);
 
 }  // namespace tavik::chat_view::info_panel

@@ -26,13 +26,6 @@ void on_info_tab(const InfoPanelState& s, std::uint8_t index);
 // its search and its channel scope.
 void on_info_back(const InfoPanelProps& p);
 
-// The header's ways into the panel (`open` raised): the picture (all
-// channels, the search cleared), the title (this channel, the search kept),
-// and Search (an empty search). The first two open it on its first tab.
-void open_info_panel_from_picture(const InfoPanelState& s, const veltra::Signal<bool>& open);
-void open_info_panel_from_title(const InfoPanelState& s, const veltra::Signal<bool>& open);
-void open_info_panel_for_search(const InfoPanelState& s, const veltra::Signal<bool>& open);
-
 // The footer: the next members page, once at a time; the flag shows it.
 void on_load_more_members(const InfoPanelState& s, std::string_view group_id);
 // The gear: the member becomes the role picker's target.

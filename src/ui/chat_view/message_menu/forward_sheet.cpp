@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/message_menu/forward_sheet.h"
+#include "src/ui/chat_view/message_menu/message_menu.h"
 
 #include <algorithm>
 #include <utility>

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "src/ui/chat_view/message_menu/message_menu.h"
 #include "src/ui/chat_view/message_menu/message_menu_look.h"
 #include "src/ui/chat_view/message_menu/message_menu_state.h"
 #include "wire/proto/chat_messages.pb.h"
@@ -44,15 +45,6 @@ struct MessageMenuContext {
 // The context of the menu open on `menu_target` (reads the list and the
 // names the author label needs).
 MessageMenuContext message_menu_context(const MessageMenuProps& p, const MessageMenuState& s);
-
-// Who wrote the message, as the menu names them: the own label for an own
-// message; in a group the record's sender name, else the sender account's
-// display name when it is not an account id, else "Member"; in the Home chat
-// the writer of a line from a direct chat, else the line's header, else
-// "Home"; in any other chat the title.
-// "Member" for a message that is not listed.
-std::string menu_author_label(std::string_view chat_id, std::string_view title, bool is_group,
-                              const wire::ChatMessage* message);
 
 // The backdrop and the sheet: the first pointer-down arms the controls.
 void arm_message_menu();

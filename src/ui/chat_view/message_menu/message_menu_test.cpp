@@ -94,6 +94,12 @@ TEST(MessageMenuLook, FactsOfARecord) {
   EXPECT_FALSE(menu_message_facts(m).server_id) << "zero is no server id";
 }
 
+TEST(MessageMenuLook, SystemSenders) {
+  for (const char* name : {"System Message", " @SYSTEM_MESSAGE ", "system_message"})
+    EXPECT_TRUE(is_system_sender(name)) << name;
+  for (const char* name : {"system", "system  message", ""}) EXPECT_FALSE(is_system_sender(name)) << name;
+}
+
 class MessageMenu : public ::testing::Test {
  protected:
   void SetUp() override {

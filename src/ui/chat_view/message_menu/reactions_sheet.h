@@ -43,7 +43,4 @@ std::string reaction_count_label(std::size_t count);
 void on_reactor_row(const MessageMenuProps& p, const MessageMenuState& s, const std::string& account,
                     const std::string& name);
 
-// Nothing while no message is chosen.
-veltra::Element reactions_sheet(const MessageMenuProps& p, const MessageMenuState& s);
-
 }  // namespace tavik::chat_view

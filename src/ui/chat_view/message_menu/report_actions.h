@@ -1,27 +1,23 @@
 #pragma once
-// Reporting from the chat screen: "Report Message" in the long-press menu
-// reports one message and its author; the direct chat's options (the
-// view's header) report the peer through the same refusal and submission.
-// Each refusal is told once, and nothing is sent then; the submission shows
-// its own outcome. Main thread only.
+// "Report Message" in the long-press menu: it reports one message and its
+// author through the refusal and submission the view's header also reports
+// its peer with (message_menu.h). Each refusal is told once, and nothing is
+// sent then; the submission shows its own outcome. Main thread only.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_messages_api/moderation/reports.h"
+#include "src/ui/chat_view/message_menu/message_menu.h"
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_view {
 
-inline constexpr std::string_view kGiftNotReportableText = "Brainrot messages can't be reported.";
 inline constexpr std::string_view kReportConversationUnknownText =
     "We couldn\u2019t identify this message\u2019s conversation yet. Reopen the chat and try again.";
 inline constexpr std::string_view kReportMessageUnknownText =
     "We couldn\u2019t identify this message yet. Try again in a moment.";
-inline constexpr std::string_view kReportNoPeerMessageText =
-    "There\u2019s no message from this person to report yet.";
 
 // The server channel a reported message lives in: in the Home chat the
 // message's own chat, elsewhere the view's chat key; a direct chat whose room
@@ -32,10 +28,5 @@ std::optional<std::string> report_channel_of(std::string_view chat_id, std::stri
 // The menu entry, while the menu's gesture is armed. A gift is refused with
 // a toast; a menu that moved on to another message is left alone.
 void on_report_message_tap(const MessageMenuContext& c);
-
-// The failed-report dialog with `text` as its reason.
-void refuse_report(std::string_view text);
-// Submits the report in a detached task.
-void start_report(api::ReportTarget target);
 
 }  // namespace tavik::chat_view

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "src/ui/chat_list/group_channels_sync/refresh_group_channels.h"
-#include "src/ui/chat_view/composer/composer_state.h"
+#include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/le_inspect_view/le_inspect_chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_layout.h"

@@ -9,12 +9,7 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/chat_messages_api/outbox.h"
-#include "src/ui/chat_view/composer/typing_control.h"
-#include "src/ui/chat_view/composer/voice_note.h"
 #include "src/ui/chat_view/conversation/conversation.h"
-#include "src/ui/chat_view/group_info/member_tasks.h"
-#include "src/ui/chat_view/message_menu/message_menu_look.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
@@ -141,28 +136,7 @@ TEST_F(ChatViewHelpers, AppendLocalChatLineNumbersAfterTheLargestStoredId) {
   EXPECT_EQ(stored->back().text(), "[chat-audit] two");
 }
 
-TEST_F(ChatViewHelpers, QueuePendingVoiceKeepsTheFirstEntryOfANonceAndItsOrigin) {
-  queue_pending_voice("abc", "chat-a", "self-note");
-  queue_pending_voice("def", "chat-a", std::nullopt);
-  queue_pending_voice("abc", "chat-b", std::nullopt);
-  const auto& entries = api::OUTBOX.peek().entries;
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].nonce(), "abc");
-  EXPECT_EQ(entries[0].channel_id(), "chat-a") << "the repeat is dropped";
-  EXPECT_EQ(entries[0].body(), "[pending-voice:abc|]");
-  EXPECT_EQ(entries[0].kind(), "self-note");
-  EXPECT_GT(entries[0].queued_at_ms(), 0);
-  EXPECT_EQ(entries[1].nonce(), "def");
-  EXPECT_FALSE(entries[1].has_kind());
-  EXPECT_EQ(api::load_outbox().size(), 2u) << "saved";
-}
-
-TEST_F(ChatViewHelpers, LabelsAndPredicates) {
-  const char* durations[] = {"1 day", "1 week", "1 month", "1 year", "permanently", "permanently"};
-  for (std::uint8_t i = 0; i < 6; ++i) EXPECT_EQ(group_info::mute_duration_label(i), durations[i]);
-  for (const char* name : {"System Message", " @SYSTEM_MESSAGE ", "system_message"})
-    EXPECT_TRUE(is_system_sender(name)) << name;
-  for (const char* name : {"system", "system  message", ""}) EXPECT_FALSE(is_system_sender(name)) << name;
+TEST_F(ChatViewHelpers, IdentifierSlug) {
   EXPECT_EQ(identifier_slug("My Team-Chat 2\u00e9"), "my_team_chat_2_") << "one mark per character";
 }
 
@@ -170,13 +144,6 @@ TEST_F(ChatViewHelpers, MutedChatsRoundTripThroughTheStore) {
   EXPECT_TRUE(load_muted_chats().empty());
   save_muted_chats({"chat-a", "chat-b"});
   EXPECT_EQ(load_muted_chats(), (std::set<std::string>{"chat-a", "chat-b"}));
-}
-
-TEST_F(ChatViewHelpers, TypingAppliesToRealChatsOnly) {
-  EXPECT_FALSE(typing_applies(""));
-  EXPECT_FALSE(typing_applies("home"));
-  EXPECT_FALSE(typing_applies("self"));
-  EXPECT_TRUE(typing_applies("app-dm:tavikaccountid1-tavikaccountid2"));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
 #include "src/ui/chat_view/conversation/self_note.h"
-#include "src/ui/chat_view/message_menu/home_reply.h"
+#include "src/ui/chat_view/message_menu/message_menu.h"
 #include "veltra/hook_registry.h"
 #include "veltra/vdom/callback.h"
 

@@ -21,15 +21,10 @@
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/chat_view/composer/attach_menu.h"
-#include "src/ui/chat_view/composer/contact_picker.h"
-#include "src/ui/chat_view/composer/location_share.h"
 #include "src/ui/chat_view/conversation/testing/chat_fixtures.h"
 #include "src/ui/chat_view/conversation/testing/settle_tasks.h"
-#include "src/ui/chat_view/group_info/group_settings_tasks.h"
-#include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
-#include "src/ui/chat_view/message_menu/report_actions.h"
+#include "src/ui/chat_view/message_menu/message_menu.h"
 #include "src/ui/chat_view/mod/chat_view_layout.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
@@ -776,8 +771,6 @@ TEST_F(MemberActions, AKickChangesRolesOnlyOnceTheServiceAccepts) {
 // view wires it.
 namespace info_panel_in_the_view {
 
-using group_info::group_link_text;
-using group_info::invite_add_running;
 using testing::ChatViewProbe;
 using testing::probed_state;
 
@@ -877,7 +870,7 @@ TEST_F(InviteSheet, LinkOffHasNoCopyAndAMemberIsGreyed) {
   EXPECT_EQ(dom().style(rows[1], "opacity"), "0.45");
   EXPECT_NE(dom().text(rows[1]).find("In group"), std::string::npos);
   dom().click(rows[1]);
-  EXPECT_FALSE(invite_add_running(kGroup, "tavikaccountid22")) << "a member's row adds nothing";
+  EXPECT_TRUE(dom().find_by_id("app-invite-modal-root")) << "a member's row adds nothing and stays";
   dom().click(*find("invite-close"));
   EXPECT_FALSE(dom().find_by_id("app-invite-modal-root"));
 }
@@ -889,12 +882,12 @@ TEST_F(InviteSheet, NoFriendsAndCopyLinkShowsCopiedForAMoment) {
   dom().click(*find("invite-people"));
   EXPECT_EQ(dom().text(*find("invite-empty")),
             "No friends to invite yet. Share the group link below instead.");
-  EXPECT_EQ(dom().text(*find("invite-link")), group_link_text(kGroup));
-  EXPECT_TRUE(group_link_text(kGroup).ends_with("/g/gardenclub"));
-  EXPECT_EQ(group_link_text(kGroup).find("://"), std::string::npos);
+  const std::string shown_link = dom().text(*find("invite-link"));
+  EXPECT_TRUE(shown_link.ends_with("/g/gardenclub"));
+  EXPECT_EQ(shown_link.find("://"), std::string::npos);
   dom().click(*find("invite-copy-link"));
   EXPECT_FALSE(dom().find_by_id("app-invite-modal-root"));
-  EXPECT_EQ(dom().clipboard().text(), "https://" + group_link_text(kGroup));
+  EXPECT_EQ(dom().clipboard().text(), "https://" + shown_link);
   EXPECT_TRUE(dom().find_by_text("Copied!"));
   dom().advance(1399);
   EXPECT_TRUE(s().copied.peek());
@@ -913,9 +906,8 @@ TEST_F(InviteSheet, NoFriendsAndCopyLinkShowsCopiedForAMoment) {
 }  // namespace
 }  // namespace tavik::chat_view
 
-// The report entries of the message menu and of the header, as the view
-// fills them, against the stand-in: every refusal of the message and user
-// reports.
+// The header's report of the other party, as the view fills it, against the
+// stand-in: every refusal of a user report.
 namespace tavik::chat_view {
 namespace {
 namespace report_entries {
@@ -933,15 +925,6 @@ class ReportEntries : public testing::GroupOwnerTest {
     GroupOwnerTest::TearDown();
   }
 
-  static wire::ChatMessage message(std::string text, std::int64_t server_id, std::string sender = kPeer) {
-    wire::ChatMessage m;
-    m.set_id(3);
-    m.set_text(std::move(text));
-    m.set_sender_id(std::move(sender));
-    m.set_sent_at_ts(1000);
-    if (server_id) m.set_server_message_id(server_id);
-    return m;
-  }
   void mount(ChatViewProps p) {
     dom_.emplace(testing::ChatViewProbe, std::move(p));
     dom_->settle();
@@ -956,85 +939,9 @@ class ReportEntries : public testing::GroupOwnerTest {
     if (group) p.group_id = kGroup;
     return p;
   }
-  // The menu's entry for `m`, the gesture armed (as the menu's first
-  // pointer-down does), the menu on `target`.
-  void tap_report(const ChatViewProps& p, wire::ChatMessage m, std::int32_t target = 3) {
-    s().conversation.messages.set(ChatMessageList{chat_local::SharedMessages({m})});
-    s().message_menu.menu_target.set(target);
-    dom_->settle();
-    set_menu_gesture();
-    MessageMenuContext c = message_menu_context(message_menu_props(p, s()), s().message_menu);
-    on_report_message_tap(c);
-    dom_->settle();
-  }
-  static std::size_t reports() { return stand_in().requests("accounts", kReportsPath).size(); }
-  static std::optional<std::string> notice() {
-    const auto shown = ui_flags::REPORT_RESULT.peek();
-    if (!shown) return std::nullopt;
-    EXPECT_EQ(shown->title, "Couldn\u2019t submit report");
-    return shown->body;
-  }
 
   std::optional<TestDom> dom_;
 };
-
-TEST_F(ReportEntries, MessageReportRefusalsAndASubmittedReport) {
-  struct Case {
-    const char* chat;
-    bool group;
-    wire::ChatMessage m;
-    std::optional<std::string_view> notice;
-  };
-  const Case cases[] = {
-      {kDm, false, message("hello", 0), kReportMessageUnknownText},
-      {kDm, false, message("hello", 77, ""), kReportMessageUnknownText},
-      {"app-id-dm:tavikaccountid8", false, message("hello", 77), kReportConversationUnknownText},
-      {kChannel, true, message("hello", 77), std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.chat);
-    ui_flags::REPORT_RESULT.set(std::nullopt);
-    const ChatViewProps p = chat_props(c.chat, c.group);
-    mount(p);
-    const std::size_t before = reports();
-    tap_report(p, c.m);
-    EXPECT_EQ(s().message_menu.menu_target.peek(), -1) << "the menu closes";
-    if (c.notice) {
-      EXPECT_EQ(notice(), c.notice);
-      veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
-      EXPECT_EQ(reports(), before);
-    } else {
-      // Sent, and what shows is its outcome, never a refusal: on a busy
-      // machine the answer may land before the tap's settle returns.
-      wait_for([&] { return reports() == before + 1 && ui_flags::REPORT_RESULT.peek().has_value(); });
-      ASSERT_TRUE(ui_flags::REPORT_RESULT.peek());
-      EXPECT_EQ(ui_flags::REPORT_RESULT.peek()->title, ui_flags::kReportSubmittedTitle);
-    }
-    dom_.reset();
-    probed_state.reset();
-  }
-}
-
-TEST_F(ReportEntries, AGiftOrAMovedMenuReportsNothing) {
-  const ChatViewProps p = chat_props(kDm, false);
-  mount(p);
-  tap_report(p, message("You gifted Lee a card", 77));
-  EXPECT_TRUE(toasted(kGiftNotReportableText));
-  EXPECT_EQ(s().message_menu.menu_target.peek(), -1);
-
-  // The menu moved on to another message: nothing, the menu stays.
-  s().conversation.messages.set(ChatMessageList{chat_local::SharedMessages({message("hello", 77)})});
-  s().message_menu.menu_target.set(3);
-  dom_->settle();
-  set_menu_gesture();
-  MessageMenuContext c = message_menu_context(message_menu_props(p, s()), s().message_menu);
-  c.target = 4;
-  on_report_message_tap(c);
-  EXPECT_EQ(s().message_menu.menu_target.peek(), 3);
-  EXPECT_FALSE(ui_flags::REPORT_RESULT.peek());
-  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
-  EXPECT_EQ(reports(), 0u);
-}
 
 TEST_F(ReportEntries, UserReportNeedsAPeerAndAMessageFromThem) {
   const ChatViewProps p = chat_props(kDm, false);
@@ -1053,14 +960,14 @@ TEST_F(ReportEntries, UserReportNeedsAPeerAndAMessageFromThem) {
 
   c.peer = kPeer;
   on_report_user_tap(c, false);
-  EXPECT_EQ(notice(), kReportNoPeerMessageText);
+  EXPECT_EQ(report_refusal(), kReportNoPeerMessageText);
 
   ui_flags::REPORT_RESULT.set(std::nullopt);
-  wire::ChatMessage incoming = message("you again", 0);
+  wire::ChatMessage incoming = report_message("you again", 0);
   incoming.set_time("09:00");
   chat_local::save_chat_messages_local(kDm, chat_local::SharedMessages({incoming}));
   on_report_user_tap(c, false);
-  EXPECT_FALSE(notice());
+  EXPECT_FALSE(report_refusal());
   wait_for([] { return reports() == 1; });
 }
 

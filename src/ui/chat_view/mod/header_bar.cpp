@@ -9,7 +9,7 @@
 #include "src/ui/chat_export/export_progress.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
-#include "src/ui/chat_view/composer/notice_and_push_taps.h"
+#include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/header_handlers.h"
 #include "src/ui/chat_view/mod/header_look.h"

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "src/ui/body_markers/preview.h"
-#include "src/ui/chat_view/composer/composer_scripts.h"
+#include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/state/member_names/display_name_in_chat.h"
 
 namespace tavik::chat_view {

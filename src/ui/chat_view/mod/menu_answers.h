@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/message_menu/message_menu_state.h"
+#include "src/ui/chat_view/message_menu/message_menu.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "wire/proto/chat_messages.pb.h"

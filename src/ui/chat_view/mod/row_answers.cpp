@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
-#include "src/ui/chat_view/composer/composer_scripts.h"
-#include "src/ui/chat_view/message_menu/reaction_toggle.h"
+#include "src/ui/chat_view/composer/composer.h"
+#include "src/ui/chat_view/message_menu/message_menu.h"
 #include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/menu_answers.h"

@@ -29,8 +29,6 @@
 #include "src/ui/chat_view/composer/composer_slot.h"
 #include "src/ui/chat_view/composer/composer_state.h"
 #include "src/ui/chat_view/composer/contact_picker.h"
-#include "src/ui/chat_view/composer/gif_bar.h"
-#include "src/ui/chat_view/composer/reply_bar.h"
 #include "src/ui/chat_view/composer/voice_note.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/gif_picker/gif_picker.h"

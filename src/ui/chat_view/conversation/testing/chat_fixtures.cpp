@@ -9,6 +9,7 @@
 #include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
 
@@ -99,6 +100,26 @@ group_members::GroupMember SignedInTest::member(std::string account, std::string
   m.display_name = std::move(name);
   m.archived = archived;
   return m;
+}
+
+wire::ChatMessage GroupOwnerTest::report_message(std::string text, std::int64_t server_id,
+                                                 std::string sender) {
+  wire::ChatMessage m;
+  m.set_id(3);
+  m.set_text(std::move(text));
+  m.set_sender_id(std::move(sender));
+  m.set_sent_at_ts(1000);
+  if (server_id) m.set_server_message_id(server_id);
+  return m;
+}
+
+std::size_t GroupOwnerTest::reports() { return stand_in().requests("accounts", kReportsPath).size(); }
+
+std::optional<std::string> GroupOwnerTest::report_refusal() {
+  const auto shown = ui_flags::REPORT_RESULT.peek();
+  if (!shown) return std::nullopt;
+  EXPECT_EQ(shown->title, "Couldn\u2019t submit report");
+  return shown->body;
 }
 
 void GroupOwnerTest::SetUp() {

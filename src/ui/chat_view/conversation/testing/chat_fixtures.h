@@ -83,6 +83,15 @@ class GroupOwnerTest : public api::ModerationTest {
   // caller as a member.
   static constexpr const char* kJwt =
       "eyJhbGciOiJub25lIn0.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkNyJ9.sig";
+
+  // What a report acts on: the message with local id 3 that `sender` sent,
+  // with its server id where one is given.
+  static wire::ChatMessage report_message(std::string text, std::int64_t server_id,
+                                          std::string sender = kPeer);
+  // The reports the stand-in took.
+  static std::size_t reports();
+  // The reason the failed-report dialog shows; none while it is shut.
+  static std::optional<std::string> report_refusal();
 };
 
 // The stand-in with nothing saved and an empty history of the group `kGroup`,

@@ -11,10 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "src/ui/chat_view/message_menu/forward_sheet.h"
 #include "src/ui/chat_view/message_menu/message_menu.h"
 #include "src/ui/chat_view/message_menu/message_menu_state.h"
-#include "src/ui/chat_view/message_menu/reactions_sheet.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
