@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"
 

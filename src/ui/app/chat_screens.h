@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "src/ui/app/shell_handlers.h"
-#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/state/app_screen/app_screen.h"
 #include "veltra/vdom/element.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "src/ui/app/shell_handlers.h"
-#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/state/app_screen/app_screen.h"
 
 namespace tavik::app {

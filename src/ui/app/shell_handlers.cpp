@@ -14,7 +14,6 @@
 #include "src/ui/chat_local/group_channel_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
-#include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/login/pending_signup.h"
 #include "src/ui/profile/own_profile.h"
@@ -255,7 +254,7 @@ void ShellHandlers::open_chat_from_view(std::string chat_id, std::string title) 
   if ((open_chat && open_chat->group) || std::holds_alternative<screens::GroupChat>(shown.kind))
     channel = std::make_shared<const AppScreen>(shown);
   title = models::trimmed(title);
-  const std::optional<std::string> peer = chat_view::dm_peer_id(chat_id);
+  const std::optional<std::string> peer = chat_local::dm_peer_id(chat_id);
   if (!peer) {
     chat_open::open_chat_by_id(screen_, std::move(chat_id), std::move(title), tab);
   } else {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "src/ui/boot_modals/modal_frame.h"
-#include "src/ui/chat_view/moderation_until/ban_notice_text.h"
+#include "src/ui/chat_view/moderation_until/moderation_until.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::boot_modals {

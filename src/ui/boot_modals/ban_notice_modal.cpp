@@ -9,7 +9,7 @@
 #include "src/ui/boot_modals/ban_override_card.h"
 #include "src/ui/boot_modals/modal_frame.h"
 #include "src/ui/boot_modals/notice_account_id.h"
-#include "src/ui/chat_view/moderation_until/ban_notice_text.h"
+#include "src/ui/chat_view/moderation_until/moderation_until.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"

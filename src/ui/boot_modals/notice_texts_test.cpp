@@ -8,7 +8,7 @@
 #include "src/ui/boot_modals/censor_record_mark.h"
 #include "src/ui/boot_modals/group_lock_notice_modal.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
-#include "src/ui/chat_view/moderation_until/ban_notice_text.h"
+#include "src/ui/chat_view/moderation_until/moderation_until.h"
 #include "src/ui/chat_view/moderation_until/testing/scoped_time_zone.h"
 #include "veltra/testing/virtual_clock.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "src/models/strict_json.h"
-#include "src/ui/chat_view/moderation_until/ban_notice_text.h"
+#include "src/ui/chat_view/moderation_until/moderation_until.h"
 
 namespace tavik::calls_api {
 

@@ -8,7 +8,7 @@
 #include "client_store/typed_access.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/friends_api/friend_graph.h"
 #include "src/ui/state/signal_queue/refresh_tick.h"
 #include "src/ui/state/ui_flags/ui_flags.h"

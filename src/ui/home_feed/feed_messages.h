@@ -4,7 +4,7 @@
 // its time label, send time and position, the chat it opens as its source
 // chat and, where the message has one, its server id.
 
-#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/home_feed/home_feed_lines.h"
 
 namespace tavik::home_feed {

@@ -5,6 +5,7 @@
 #include "src/models/ascii_case.h"
 #include "src/ui/body_markers/sticker_record.h"
 #include "src/ui/brainrot_catalog/gold_text.h"
+#include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
 #include "src/ui/components/overlay.h"
 #include "veltra/vdom/html.h"
 

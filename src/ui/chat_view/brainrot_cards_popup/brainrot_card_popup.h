@@ -1,20 +1,11 @@
 #pragma once
-// The card popup: one catalogue card, centred over the chat screen, while
-// the shown-card signal holds it (a gifted card's block sets it). The
-// backdrop and "Close" empty it; a click on the card itself keeps it open.
-// Main thread only.
+// What the card popup (brainrot_cards_popup.h) shows of a card: its
+// sprite's address and its frame's colour.
 
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
-#include "veltra/vdom/element.h"
-#include "veltra/vdom/signal.h"
-
 namespace tavik::brainrot_cards_popup {
-
-// Nothing while `shown` holds no card.
-veltra::Element brainrot_card_popup(const veltra::Signal<OptionalCard>& shown);
 
 // The sprite address the picture may load: https, appmedia, data:image, or
 // the catalogue's own assets under "/assets/brainrots/"; else "".

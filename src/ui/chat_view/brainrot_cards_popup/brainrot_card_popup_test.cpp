@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
+#include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 

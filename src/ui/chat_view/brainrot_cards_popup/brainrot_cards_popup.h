@@ -6,7 +6,8 @@
 // Send hands a GiftRequest to `on_gift` and closes the sheet at once; the
 // chat view sends the gift and reports its outcome. The chat view mounts the
 // sheet while `cards_popup_open` is true; the page, the sort and the staged
-// card are the chat view's and outlive it. Main thread only.
+// card are the chat view's and outlive it. Also the popup of one shown card.
+// Main thread only.
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +15,7 @@
 
 #include "src/ui/brainrot_catalog/catalog.h"
 #include "src/ui/chat_view/brainrot_cards_popup/gift_recipients.h"
-#include "src/ui/chat_view/chat_messages/gif_selection.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"
@@ -56,5 +57,11 @@ struct CardsPaging {
 CardsPaging cards_paging(std::uint32_t wanted, std::size_t stacks);
 
 veltra::Element BrainrotCardsPopup(const BrainrotCardsPopupProps& props);
+
+// The card popup: one catalogue card, centred over the chat screen, while
+// `shown` holds it (a gifted card's block sets it). The backdrop and "Close"
+// empty it; a click on the card itself keeps it open. Nothing while `shown`
+// holds no card.
+veltra::Element brainrot_card_popup(const veltra::Signal<OptionalCard>& shown);
 
 }  // namespace tavik::brainrot_cards_popup

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/chat_messages/row_window.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 
 #include <algorithm>
 #include <limits>

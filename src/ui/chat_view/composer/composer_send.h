@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/chat_messages/gif_selection.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/composer/composer_state.h"
 #include "src/ui/chat_view/conversation/conversation.h"

@@ -25,7 +25,7 @@
 #include "src/ui/chat_view/conversation/testing/settle_tasks.h"
 #include "src/ui/chat_view/conversation/testing/stored_opening.h"
 #include "src/ui/chat_view/message_list/message_list.h"
-#include "src/ui/chat_view/message_row/row_handles.h"
+#include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "src/ui/pin_gate/pin_gate.h"
 #include "src/ui/state/device_time/device_time.h"

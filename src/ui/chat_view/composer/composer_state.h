@@ -12,7 +12,7 @@
 #include <variant>
 
 #include "src/ui/brainrot_catalog/catalog.h"
-#include "src/ui/chat_view/chat_messages/gif_selection.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "veltra/vdom/signal.h"
 
 namespace tavik::chat_view {

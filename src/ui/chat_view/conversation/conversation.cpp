@@ -11,7 +11,7 @@
 #include "src/ui/chat_local/last_delivered.h"
 #include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
-#include "src/ui/chat_view/chat_messages/message_order.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/conversation/gift_activity.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/local_store/last_opened.h"

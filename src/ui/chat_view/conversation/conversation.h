@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "src/ui/chat_local/shared_messages/shared_messages.h"
-#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/conversation/inbound_merge.h"
 #include "veltra/vdom/signal.h"
 #include "wire/proto/chat_messages.pb.h"

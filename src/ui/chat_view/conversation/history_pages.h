@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "src/ui/chat_view/chat_messages/row_window.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "veltra/task.h"
 #include "veltra/vdom/global_state.h"

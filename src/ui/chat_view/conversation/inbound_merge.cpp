@@ -5,7 +5,7 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/chat_local/message_snowflake.h"
-#include "src/ui/chat_view/chat_messages/message_order.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/state/device_time/device_time.h"
 
 namespace tavik::chat_view {

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "src/ui/brainrot_catalog/catalog.h"
-#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
-#include "src/ui/chat_view/chat_messages/gif_selection.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/klipy/klipy_records.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/signal.h"

@@ -3,7 +3,7 @@
 #include "src/ui/chat_local/merge_fetched_rows.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
 #include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
-#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/history_sync/history_sync.h"
 #include "src/ui/state/identity/identity.h"
 #include "src/ui/state/inbound_dm_records/received_dm_channels.h"

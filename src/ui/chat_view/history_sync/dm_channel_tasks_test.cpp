@@ -4,7 +4,7 @@
 
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/history_sync/dm_channel_tasks.h"
 #include "src/ui/state/signal_queue/refresh_tick.h"
 #include "veltra/testing/test_dom.h"

@@ -13,7 +13,7 @@
 #include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_local/reply_texts.h"
 #include "src/ui/chat_messages_api/outbox.h"
-#include "src/ui/chat_view/chat_messages/message_order.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 
 namespace tavik::history_sync {

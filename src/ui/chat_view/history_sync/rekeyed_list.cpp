@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "src/ui/chat_view/chat_messages/message_order.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 
 namespace tavik::history_sync {
 

@@ -22,7 +22,7 @@
 #include "src/ui/chat_view/info_panel/info_panel_model.h"
 #include "src/ui/chat_view/info_panel/info_panel_state.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
-#include "src/ui/chat_view/message_row/row_handles.h"
+#include "src/ui/chat_view/message_row/message_row.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"

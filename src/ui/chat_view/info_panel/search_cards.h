@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/message_row/row_handles.h"
+#include "src/ui/chat_view/message_row/message_row.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"

@@ -7,7 +7,7 @@
 #include "src/models/clock.h"
 #include "src/ui/chat_view/le_inspect_view/le_inspect_loaders.h"
 #include "src/ui/chat_view/message_list/message_list.h"
-#include "src/ui/chat_view/message_row/age_label.h"
+#include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/components/app_top_bar.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"

@@ -10,7 +10,7 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/le_inspect_view/le_inspect_loaders.h"
-#include "src/ui/chat_view/message_row/age_label.h"
+#include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/state/le_inspect_data/le_inspect_data.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/testing/run.h"

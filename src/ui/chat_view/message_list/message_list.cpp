@@ -11,7 +11,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_row/message_row.h"
-#include "src/ui/chat_view/moderation_until/local_time.h"
+#include "src/ui/chat_view/moderation_until/moderation_until.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 

@@ -8,19 +8,22 @@
 // Above the rows, while older messages exist, sits the top line whose
 // sentinel the chat view watches to move the window up or ask for older
 // pages; below them, while the window stops short of the newest row, the
-// bottom sentinel it watches to move the window down.
+// bottom sentinel it watches to move the window down. Also what the chat
+// view places above the list and the scripts that scroll it. Main thread
+// only.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
-#include "src/ui/chat_view/chat_messages/row_window.h"
-#include "src/ui/chat_view/message_row/row_handles.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
+#include "src/ui/chat_view/message_row/message_row.h"
 #include "veltra/vdom/callback.h"
+#include "veltra/vdom/document.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"
 #include "wire/proto/chat_messages.pb.h"
@@ -74,5 +77,56 @@ std::optional<std::int64_t> local_day_of(std::int64_t unix_seconds);
 // "Today", "Yesterday", else the local date `offset` days before `today` as
 // "5 Mar 2025" (English month names whatever the locale).
 std::string day_label(std::int64_t offset, std::int64_t today);
+
+// Above the rows: the bar that says how many messages from others arrived
+// after the last one the user had seen (new_messages_banner), and the box
+// that repeats why the service refused the chat's history (access_notice).
+// Both are derived on every render from the signals they read, so the view
+// that places them re-renders as those change.
+//
+// What the banner reads: the open list, the last-seen mark and the record
+// that held it as the chat opened, and whether the user closed the banner
+// (its close sets `dismissed`). `home_or_self`: the Home feed or the own
+// notes, which never show it.
+struct NewMessagesBannerProps {
+  veltra::Signal<ChatMessageList> messages;
+  veltra::Signal<std::optional<std::uint32_t>> mark;
+  veltra::Signal<std::optional<wire::ChatMessage>> boundary;
+  veltra::Signal<bool> dismissed;
+  bool home_or_self = false;
+};
+
+// The banner, or nothing (none new, dismissed, "home" or "self").
+veltra::Element new_messages_banner(const NewMessagesBannerProps& props);
+
+// The refusal recorded for the chat, or nothing.
+veltra::Element access_notice(std::string_view chat_id);
+
+// The list's page scripts for scrolling (page/*.js, embedded), all
+// fire-and-forget but the top watch: one whose element is missing does
+// nothing. The Home scroll reader is home_scroll's.
+//
+// Pins the message list to its bottom after two frames, unless the reader
+// is 80 px or more up in a chat already pinned once.
+void run_bottom_pin();
+
+// The Home view's pin: the stored return offset, consumed (removed before
+// the scroll); without one, the bottom.
+void run_home_bottom_pin();
+
+// Scrolls the row of message `target` (local or server id) into view and
+// tints it, looking for it again every 50 ms up to 20 times.
+void run_scroll_to_target(std::uint64_t target);
+
+// Starts the watch on the list's top: the script sends "older" when the
+// reader brings the top line into view after the first pin, and keeps the
+// reader's place until answered with list_top_answer; list_top_stop ends it.
+// The one script that is not fire-and-forget: its owner reads the channel.
+std::shared_ptr<veltra::ScriptEvaluator> start_list_top_watch();
+// `grown`: more rows are rendered, so the script keeps the place until they
+// are in the page. `more`: nothing new was shown but older messages remain,
+// so the script asks again while the top is still in view.
+nlohmann::json list_top_answer(bool grown, bool more);
+nlohmann::json list_top_stop();
 
 }  // namespace tavik::chat_view::message_list

@@ -5,8 +5,9 @@
 #include <fmt/format.h>
 
 #include "src/models/clock.h"
-#include "src/ui/chat_view/chat_messages/message_order.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/history_sync/history_sync.h"
+#include "src/ui/chat_view/message_list/message_list.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/state/device_time/device_time.h"
 #include "veltra/vdom/html.h"

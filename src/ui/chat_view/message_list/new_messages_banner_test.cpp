@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/chat_view/chat_messages/message_order.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/history_sync/history_sync.h"
+#include "src/ui/chat_view/message_list/message_list.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "src/ui/state/device_time/device_time.h"
 #include "veltra/testing/test_dom.h"

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client_store/store_map.h"
+#include "src/ui/chat_view/message_list/message_list.h"
 #include "src/ui/state/home_scroll/home_scroll_return.h"
 
 namespace tavik::chat_view::message_list {

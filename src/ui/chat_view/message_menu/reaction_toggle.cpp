@@ -7,7 +7,7 @@
 #include "src/ui/chat_history_api/own_reaction_writes.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_view/message_menu/own_reactions.h"
-#include "src/ui/chat_view/message_row/message_chat.h"
+#include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/state/app_switches/app_switches.h"
 #include "src/ui/state/identity/identity.h"
 #include "src/ui/state/toast/le_refusal.h"

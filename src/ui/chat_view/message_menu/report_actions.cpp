@@ -7,7 +7,7 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_menu/message_menu_look.h"
-#include "src/ui/chat_view/message_row/message_chat.h"
+#include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/state/moderation_flow/moderation_flow.h"
 #include "src/ui/state/toast/toast.h"
 #include "src/ui/state/ui_flags/report_result.h"

@@ -14,7 +14,7 @@
 
 #include "src/ui/chat_local/shared_messages/shared_messages.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
-#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/conversation/testing/chat_fixtures.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_menu/testing/message_menu_probe.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "src/ui/chat_view/av1_fallback_video/clip_player_task.h"
+#include "src/ui/chat_view/av1_fallback_video/testing/offline_clips.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "src/ui/state/media_cache/cache_media_blob.h"
 #include "src/ui/state/media_cache/media_cache.h"
@@ -104,17 +104,8 @@ TEST_F(AttachmentViewTest, OpeningPassesTheNetworkUrlMimeAndName) {
 // An AV1 clip is a poster that downloads nothing until played; played, it
 // is the canvas player, whose task asks for the clip.
 TEST_F(AttachmentViewTest, AnAv1ClipIsAPosterThenPlaysInTheCanvasPlayerUnlessCompact) {
-  namespace player = av1_fallback_video;
-  std::vector<std::string> asked;
-  player::ClipPlayerPorts previous = player::set_clip_player_ports(player::ClipPlayerPorts{
-      .download = [&asked](std::string url, std::function<void(const std::string&)>)
-          -> veltra::Task<std::expected<resumable_download::MediaBytes, std::string>> {
-        asked.push_back(url);
-        co_return std::unexpected("fetch failed: offline");
-      },
-      .store = {},
-      .open = {},
-  });
+  const av1_fallback_video::testing::OfflineClips clips;
+  const std::vector<std::string>& asked = clips.asked();
   {
     TestDom dom(Host, Shown{false, 2, {"https://m.test/c.tva1", "video/av1", "c.tva1", "1 KB"}});
     const auto poster = dom.find_by_key("att-vid-2");
@@ -133,7 +124,6 @@ TEST_F(AttachmentViewTest, AnAv1ClipIsAPosterThenPlaysInTheCanvasPlayerUnlessCom
     dom.click(*box);
     EXPECT_FALSE(file_viewer::FILE_VIEWER_REQUEST.peek());
   }
-  player::set_clip_player_ports(std::move(previous));
 }
 
 // A clip shows its poster, and makes no video element (no player), until

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/message_row/message_chat.h"
+#include "src/ui/chat_view/message_row/message_row.h"
 
 #include "src/ui/chat_local/group_channel_ids.h"
 

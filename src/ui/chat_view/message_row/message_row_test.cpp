@@ -15,7 +15,7 @@
 #include "src/ui/chat_view/message_row/row_look.h"
 #include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/chat_view/message_row/testing/row_handles_fixture.h"
-#include "src/ui/chat_view/mod/globals/message_keys.h"
+#include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/testing/sign_in.h"

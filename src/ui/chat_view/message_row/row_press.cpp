@@ -4,7 +4,7 @@
 
 #include "src/models/clock.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
-#include "src/ui/chat_view/mod/globals/message_keys.h"
+#include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "src/ui/chat_view/message_row/row_handles.h"
+#include "src/ui/chat_view/message_row/message_row.h"
 
 namespace tavik::chat_view::message_row {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "src/ui/chat_list/chat_list_rows/chat_list_entry.h"
-#include "src/ui/chat_view/message_row/row_handles.h"
+#include "src/ui/chat_view/message_row/message_row.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_view::message_row {
@@ -41,13 +41,6 @@ struct MentionTap {
   bool is_group = false;
   bool incoming = false;
 };
-// The text the composer gets: `current` then "@{label} ".
-std::string mention_text(std::string_view current, std::string_view label);
-
-// Who wrote a Home line's message, where the line tells it apart from its
-// header: the chat-list title of the line's direct chat, else the display
-// name of its sender (unless blank or an account id). None otherwise.
-std::optional<std::string> home_line_writer(const wire::ChatMessage& message);
 
 // Where a Home line's jump icon leads: the source chat, its title (the chat
 // list's name, else the user's group's name, else the id) and the source

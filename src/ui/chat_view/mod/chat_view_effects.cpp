@@ -20,7 +20,7 @@
 #include "src/ui/chat_view/conversation/open_conversation.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/chat_view/home_menu/home_menu.h"
-#include "src/ui/chat_view/message_list/scroll_scripts.h"
+#include "src/ui/chat_view/message_list/message_list.h"
 #include "src/ui/chat_view/message_menu/message_menu.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"

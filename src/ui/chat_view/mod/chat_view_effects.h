@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "veltra/task.h"
 #include "veltra/vdom/global_state.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/chat_view/chat_messages/message_order.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "wire/proto/chat_messages.pb.h"
 

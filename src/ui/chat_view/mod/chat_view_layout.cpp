@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/chat_view/brainrot_cards_popup/brainrot_card_popup.h"
 #include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
 #include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/conversation/gift_send.h"
@@ -16,7 +15,6 @@
 #include "src/ui/chat_view/info_panel/info_panel.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_list/message_list.h"
-#include "src/ui/chat_view/message_list/new_messages_banner.h"
 #include "src/ui/chat_view/message_menu/message_menu.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"

@@ -11,7 +11,7 @@
 
 #include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
 #include "src/ui/chat_view/conversation/gift_send.h"
-#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "veltra/vdom/element.h"

@@ -11,7 +11,7 @@
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
-#include "src/ui/chat_view/chat_messages/message_order.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"

@@ -18,9 +18,7 @@
 #include <vector>
 
 #include "src/ui/brainrot_catalog/catalog.h"
-#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
-#include "src/ui/chat_view/chat_messages/gif_selection.h"
-#include "src/ui/chat_view/chat_messages/row_window.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/group_info/group_info.h"
@@ -28,8 +26,8 @@
 #include "src/ui/chat_view/info_panel/info_panel.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_menu/message_menu.h"
-#include "src/ui/chat_view/message_row/row_handles.h"
-#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/message_row/message_row.h"
+#include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/klipy/klipy_records.h"
 #include "src/ui/media_upload/staged_attachments.h"
 #include "veltra/vdom/signal.h"

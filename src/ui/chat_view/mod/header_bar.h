@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "src/ui/components/icons.h"

@@ -5,7 +5,7 @@
 // icon, the settings gear and the "+" new-chat menu. The own notes ("self"):
 // the Notes/System switch in place of the title.
 
-#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/header_handlers.h"
 #include "veltra/vdom/element.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "src/ui/chat_view/message_menu/message_menu.h"
-#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "wire/proto/chat_messages.pb.h"
 

@@ -7,7 +7,7 @@
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/message_menu/message_menu.h"
-#include "src/ui/chat_view/message_row/row_taps.h"
+#include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/menu_answers.h"
 #include "src/ui/state/member_names/display_name_in_chat.h"

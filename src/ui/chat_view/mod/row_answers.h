@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "src/ui/chat_view/message_row/message_row.h"
-#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 
 namespace tavik::chat_view {

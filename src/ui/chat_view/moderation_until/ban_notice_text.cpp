@@ -1,10 +1,9 @@
-#include "src/ui/chat_view/moderation_until/ban_notice_text.h"
+#include "src/ui/chat_view/moderation_until/moderation_until.h"
 
 #include <fmt/format.h>
 
 #include <string>
 
-#include "src/ui/chat_view/moderation_until/local_time.h"
 #include "src/ui/chat_view/moderation_until/moderation_until_text.h"
 
 namespace tavik::moderation_until {

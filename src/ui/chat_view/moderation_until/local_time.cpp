@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/moderation_until/local_time.h"
+#include "src/ui/chat_view/moderation_until/moderation_until.h"
 
 #include <array>
 #include <ctime>

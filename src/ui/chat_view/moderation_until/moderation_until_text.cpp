@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "src/models/clock.h"
-#include "src/ui/chat_view/moderation_until/local_time.h"
+#include "src/ui/chat_view/moderation_until/moderation_until.h"
 
 namespace tavik::moderation_until {
 

@@ -5,7 +5,7 @@
 #include <clocale>
 #include <cstdint>
 
-#include "src/ui/chat_view/moderation_until/local_time.h"
+#include "src/ui/chat_view/moderation_until/moderation_until.h"
 #include "src/ui/chat_view/moderation_until/testing/scoped_time_zone.h"
 #include "veltra/testing/virtual_clock.h"
 

@@ -6,7 +6,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
-#include "src/ui/chat_view/moderation_until/ban_notice_text.h"
+#include "src/ui/chat_view/moderation_until/moderation_until.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/state/chat_open/dm_peer_numbers.h"
 #include "src/ui/state/dm_genesis/channel_locks.h"

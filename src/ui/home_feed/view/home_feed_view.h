@@ -10,7 +10,7 @@
 #include <string>
 
 #include "src/ui/chat_list/chat_list_rows/chat_list_entry.h"
-#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view.h"
 #include "veltra/task.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"

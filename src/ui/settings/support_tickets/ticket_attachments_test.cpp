@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "src/ui/chat_messages_api/service_hosts.h"
-#include "src/ui/chat_view/av1_fallback_video/clip_player_task.h"
+#include "src/ui/chat_view/av1_fallback_video/testing/offline_clips.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "src/ui/settings/support_tickets/ticket_attachment_views.h"
 #include "src/ui/settings/support_tickets/ticket_composer.h"
@@ -399,28 +399,14 @@ wire::TicketAttachment attachment(std::string url, std::string kind, std::string
 
 class TicketAttachmentViewsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    namespace player = chat_view::av1_fallback_video;
-    previous_ = player::set_clip_player_ports(player::ClipPlayerPorts{
-        .download = [this](std::string url, std::function<void(const std::string&)>)
-            -> veltra::Task<std::expected<resumable_download::MediaBytes, std::string>> {
-          clips_.push_back(url);
-          co_return std::unexpected("fetch failed: offline");
-        },
-        .store = {},
-        .open = {},
-    });
-  }
   void TearDown() override {
     veltra::testing::run_until_idle();
-    chat_view::av1_fallback_video::set_clip_player_ports(std::move(previous_));
     veltra::reset_all_global_signals();
   }
 
   api::testing::ScopedServiceHosts hosts_{
       config::ServiceHosts{"chat.test", "accounts.test", "media.test", std::nullopt, std::nullopt}};
-  chat_view::av1_fallback_video::ClipPlayerPorts previous_;
-  std::vector<std::string> clips_;
+  chat_view::av1_fallback_video::testing::OfflineClips clips_;
 };
 
 TEST_F(TicketAttachmentViewsTest, EachKindShowsInlineFromTheBlobAddressOnly) {
@@ -462,7 +448,7 @@ TEST_F(TicketAttachmentViewsTest, EachKindShowsInlineFromTheBlobAddressOnly) {
     const auto& open = file_viewer::FILE_VIEWER_REQUEST.peek();
     EXPECT_EQ(open ? std::optional(open->url) : std::nullopt, c.opened);
   }
-  EXPECT_EQ(clips_, std::vector<std::string>{kBlob}) << "the av1 clip plays from the blob address";
+  EXPECT_EQ(clips_.asked(), std::vector<std::string>{kBlob}) << "the av1 clip plays from the blob address";
 }
 
 TEST_F(TicketAttachmentViewsTest, PictureChipAndVideoAttributes) {

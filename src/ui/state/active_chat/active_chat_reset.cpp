@@ -1,7 +1,7 @@
 #include "src/ui/state/active_chat/active_chat_reset.h"
 
 #include "src/ui/chat_view/active_chat/active_chat.h"
-#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 
 namespace tavik::app {

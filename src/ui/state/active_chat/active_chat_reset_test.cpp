@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "src/ui/chat_view/active_chat/active_chat.h"
-#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/vdom/global_signal.h"
 

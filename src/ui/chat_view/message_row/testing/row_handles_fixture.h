@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "src/ui/chat_view/message_row/row_handles.h"
+#include "src/ui/chat_view/message_row/message_row.h"
 #include "veltra/vdom/hooks.h"
 
 namespace tavik::chat_view::message_row::testing {
