@@ -13,7 +13,6 @@
 #include "src/ui/chat_view/composer/composer_state.h"
 #include "src/ui/chat_view/composer/typing_control.h"
 #include "src/ui/chat_view/conversation/conversation.h"
-#include "src/ui/chat_view/conversation/self_note.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"

@@ -12,7 +12,7 @@
 #include "src/ui/chat_view/composer/composer_look.h"
 #include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/composer/typing_control.h"
-#include "src/ui/chat_view/conversation/send_task.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/pin_gate/pin_gate.h"
 
 namespace tavik::chat_view {

@@ -14,7 +14,6 @@
 #include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/composer/composer_state.h"
 #include "src/ui/chat_view/conversation/conversation.h"
-#include "src/ui/chat_view/conversation/self_note.h"
 #include "veltra/vdom/callback.h"
 
 namespace tavik::chat_view {

@@ -20,8 +20,6 @@
 #include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/composer/testing/composer_probe.h"
 #include "src/ui/chat_view/conversation/conversation.h"
-#include "src/ui/chat_view/conversation/history_pages.h"
-#include "src/ui/chat_view/conversation/send_task.h"
 #include "src/ui/chat_view/conversation/testing/settle_tasks.h"
 #include "src/ui/chat_view/conversation/testing/stored_opening.h"
 #include "src/ui/chat_view/message_list/message_list.h"

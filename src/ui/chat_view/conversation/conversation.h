@@ -5,7 +5,9 @@
 // chat and registered here while it does. Live messages come in through
 // merge_live, which the realtime message arm calls for every chat: merged
 // into the handle's list when a view shows the chat, else into the chat's
-// stored list, so the chat opens with them. Per account. Main thread only.
+// stored list, so the chat opens with them. Also what the view and its areas
+// start in it: the open chat's effects and history pages, the own notes'
+// notes, sends and gifts. Per account. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -17,14 +19,22 @@
 #include <vector>
 
 #include "src/ui/chat_local/shared_messages/shared_messages.h"
+#include "src/ui/chat_messages_api/send_chat.h"
 #include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/conversation/inbound_merge.h"
+#include "veltra/task.h"
+#include "veltra/vdom/callback.h"
+#include "veltra/vdom/global_state.h"
 #include "veltra/vdom/signal.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::conversation {
 
 using chat_view::ChatMessageList;
+
+namespace detail {
+inline std::optional<std::string> no_history_request() { return std::nullopt; }
+}  // namespace detail
 
 // The signals of one open chat. A copy is a handle to the same signals.
 struct Conversation {
@@ -225,5 +235,113 @@ void note_latest_page(std::string_view chat, std::uint64_t cursor);
 // A new realtime session: what came while there was none is unknown.
 void forget_currency();
 bool is_current(std::string_view chat);
+
+// A note for the own notes chat, as a send in the own notes or Home hands it
+// to the note sender the shell fills: its text, the text of the message it
+// replies to, the chat it was written in ("self" or "home"; empty for a copy
+// made elsewhere, such as a forward) and the client nonce of the record the
+// view shows for it (empty: none).
+struct SelfNote {
+  std::string text;
+  std::optional<std::string> reply_text;
+  std::string chat_id;
+  std::string nonce;
+  bool operator==(const SelfNote&) const = default;
+};
+
+// What the open conversation does for as long as a view shows it: it stores
+// its list as it changes, loads its pages (the latest on open and after each
+// refresh, the one around the message the view was opened on), resolves a
+// direct message's room, subscribes the chat and loads its pins and own
+// reactions, merges what the realtime channel delivered, logs gifts, and
+// keeps the chat's last-seen and read marks. The view calls it once, in its
+// fixed place among its own effects; every task started here belongs to the
+// view and is cancelled with it. Nothing is loaded, stored or subscribed for
+// "home"; "self" stands for the own notes chat.
+//
+// What the view that shows the conversation keeps of it beside its list:
+// the rows it renders, and the target of its last page-ending-at-a-message
+// request, (chat key, message id).
+struct HistoryWindow {
+  veltra::Signal<chat_view::RowWindow> render_window;
+  veltra::Signal<std::optional<std::pair<std::string, std::int64_t>>> last_target_request;
+};
+
+// What the view lends its conversation's effects: the rows it renders and
+// its guard on the page around a message, the message it was opened on, and
+// a listener told each effect's name as it runs (empty: none). And who is
+// told what became of an older-page request (ask_older_page): taken, with
+// the rows shown and the cursor then; or waiting with nothing to show (no
+// rows above the window, no cursor yet). Empty: nobody.
+struct OpenView {
+  HistoryWindow window;
+  std::optional<std::uint64_t> focus_message_id;
+  std::function<void(std::string_view)> trace;
+  std::function<void(const chat_view::RowWindow& shown, std::uint64_t cursor)> older_taken;
+  std::function<void()> older_waits;
+};
+
+// Registers the conversation's effects for the calling view, whose handle
+// `c` was made with use_conversation.
+void use_open_conversation(const Conversation& c, const OpenView& view);
+
+// Fetches the newest 100 rows of `chat` (the resolved chat key) and merges
+// them into `c.messages` (keeping unsent and young records), stores the
+// list, raises the chat's last-delivered mark and reports read up to the
+// newest row by someone else. The first answer also sets `history_cursor`,
+// `first_page_loaded` and the seen map.
+veltra::Task<void> load_chat_history_page(Conversation c, std::string chat);
+
+// The chat key whose latest page was asked for last, while it is in flight.
+// Each view keeps its own guard against a second request; this one is for
+// whoever looks on. The latest-page task releases it however it ends (an
+// answer, a failure, or the view closing and cancelling it).
+inline veltra::GlobalState<std::optional<std::string>> LAST_HISTORY_REQUEST{detail::no_history_request};
+
+// Sends. The first half of a send shows its record at once
+// (append_outgoing); the detached task sends it and settles the record by
+// the answer (send_task.h), in the live handle, or in the chat's stored list
+// once nothing holds it.
+struct SendTaskInput {
+  std::optional<std::int64_t> reply_to;
+  std::string body;
+  std::string nonce;
+  std::string chat_id;  // the chat key when the send started
+  std::uint32_t local_id = 0;
+  Conversation conversation;
+  // A blocked mention, after its record went: the refusal's text.
+  veltra::Callback<std::string> on_mention_blocked;
+};
+
+// Spawns the send detached; returns at once.
+void start_send_task(SendTaskInput input);
+
+// Spawns the send of a shared contact or place detached (no reply); settled
+// by settle_shared_send.
+void start_shared_send(SendTaskInput input);
+
+// Applies the answer to the conversation, or to the stored list once no view
+// holds it.
+void settle_send(const SendTaskInput& input, const api::SendChatResult& result);
+
+// Gifting a card in a chat: the card moves to the recipient first, then the
+// announcement goes out as a message (gift_send.h). What the card picker
+// hands over:
+struct GiftSelection {
+  std::string recipient_id;  // account id
+  std::string display;       // how the selection reads in the announcement
+  std::string chat_id;
+  std::int32_t card_id = 0;
+  bool golden = false;
+  std::string card_name;
+  std::uint64_t card_number = 0;  // the catalogue number the announcement shows
+  bool operator==(const GiftSelection&) const = default;
+};
+
+// "You gifted {display} {card} Brainrot ({short number})."
+std::string gift_announcement(const GiftSelection& selection);
+
+// The picker's gift action: after the PIN when the card switch asks for it.
+void confirm_and_gift(const Conversation& conversation, GiftSelection selection);
 
 }  // namespace tavik::conversation

@@ -19,28 +19,10 @@
 
 namespace tavik::conversation {
 
-// What the card picker hands over.
-struct GiftSelection {
-  std::string recipient_id;  // account id
-  std::string display;       // how the selection reads in the announcement
-  std::string chat_id;
-  std::int32_t card_id = 0;
-  bool golden = false;
-  std::string card_name;
-  std::uint64_t card_number = 0;  // the catalogue number the announcement shows
-  bool operator==(const GiftSelection&) const = default;
-};
-
 inline constexpr std::string_view kGiftFailedPrefix = "Gift failed: ";
 inline constexpr std::string_view kGiftMessageFailedPrefix =
     "Gift transferred, but the gift message failed: ";
 inline constexpr std::string_view kGiftInspectionText = "Not available during Law Enforcement inspection.";
-
-// "You gifted {display} {card} Brainrot ({short number})."
-std::string gift_announcement(const GiftSelection& selection);
-
-// The picker's gift action: after the PIN when the card switch asks for it.
-void confirm_and_gift(const Conversation& conversation, GiftSelection selection);
 
 // Shows the announcement and spawns the gift task; nothing once no view holds
 // the conversation.

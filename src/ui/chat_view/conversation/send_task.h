@@ -23,29 +23,7 @@
 
 namespace tavik::conversation {
 
-struct SendTaskInput {
-  std::optional<std::int64_t> reply_to;
-  std::string body;
-  std::string nonce;
-  std::string chat_id;  // the chat key when the send started
-  std::uint32_t local_id = 0;
-  Conversation conversation;
-  // A blocked mention, after its record went: the refusal's text.
-  veltra::Callback<std::string> on_mention_blocked;
-};
-
-// Spawns the send detached; returns at once.
-void start_send_task(SendTaskInput input);
-
 veltra::Task<void> send_task(SendTaskInput input);
-
-// Applies the answer to the conversation, or to the stored list once no view
-// holds it.
-void settle_send(const SendTaskInput& input, const api::SendChatResult& result);
-
-// Spawns the send of a shared contact or place detached (no reply); settled
-// by settle_shared_send.
-void start_shared_send(SendTaskInput input);
 
 // The answer to a shared contact or place: accepted as above; refused as
 // forbidden, the record stays and the refusal notice opens (or, with no

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "src/ui/chat_view/chat_messages/chat_messages.h"
-#include "src/ui/chat_view/conversation/self_note.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/message_menu/message_menu.h"
 #include "veltra/hook_registry.h"
 #include "veltra/vdom/callback.h"

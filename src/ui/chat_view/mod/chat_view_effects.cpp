@@ -16,8 +16,6 @@
 #include "src/ui/chat_messages_api/pending_handover.h"
 #include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/conversation/conversation.h"
-#include "src/ui/chat_view/conversation/history_pages.h"
-#include "src/ui/chat_view/conversation/open_conversation.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/chat_view/home_menu/home_menu.h"
 #include "src/ui/chat_view/message_list/message_list.h"

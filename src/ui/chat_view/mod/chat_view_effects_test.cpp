@@ -20,7 +20,6 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 #include "src/ui/chat_messages_api/pending_handover.h"
 #include "src/ui/chat_view/conversation/conversation.h"
-#include "src/ui/chat_view/conversation/inbound_merge.h"
 #include "src/ui/chat_view/conversation/testing/realtime_item.h"
 #include "src/ui/chat_view/conversation/testing/snowflake_at.h"
 #include "src/ui/chat_view/mod/chat_view.h"

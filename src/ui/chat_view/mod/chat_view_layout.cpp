@@ -8,7 +8,7 @@
 
 #include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
 #include "src/ui/chat_view/composer/composer.h"
-#include "src/ui/chat_view/conversation/gift_send.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/gif_picker/gif_picker.h"
 #include "src/ui/chat_view/group_info/group_info.h"
 #include "src/ui/chat_view/home_menu/home_menu.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
-#include "src/ui/chat_view/conversation/gift_send.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"

@@ -10,7 +10,7 @@
 
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/chat_view/conversation/history_pages.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
