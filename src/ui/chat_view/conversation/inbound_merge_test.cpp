@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
@@ -14,6 +18,7 @@
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/conversation/conversation.h"
+#include "src/ui/chat_view/conversation/testing/list_records.h"
 #include "src/ui/chat_view/conversation/testing/realtime_item.h"
 #include "src/ui/chat_view/conversation/testing/snowflake_at.h"
 #include "src/ui/local_store/store_keys.h"
@@ -27,7 +32,9 @@ namespace tavik::chat_view {
 namespace {
 
 using local_store::testing::sign_in_as;
+using testing::list_message;
 using testing::realtime_item;
+using testing::sent_message;
 using testing::snowflake_at;
 
 constexpr const char* kOwn = "tavikaccountid1";
@@ -142,6 +149,129 @@ veltra::Element ConversationProbe(const std::string& chat) {
   });
   g_state = s;
   return veltra::empty();
+}
+
+TEST(InboundMerge, Table) {
+  const std::int64_t t0 = snowflake_at(kNowMs);
+  const std::int64_t at0 = kNowMs / 1000;
+  struct Case {
+    const char* name;
+    std::vector<wire::ChatMessage> list;
+    std::vector<wire::ChatMessage> items;
+    // Expected: (local id, server id, text, outgoing) in order.
+    std::vector<std::tuple<std::uint32_t, std::int64_t, std::string, bool>> expected;
+    std::optional<std::int64_t> read_up_to;
+    std::uint32_t next_local_id;
+  };
+  const std::vector<Case> cases = {
+      {"an echo settles by nonce even when another record has its text",
+       {sent_message(1, 5, "same", "a"), sent_message(2, 6, "same", "b")},
+       {realtime_item(t0, kOwn, "same", "b")},
+       {{1, 0, "same", true}, {2, t0, "same", true}},
+       std::nullopt,
+       3},
+      {"without a nonce match, the earliest sent record with the text",
+       {sent_message(1, 9, "hey"), sent_message(2, 3, "hey")},
+       {realtime_item(t0, kOwn, "hey", "unknown")},
+       {{1, 0, "hey", true}, {2, t0, "hey", true}},
+       std::nullopt,
+       3},
+      {"a pending-media record takes the item's text",
+       {sent_message(1, 5, "[pending-media:abc]", "n")},
+       {realtime_item(t0, kOwn, "[file:x]", "n")},
+       {{1, t0, "[file:x]", true}},
+       std::nullopt,
+       2},
+      {"an unmatched own item is added as outgoing and asks no read report",
+       {},
+       {realtime_item(t0, kOwn, "from my other device")},
+       {{1, t0, "from my other device", true}},
+       std::nullopt,
+       2},
+      {"duplicates: known ids and repeats in one batch are skipped",
+       {list_message(1, 5, "old", t0)},
+       {realtime_item(t0, kPeer, "old again"), realtime_item(t0 + 1, kPeer, "new"),
+        realtime_item(t0 + 1, kPeer, "new twice")},
+       {{1, t0, "old", false}, {2, t0 + 1, "new", false}},
+       t0 + 1,
+       3},
+      {"the read report names the greatest new incoming id",
+       {},
+       {realtime_item(t0 + 5, kPeer, "b"), realtime_item(t0 + 2, kPeer, "a"),
+        realtime_item(t0 + 9, kOwn, "c")},
+       {{2, t0 + 2, "a", false}, {1, t0 + 5, "b", false}, {3, t0 + 9, "c", true}},
+       t0 + 5,
+       4},
+      {"a list out of order is put in order with the new message",
+       {list_message(1, 9, "late"), list_message(2, 3, "early")},
+       {realtime_item(t0, kPeer, "new")},
+       {{2, 0, "early", false}, {1, 0, "late", false}, {3, t0, "new", false}},
+       t0,
+       4},
+      {"a new message older than the last one goes before it",
+       {list_message(1, 3, "first"), list_message(2, at0 + 60, "a minute after the item")},
+       {realtime_item(t0, kPeer, "new")},
+       {{1, 0, "first", false}, {3, t0, "new", false}, {2, 0, "a minute after the item", false}},
+       t0,
+       4},
+      {"a taken counter id is passed over",
+       {list_message(5, 1)},
+       {realtime_item(t0, kPeer, "x")},
+       {{5, 0, "m5", false}, {6, t0, "x", false}},
+       t0,
+       7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<wire::ChatMessage> list = c.list;
+    std::vector<const wire::ChatMessage*> items;
+    for (const auto& i : c.items) items.push_back(&i);
+    // The counter one above the list's ids, but for a list another writer
+    // grew behind it.
+    std::uint32_t next = 1;
+    for (const auto& m : c.list) next = std::max(next, m.id() + 1);
+    if (std::string_view(c.name).starts_with("a taken")) next = 5;
+    const InboundMergeOutcome out = merge_inbound_items(list, items, kOwn, next);
+    std::vector<std::tuple<std::uint32_t, std::int64_t, std::string, bool>> got;
+    for (const auto& m : list) got.emplace_back(m.id(), m.server_message_id(), m.text(), m.is_outgoing());
+    EXPECT_EQ(got, c.expected);
+    EXPECT_EQ(out.read_up_to, c.read_up_to);
+    EXPECT_EQ(out.next_local_id, c.next_local_id);
+    // Settled and new records carry the item's time; the others are as they were.
+    std::set<std::uint32_t> confirmed_before;
+    for (const auto& m : c.list)
+      if (m.has_server_message_id()) confirmed_before.insert(m.id());
+    for (const auto& m : list) {
+      if (!m.has_server_message_id() || confirmed_before.contains(m.id())) continue;
+      EXPECT_TRUE(m.is_delivered());
+      EXPECT_EQ(m.sent_at_ts(), at0) << m.text();
+      EXPECT_EQ(m.delivered_at_ts(), at0) << m.text();
+    }
+  }
+}
+
+TEST(InboundMerge, CensoredTextsAndNewRecordFields) {
+  const std::int64_t t0 = snowflake_at(kNowMs);
+  std::vector<wire::ChatMessage> list;
+  const auto censored = realtime_item(t0, kPeer, "  This message has violated policy and has been censored.");
+  const auto plain =
+      realtime_item(t0 + 1, kPeer, "quoting: This message has violated policy and has been censored");
+  const auto out = merge_inbound_items(list, {&censored, &plain}, kOwn, 1);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_TRUE(list[0].censored());
+  EXPECT_FALSE(list[1].censored());
+  EXPECT_EQ(list[0].sender_id(), kPeer);
+  EXPECT_FALSE(list[0].time().empty());
+  EXPECT_TRUE(out.changed);
+
+  std::vector<wire::ChatMessage> unchanged = {list_message(1, 1, "a", t0)};
+  const auto again = realtime_item(t0, kPeer, "a");
+  EXPECT_FALSE(merge_inbound_items(unchanged, {&again}, kOwn, 2).changed);
+  // Signed out: nothing counts as own.
+  std::vector<wire::ChatMessage> signed_out = {sent_message(1, 1, "x")};
+  const auto echo = realtime_item(t0, "", "x");
+  merge_inbound_items(signed_out, {&echo}, "", 2);
+  EXPECT_EQ(signed_out.size(), 2u);
 }
 
 class InboundStorage : public ::testing::Test {

@@ -20,6 +20,7 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 #include "src/ui/chat_messages_api/pending_handover.h"
 #include "src/ui/chat_view/conversation/conversation.h"
+#include "src/ui/chat_view/conversation/testing/list_records.h"
 #include "src/ui/chat_view/conversation/testing/realtime_item.h"
 #include "src/ui/chat_view/conversation/testing/snowflake_at.h"
 #include "src/ui/chat_view/mod/chat_view.h"
@@ -42,8 +43,10 @@ namespace {
 using local_store::testing::sign_in_as;
 using testing::ChatViewEffectsProbe;
 using ::testing::HasSubstr;
+using testing::list_message;
 using testing::probed_state;
 using testing::realtime_item;
+using testing::sent_message;
 using testing::snowflake_at;
 using veltra::testing::TestDom;
 
@@ -53,26 +56,6 @@ constexpr const char* kNotes = "app-dm:tavikaccountid1-tavikaccountid1";
 constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
 // The virtual wall clock's start, 2026-01-01T00:00:00Z.
 constexpr std::int64_t kNowMs = 1767225600000;
-
-wire::ChatMessage msg(std::uint32_t id, std::int64_t sent_at, std::string text = "",
-                      std::optional<std::int64_t> server_id = {}) {
-  wire::ChatMessage m;
-  m.set_id(id);
-  m.set_sent_at_ts(sent_at);
-  m.set_text(text.empty() ? "m" + std::to_string(id) : text);
-  if (server_id) m.set_server_message_id(*server_id);
-  return m;
-}
-
-wire::ChatMessage outgoing(std::uint32_t id, std::int64_t sent_at, std::string text,
-                           std::optional<std::string> nonce = {}) {
-  wire::ChatMessage m = msg(id, sent_at, std::move(text));
-  m.set_is_outgoing(true);
-  m.set_is_delivered(true);
-  m.set_time("now");
-  if (nonce) m.set_client_nonce(*nonce);
-  return m;
-}
 
 std::optional<std::int64_t> stored_i64(const std::string& key) {
   const auto v = app_client_store::get_value<store::I64Value>(key);
@@ -160,7 +143,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
 
 TEST_F(ChatViewEffectsTest, HomeStoresItsOpenTimeAndNothingElse) {
   ChatViewProps p = props("home");
-  p.preloaded_messages = ChatMessageList{{msg(1, 10), msg(2, 20)}};
+  p.preloaded_messages = ChatMessageList{{list_message(1, 10), list_message(2, 20)}};
   call_runtime::push_live_message(
       "home", [](wire::ChatMessage& m) { m = realtime_item(snowflake_at(kNowMs), kPeer, "x"); });
   TestDom dom(ChatView, p);
@@ -175,7 +158,7 @@ TEST_F(ChatViewEffectsTest, HomeStoresItsOpenTimeAndNothingElse) {
 
 TEST_F(ChatViewEffectsTest, SelfResolvesToTheOwnNotesUnlessHeld) {
   {
-    chat_local::save_chat_messages_local(kNotes, {msg(4, 10)});
+    chat_local::save_chat_messages_local(kNotes, {list_message(4, 10)});
     TestDom dom(ChatView, props("self"));
     EXPECT_TRUE(wire::is_channel_subscribed(kNotes));
     EXPECT_EQ(stored_i64(std::string("app.chat.last_seen.") + kNotes), 4);
@@ -185,7 +168,7 @@ TEST_F(ChatViewEffectsTest, SelfResolvesToTheOwnNotesUnlessHeld) {
   sign_in_as(kOwn);
   ui_flags::SELF_NOTES_HOLD.set(true);
   ChatViewProps held = props("self");
-  held.preloaded_messages = ChatMessageList{{msg(9, 10)}};
+  held.preloaded_messages = ChatMessageList{{list_message(9, 10)}};
   TestDom dom(ChatView, held);
   EXPECT_TRUE(wire::subscribed_channel_ids().empty());
   EXPECT_FALSE(stored_i64(std::string("app.chat.last_seen.") + kNotes));
@@ -197,13 +180,13 @@ TEST_F(ChatViewEffectsTest, TheLastSeenMarkIsTheHighestLocalIdAndNeverWrittenFor
     TestDom dom(ChatView, props(kDm));
     EXPECT_FALSE(stored_i64(std::string("app.chat.last_seen.") + kDm));
   }
-  chat_local::save_chat_messages_local(kDm, {msg(7, 10), msg(3, 20)});
+  chat_local::save_chat_messages_local(kDm, {list_message(7, 10), list_message(3, 20)});
   TestDom dom(ChatView, props(kDm));
   EXPECT_EQ(stored_i64(std::string("app.chat.last_seen.") + kDm), 7);
 }
 
 TEST_F(ChatViewEffectsTest, RealtimeMessagesReachTheOpenChatAndItsStore) {
-  chat_local::save_chat_messages_local(kDm, {outgoing(1, 10, "mine", "n1")});
+  chat_local::save_chat_messages_local(kDm, {sent_message(1, 10, "mine", "n1")});
   TestDom dom(ChatView, props(kDm));
   const std::int64_t echo = snowflake_at(kNowMs);
   const std::int64_t peer = snowflake_at(kNowMs + 1000);
@@ -231,7 +214,7 @@ TEST_F(ChatViewEffectsTest, AResendRefusedForGoodMarksTheOpenChatsRowAndItsStore
   constexpr std::string_view kNotSent = "not sent \u2014 The server refused this message (HTTP 404).";
   constexpr const char* kOther = "app-dm:tavikaccountid1-tavikaccountid9";
   const auto unsent = [](std::uint32_t id, std::string text, std::string nonce) {
-    wire::ChatMessage m = outgoing(id, 10 + id, std::move(text), std::move(nonce));
+    wire::ChatMessage m = sent_message(id, 10 + id, std::move(text), std::move(nonce));
     m.set_is_delivered(false);
     return m;
   };
@@ -257,7 +240,7 @@ TEST_F(ChatViewEffectsTest, AResendRefusedForGoodMarksTheOpenChatsRowAndItsStore
 }
 
 TEST_F(ChatViewEffectsTest, AMentionTapOpensItsDirectChatThroughTheShellOnce) {
-  chat_local::save_chat_messages_local(kDm, {msg(1, 10, "ask @tavikaccountid12 first")});
+  chat_local::save_chat_messages_local(kDm, {list_message(1, 10, "ask @tavikaccountid12 first")});
   std::vector<std::string> opened;
   ChatViewProps p = props(kDm);
   p.callbacks.on_open_chat = [&opened](std::string chat_id, std::string) {
@@ -275,7 +258,7 @@ TEST_F(ChatViewEffectsTest, AMentionTapOpensItsDirectChatThroughTheShellOnce) {
 // What a merge learnt of the list stands in for a look through it only while
 // the list is the one the merge left: any other change is looked through.
 TEST_F(ChatViewEffectsTest, AfterAMergeTheMarkAndTheProfilesFollowEveryOtherChange) {
-  chat_local::save_chat_messages_local(kDm, {msg(1, 10, "a")});
+  chat_local::save_chat_messages_local(kDm, {list_message(1, 10, "a")});
   TestDom dom(ChatViewEffectsProbe, props(kDm));
   const ChatViewState s = *probed_state;
   const auto deliver = [&](std::int64_t server_id, const char* text) {
@@ -289,7 +272,7 @@ TEST_F(ChatViewEffectsTest, AfterAMergeTheMarkAndTheProfilesFollowEveryOtherChan
   deliver(snowflake_at(kNowMs + 1000), "two");
   EXPECT_EQ(mark(), 3);
 
-  wire::ChatMessage named = msg(9, 20, "from history");
+  wire::ChatMessage named = list_message(9, 20, "from history");
   named.set_sender_name("Bo Ko");
   s.conversation.messages.change([&](ChatMessageList& shown) {
     auto& list = shown.items.mut();
@@ -305,11 +288,11 @@ TEST_F(ChatViewEffectsTest, AfterAMergeTheMarkAndTheProfilesFollowEveryOtherChan
 }
 
 TEST_F(ChatViewEffectsTest, ProfilesAreAskedOnceByKeyAndNeverForMember) {
-  wire::ChatMessage named = msg(1, 10, "a");
+  wire::ChatMessage named = list_message(1, 10, "a");
   named.set_sender_name("Ann Lee");
-  wire::ChatMessage member = msg(2, 11, "b");
+  wire::ChatMessage member = list_message(2, 11, "b");
   member.set_sender_name("Member");
-  wire::ChatMessage mine = msg(3, 12, "c");
+  wire::ChatMessage mine = list_message(3, 12, "c");
   mine.set_is_outgoing(true);
   mine.set_sender_name("Me Myself");
   chat_local::save_chat_messages_local(kDm, {named, member, mine});
@@ -352,9 +335,10 @@ TEST_F(ChatViewEffectsTest, AGiftIsLoggedOnceAcrossViews) {
   const auto catalogue = brainrot_catalog::parse_brainrot_catalog({}, {});
   ASSERT_FALSE(catalogue.empty());
   const std::string card(catalogue.front().name);
-  wire::ChatMessage gift = msg(1, 10, "You gifted bob " + card + " Brainrot", snowflake_at(kNowMs));
+  wire::ChatMessage gift = list_message(1, 10, "You gifted bob " + card + " Brainrot", snowflake_at(kNowMs));
   gift.set_is_outgoing(true);
-  wire::ChatMessage received = msg(2, 11, "You gifted Dee nothing Brainrot", snowflake_at(kNowMs, 1));
+  wire::ChatMessage received =
+      list_message(2, 11, "You gifted Dee nothing Brainrot", snowflake_at(kNowMs, 1));
   received.set_sender_name("Dee");
   chat_local::save_chat_messages_local(kDm, {gift, received});
   { TestDom dom(ChatView, props(kDm)); }
@@ -374,7 +358,7 @@ TEST_F(ChatViewEffectsTest, AGiftIsLoggedOnceAcrossViews) {
     TestDom dom(ChatViewEffectsProbe, props(kDm));
     const ChatViewState s = *probed_state;
     s.conversation.messages.change([&](ChatMessageList& shown) {
-      shown.items.mut().push_back(outgoing(3, 12, "You gifted carol " + card + " Brainrot"));
+      shown.items.mut().push_back(sent_message(3, 12, "You gifted carol " + card + " Brainrot"));
       return true;
     });
     dom.settle();
@@ -434,129 +418,6 @@ TEST_F(ChatViewEffectsTest, AHandOverIsTakenAndTheDialStartsOnTheHomeCountryUnti
   EXPECT_EQ(s.home_menu.dial_index.peek(), 7u) << "a picked row stays";
 }
 
-TEST(ChatViewInboundMerge, Table) {
-  const std::int64_t t0 = snowflake_at(kNowMs);
-  const std::int64_t at0 = kNowMs / 1000;
-  struct Case {
-    const char* name;
-    std::vector<wire::ChatMessage> list;
-    std::vector<wire::ChatMessage> items;
-    // Expected: (local id, server id, text, outgoing) in order.
-    std::vector<std::tuple<std::uint32_t, std::int64_t, std::string, bool>> expected;
-    std::optional<std::int64_t> read_up_to;
-    std::uint32_t next_local_id;
-  };
-  const std::vector<Case> cases = {
-      {"an echo settles by nonce even when another record has its text",
-       {outgoing(1, 5, "same", "a"), outgoing(2, 6, "same", "b")},
-       {realtime_item(t0, kOwn, "same", "b")},
-       {{1, 0, "same", true}, {2, t0, "same", true}},
-       std::nullopt,
-       3},
-      {"without a nonce match, the earliest sent record with the text",
-       {outgoing(1, 9, "hey"), outgoing(2, 3, "hey")},
-       {realtime_item(t0, kOwn, "hey", "unknown")},
-       {{1, 0, "hey", true}, {2, t0, "hey", true}},
-       std::nullopt,
-       3},
-      {"a pending-media record takes the item's text",
-       {outgoing(1, 5, "[pending-media:abc]", "n")},
-       {realtime_item(t0, kOwn, "[file:x]", "n")},
-       {{1, t0, "[file:x]", true}},
-       std::nullopt,
-       2},
-      {"an unmatched own item is added as outgoing and asks no read report",
-       {},
-       {realtime_item(t0, kOwn, "from my other device")},
-       {{1, t0, "from my other device", true}},
-       std::nullopt,
-       2},
-      {"duplicates: known ids and repeats in one batch are skipped",
-       {msg(1, 5, "old", t0)},
-       {realtime_item(t0, kPeer, "old again"), realtime_item(t0 + 1, kPeer, "new"),
-        realtime_item(t0 + 1, kPeer, "new twice")},
-       {{1, t0, "old", false}, {2, t0 + 1, "new", false}},
-       t0 + 1,
-       3},
-      {"the read report names the greatest new incoming id",
-       {},
-       {realtime_item(t0 + 5, kPeer, "b"), realtime_item(t0 + 2, kPeer, "a"),
-        realtime_item(t0 + 9, kOwn, "c")},
-       {{2, t0 + 2, "a", false}, {1, t0 + 5, "b", false}, {3, t0 + 9, "c", true}},
-       t0 + 5,
-       4},
-      {"a list out of order is put in order with the new message",
-       {msg(1, 9, "late"), msg(2, 3, "early")},
-       {realtime_item(t0, kPeer, "new")},
-       {{2, 0, "early", false}, {1, 0, "late", false}, {3, t0, "new", false}},
-       t0,
-       4},
-      {"a new message older than the last one goes before it",
-       {msg(1, 3, "first"), msg(2, at0 + 60, "a minute after the item")},
-       {realtime_item(t0, kPeer, "new")},
-       {{1, 0, "first", false}, {3, t0, "new", false}, {2, 0, "a minute after the item", false}},
-       t0,
-       4},
-      {"a taken counter id is passed over",
-       {msg(5, 1)},
-       {realtime_item(t0, kPeer, "x")},
-       {{5, 0, "m5", false}, {6, t0, "x", false}},
-       t0,
-       7},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<wire::ChatMessage> list = c.list;
-    std::vector<const wire::ChatMessage*> items;
-    for (const auto& i : c.items) items.push_back(&i);
-    // The counter one above the list's ids, but for a list another writer
-    // grew behind it.
-    std::uint32_t next = 1;
-    for (const auto& m : c.list) next = std::max(next, m.id() + 1);
-    if (std::string_view(c.name).starts_with("a taken")) next = 5;
-    const InboundMergeOutcome out = merge_inbound_items(list, items, kOwn, next);
-    std::vector<std::tuple<std::uint32_t, std::int64_t, std::string, bool>> got;
-    for (const auto& m : list) got.emplace_back(m.id(), m.server_message_id(), m.text(), m.is_outgoing());
-    EXPECT_EQ(got, c.expected);
-    EXPECT_EQ(out.read_up_to, c.read_up_to);
-    EXPECT_EQ(out.next_local_id, c.next_local_id);
-    // Settled and new records carry the item's time; the others are as they were.
-    std::set<std::uint32_t> confirmed_before;
-    for (const auto& m : c.list)
-      if (m.has_server_message_id()) confirmed_before.insert(m.id());
-    for (const auto& m : list) {
-      if (!m.has_server_message_id() || confirmed_before.contains(m.id())) continue;
-      EXPECT_TRUE(m.is_delivered());
-      EXPECT_EQ(m.sent_at_ts(), at0) << m.text();
-      EXPECT_EQ(m.delivered_at_ts(), at0) << m.text();
-    }
-  }
-}
-
-TEST(ChatViewInboundMerge, CensoredTextsAndNewRecordFields) {
-  const std::int64_t t0 = snowflake_at(kNowMs);
-  std::vector<wire::ChatMessage> list;
-  const auto censored = realtime_item(t0, kPeer, "  This message has violated policy and has been censored.");
-  const auto plain =
-      realtime_item(t0 + 1, kPeer, "quoting: This message has violated policy and has been censored");
-  const auto out = merge_inbound_items(list, {&censored, &plain}, kOwn, 1);
-  ASSERT_EQ(list.size(), 2u);
-  EXPECT_TRUE(list[0].censored());
-  EXPECT_FALSE(list[1].censored());
-  EXPECT_EQ(list[0].sender_id(), kPeer);
-  EXPECT_FALSE(list[0].time().empty());
-  EXPECT_TRUE(out.changed);
-
-  std::vector<wire::ChatMessage> unchanged = {msg(1, 1, "a", t0)};
-  const auto again = realtime_item(t0, kPeer, "a");
-  EXPECT_FALSE(merge_inbound_items(unchanged, {&again}, kOwn, 2).changed);
-  // Signed out: nothing counts as own.
-  std::vector<wire::ChatMessage> signed_out = {outgoing(1, 1, "x")};
-  const auto echo = realtime_item(t0, "", "x");
-  merge_inbound_items(signed_out, {&echo}, "", 2);
-  EXPECT_EQ(signed_out.size(), 2u);
-}
-
 TEST(MenuClock, WalkTable) {
   const std::int64_t now = kNowMs;
   const std::int64_t recent = (now - 60'000) / 1000;
@@ -568,14 +429,17 @@ TEST(MenuClock, WalkTable) {
     bool due;
   };
   const std::vector<Case> cases = {
-      {"no menu", {msg(1, recent)}, -1, false},
-      {"a recent target", {msg(1, recent), msg(2, recent)}, 1, true},
-      {"an old target", {msg(1, old)}, 1, false},
-      {"an older message stops the walk first", {msg(1, recent), msg(2, old), msg(3, recent)}, 1, false},
-      {"a time of 0 is still compared", {msg(1, 0)}, 1, true},
-      {"a time of 0 does not stop the walk", {msg(1, recent), msg(2, 0)}, 1, true},
-      {"119,999 ms is recent", {msg(1, (now - 119'000) / 1000)}, 1, true},
-      {"the target is not in the list", {msg(1, recent)}, 5, false},
+      {"no menu", {list_message(1, recent)}, -1, false},
+      {"a recent target", {list_message(1, recent), list_message(2, recent)}, 1, true},
+      {"an old target", {list_message(1, old)}, 1, false},
+      {"an older message stops the walk first",
+       {list_message(1, recent), list_message(2, old), list_message(3, recent)},
+       1,
+       false},
+      {"a time of 0 is still compared", {list_message(1, 0)}, 1, true},
+      {"a time of 0 does not stop the walk", {list_message(1, recent), list_message(2, 0)}, 1, true},
+      {"119,999 ms is recent", {list_message(1, (now - 119'000) / 1000)}, 1, true},
+      {"the target is not in the list", {list_message(1, recent)}, 5, false},
   };
   for (const auto& c : cases) EXPECT_EQ(menu_clock_due(c.list, c.target, now), c.due) << c.name;
 }
@@ -583,7 +447,7 @@ TEST(MenuClock, WalkTable) {
 TEST_F(ChatViewEffectsTest, MenuClockTicksOnlyWhileTheMenuIsOpenOnARecentMessage) {
   // The clock is observed through the menu: no signal of the view is
   // reachable from here, so the test runs the loop on the effects probe.
-  chat_local::save_chat_messages_local(kDm, {msg(1, kNowMs / 1000)});
+  chat_local::save_chat_messages_local(kDm, {list_message(1, kNowMs / 1000)});
   {
     TestDom dom(ChatViewEffectsProbe, props(kDm));
     ChatViewState s = *probed_state;
@@ -607,19 +471,19 @@ TEST_F(ChatViewEffectsTest, MenuClockTicksOnlyWhileTheMenuIsOpenOnARecentMessage
 }
 
 TEST_F(ChatViewEffectsTest, TheBottomPinRunsOnOpenAndWhenTheListGrows) {
-  chat_local::save_chat_messages_local(kDm, {msg(1, 10), msg(2, 20)});
+  chat_local::save_chat_messages_local(kDm, {list_message(1, 10), list_message(2, 20)});
   TestDom dom(ChatViewEffectsProbe, props(kDm));
   ChatViewState s = *probed_state;
   const auto pins = [&] { return scripts_containing(dom, "data-initial-scrolled\") === \"1\""); };
   EXPECT_EQ(pins(), 1u) << "first run";
-  s.conversation.messages.set(ChatMessageList{{msg(1, 10)}});
+  s.conversation.messages.set(ChatMessageList{{list_message(1, 10)}});
   dom.settle();
   EXPECT_EQ(pins(), 1u) << "a shrinking list never pins";
   EXPECT_EQ(chat_local::load_cached_chat_messages(kDm)->size(), 1u) << "but is stored";
-  s.conversation.messages.set(ChatMessageList{{msg(3, 30)}});
+  s.conversation.messages.set(ChatMessageList{{list_message(3, 30)}});
   dom.settle();
   EXPECT_EQ(pins(), 1u) << "the same count";
-  s.conversation.messages.set(ChatMessageList{{msg(3, 30), msg(4, 40)}});
+  s.conversation.messages.set(ChatMessageList{{list_message(3, 30), list_message(4, 40)}});
   dom.settle();
   EXPECT_EQ(pins(), 2u) << "grown: the page decides whether the reader is near the bottom";
 }
@@ -628,7 +492,7 @@ TEST_F(ChatViewEffectsTest, TheBottomPinRunsOnOpenAndWhenTheListGrows) {
 std::int64_t store_list_with_an_old_message(std::vector<wire::ChatMessage>& list) {
   const std::int64_t old = snowflake_at(kNowMs - 3'600'000);
   for (std::uint32_t i = 1; i <= 400; ++i)
-    list.push_back(msg(i, i, "", i == 100 ? old : snowflake_at(kNowMs, i)));
+    list.push_back(list_message(i, i, "", i == 100 ? old : snowflake_at(kNowMs, i)));
   chat_local::save_chat_messages_local(kDm, list);
   return old;
 }
