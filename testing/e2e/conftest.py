@@ -480,8 +480,12 @@ def pytest_unconfigure(config):
 # failed only when that run fails too: on a loaded machine a wait can run
 # out while the program is still right. Each second run is written to
 # reruns.txt among the artifacts with the first run's failure, and the run
-# script prints them, so a test that needs one stays in sight.
+# script prints them, so a test that needs one stays in sight. A run ended
+# by the web engine's own crash (a release assertion inside WebKit, seen in
+# video calls; the program reloads its page, but the WebDriver session is
+# gone with it) gets one run more, written there too.
 RERUNS = ARTIFACTS / "reruns.txt"
+ENGINE_CRASH = "session deleted because of page crash or hang"
 
 
 @pytest.hookimpl(tryfirst=True)
@@ -490,16 +494,19 @@ def pytest_runtest_protocol(item, nextitem):
         return None
     item.ihook.pytest_runtest_logstart(nodeid=item.nodeid, location=item.location)
     reports = runtestprotocol(item, nextitem=nextitem, log=False)
+    runs = 1
     first = next((r for r in reports if r.failed), None)
-    if first is not None:
+    while first is not None and (runs == 1 or (runs == 2 and ENGINE_CRASH in first.longreprtext)):
         ARTIFACTS.mkdir(parents=True, exist_ok=True)
         with open(RERUNS, "a") as out:
             out.write(f"=== {item.nodeid} failed in its {first.when}, run again:\n{first.longreprtext}\n\n")
         item._initrequest()
         reports = runtestprotocol(item, nextitem=nextitem, log=False)
+        runs += 1
+        first = next((r for r in reports if r.failed), None)
         with open(RERUNS, "a") as out:
-            verdict = "failed again" if any(r.failed for r in reports) else "passed"
-            out.write(f"=== {item.nodeid}: the second run {verdict}\n\n")
+            verdict = "failed again" if first is not None else "passed"
+            out.write(f"=== {item.nodeid}: the {'second' if runs == 2 else 'third'} run {verdict}\n\n")
     for report in reports:
         item.ihook.pytest_runtest_logreport(report=report)
     item.ihook.pytest_runtest_logfinish(nodeid=item.nodeid, location=item.location)
