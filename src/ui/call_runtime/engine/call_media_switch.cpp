@@ -4,6 +4,7 @@
 #include "src/ui/call_runtime/engine/call_flow_parts.h"
 #include "src/ui/call_runtime/engine/call_flows.h"
 #include "src/ui/call_runtime/engine/call_signalling.h"
+#include "src/ui/calls/call_notice.h"
 
 namespace tavik::call_engine {
 

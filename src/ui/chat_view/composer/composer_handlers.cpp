@@ -2,6 +2,7 @@
 
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
+#include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/composer/composer_look.h"
 #include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/composer/typing_control.h"

@@ -10,6 +10,7 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_view/conversation/gift_activity.h"
+#include "src/ui/chat_view/conversation/history_pages.h"
 #include "src/ui/chat_view/conversation/open_dm_room.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
