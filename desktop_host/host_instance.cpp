@@ -215,6 +215,8 @@ void HostInstance::build_web_view(const Config& config) {
   };
   add_script(ipc_bridge_script(ipc_token_));
   if (config.suppress_context_menu) add_script(std::string(kContextMenuSuppression));
+  if (config.automation && config.compositing == Compositing::Never)
+    add_script(std::string(kStillPageRepaint));
 
   auto settings = veltra::adopt(webkit_settings_new());
   webkit_settings_set_enable_javascript(settings.get(), TRUE);
