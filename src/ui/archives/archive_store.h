@@ -61,6 +61,15 @@ std::vector<CloudArchiveMeta> load_cloud_archive_index(ArchiveSource source);
 void save_cloud_archive_index(ArchiveSource source, const std::vector<CloudArchiveMeta>& index);
 // Drops every entry with the descriptor's id and appends the descriptor.
 void upsert_cloud_archive_index(ArchiveSource source, const CloudArchiveMeta& meta);
+// Appends to `index` each descriptor of `listed` of the source (by its key
+// word) whose id the index does not hold yet, in listed order, a repeated id
+// once; linear in both. Whether it added any. Any thread.
+bool add_unknown_cloud_archives(std::vector<CloudArchiveMeta>& index,
+                                const std::vector<CloudArchiveMeta>& listed, ArchiveSource source);
+
+// Drops the archive from the source's list (its body file goes with it) and
+// from its cloud index; nothing is sent.
+void forget_archive_on_device(ArchiveSource source, std::string_view id);
 
 // Whether the user has archives of the source: in its list or in its index
 // (an uploaded chat is only in the index).
