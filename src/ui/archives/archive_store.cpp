@@ -273,6 +273,14 @@ bool add_unknown_cloud_archives(std::vector<CloudArchiveMeta>& index,
   return index.size() != before;
 }
 
+std::optional<std::string> index_bytes_with_unknown_cloud_archives(
+    std::string_view stored, const std::vector<CloudArchiveMeta>& listed, ArchiveSource source) {
+  auto index = decode_cloud_archive_index(stored);
+  std::vector<CloudArchiveMeta> kept = index ? std::move(*index) : std::vector<CloudArchiveMeta>{};
+  if (!add_unknown_cloud_archives(kept, listed, source)) return std::nullopt;
+  return encode_cloud_archive_index(kept);
+}
+
 void forget_archive_on_device(ArchiveSource source, std::string_view id) {
   auto entries = load_archive_entries(source);
   if (std::erase_if(entries, [&](const ArchiveEntry& entry) { return entry.id == id; }) > 0)

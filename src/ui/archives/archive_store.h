@@ -66,6 +66,12 @@ void upsert_cloud_archive_index(ArchiveSource source, const CloudArchiveMeta& me
 // once; linear in both. Whether it added any. Any thread.
 bool add_unknown_cloud_archives(std::vector<CloudArchiveMeta>& index,
                                 const std::vector<CloudArchiveMeta>& listed, ArchiveSource source);
+// The stored bytes of a source's index with what add_unknown_cloud_archives
+// adds from `listed`, encoded as save_cloud_archive_index stores them; none
+// when it adds nothing. Bytes that do not decode are read as an empty index,
+// as load_cloud_archive_index reads them. Any thread.
+std::optional<std::string> index_bytes_with_unknown_cloud_archives(
+    std::string_view stored, const std::vector<CloudArchiveMeta>& listed, ArchiveSource source);
 
 // Drops the archive from the source's list (its body file goes with it) and
 // from its cloud index; nothing is sent.

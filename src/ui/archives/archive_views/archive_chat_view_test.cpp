@@ -346,8 +346,13 @@ TEST_F(ArchiveChatViewTest, AFailedFetchIsSaidAndTriedAgainUntilTheArchiveLoads)
     auto shown = dom.find_by_id("archive-chat-status");
     return shown ? dom.text(*shown) : std::string();
   };
-  stand_in().add_fault(
-      {{"service", "chat_api"}, {"path", "/v1/archives/trip"}, {"status", 404}, {"count", 2}});
+  // Each failure is held back, so what shows while it is on its way can be
+  // read.
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/archives/trip"},
+                        {"status", 404},
+                        {"delay_ms", 300},
+                        {"count", 2}});
   TestDom dom(ArchiveChatView, props());
   opened(dom);
   EXPECT_EQ(status(dom), "Loading archive from cloud\u2026");
@@ -466,6 +471,11 @@ TEST_F(ArchiveChatViewTest, ADamagedCopyOfACloudArchiveIsLoadedAgainFromTheCloud
   EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "This chat's saved copy is damaged.");
   EXPECT_FALSE(dom.find_by_id("archive-chat-delete"));
   ASSERT_TRUE(dom.find_by_id("archive-chat-refetch"));
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/archives/trip"},
+                        {"action", "delay"},
+                        {"delay_ms", 300},
+                        {"count", 1}});  // so "Loading…" can be read
   dom.click(*dom.find_by_id("archive-chat-refetch"));
   dom.settle();
   EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "Loading archive from cloud\u2026");
