@@ -281,6 +281,22 @@ std::optional<std::string> index_bytes_with_unknown_cloud_archives(
   return encode_cloud_archive_index(kept);
 }
 
+std::string stored_cloud_index_bytes(ArchiveSource source) {
+  const std::string* stored = app_client_store::stored_bytes(cloud_index_key(source));
+  return stored ? *stored : std::string();
+}
+
+void store_merged_cloud_index(ArchiveSource source, std::string_view before, std::string merged,
+                              const std::vector<CloudArchiveMeta>& listed) {
+  const std::string* now = app_client_store::stored_bytes(cloud_index_key(source));
+  if ((now ? std::string_view(*now) : std::string_view()) == before) {
+    app_client_store::set_encoded_value(cloud_index_key(source), std::move(merged));
+    return;
+  }
+  auto index = load_cloud_archive_index(source);
+  if (add_unknown_cloud_archives(index, listed, source)) save_cloud_archive_index(source, index);
+}
+
 void forget_archive_on_device(ArchiveSource source, std::string_view id) {
   auto entries = load_archive_entries(source);
   if (std::erase_if(entries, [&](const ArchiveEntry& entry) { return entry.id == id; }) > 0)

@@ -72,6 +72,15 @@ bool add_unknown_cloud_archives(std::vector<CloudArchiveMeta>& index,
 // as load_cloud_archive_index reads them. Any thread.
 std::optional<std::string> index_bytes_with_unknown_cloud_archives(
     std::string_view stored, const std::vector<CloudArchiveMeta>& listed, ArchiveSource source);
+// The source's index as stored (empty when there is none), for
+// index_bytes_with_unknown_cloud_archives off the main thread.
+std::string stored_cloud_index_bytes(ArchiveSource source);
+// Stores `merged`, made from the index's bytes `before`, as the source's
+// index; when the index was written since `before` was read (an upload's
+// descriptor, a delete), `listed` is merged into what it holds now instead,
+// which keeps that write.
+void store_merged_cloud_index(ArchiveSource source, std::string_view before, std::string merged,
+                              const std::vector<CloudArchiveMeta>& listed);
 
 // Drops the archive from the source's list (its body file goes with it) and
 // from its cloud index; nothing is sent.

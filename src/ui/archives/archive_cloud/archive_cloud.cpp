@@ -12,7 +12,6 @@
 
 #include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
-#include "client_store/typed_access.h"
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_id.h"
 #include "src/ui/archives/archive_json.h"
@@ -261,24 +260,12 @@ veltra::Task<void> list_account_cloud_archives() {
   // stores what came back.
   const auto shared = std::make_shared<const std::vector<CloudArchiveMeta>>(std::move(*listed));
   for (ArchiveSource source : archives::kArchiveSources) {
-    const std::string key = archives::cloud_index_key(source);
-    const std::string* now = app_client_store::stored_bytes(key);
-    std::string before = now ? *now : std::string();
+    const auto before = std::make_shared<const std::string>(archives::stored_cloud_index_bytes(source));
     auto merged = co_await veltra::blocking([before, shared, source] {
-      return archives::index_bytes_with_unknown_cloud_archives(before, *shared, source);
+      return archives::index_bytes_with_unknown_cloud_archives(*before, *shared, source);
     });
     if (!identity::session_scope_holds(asked)) co_return;
-    if (!merged) continue;
-    now = app_client_store::stored_bytes(key);
-    if ((now ? std::string_view(*now) : std::string_view()) == before) {
-      app_client_store::set_encoded_value(key, std::move(*merged));
-      continue;
-    }
-    // Written meanwhile (an upload's descriptor, a delete): merged here
-    // into what it holds now, which keeps that write.
-    auto index = archives::load_cloud_archive_index(source);
-    if (archives::add_unknown_cloud_archives(index, *shared, source))
-      archives::save_cloud_archive_index(source, index);
+    if (merged) archives::store_merged_cloud_index(source, *before, std::move(*merged), *shared);
   }
 }
 
