@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "client_store/store_ready.h"
+#include "client_store/store_tasks.h"
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_id.h"
 #include "src/ui/archives/archive_json.h"
@@ -114,6 +119,10 @@ veltra::Task<void> upload_one(ArchiveSource source, ArchiveEntry entry, const id
   (*ARCHIVE_UPLOADED_AS)[entry.id] = meta->id;
 }
 
+void note_fetch_failed(const std::string& id) {
+  ARCHIVE_FETCH_FAILURES.signal().with_mut([id](FetchFailures& failures) { ++failures[id]; });
+}
+
 // Archives an earlier version stored inline in the list move to body files
 // of their own, so the next start no longer reads their messages with the
 // store. One that cannot be moved stays inline.
@@ -171,6 +180,13 @@ std::string current_archive_id(std::string_view id) {
   return std::string(id);
 }
 
+std::int64_t fetch_retry_delay_ms(std::uint32_t failures) {
+  constexpr std::int64_t kFirst = 2'000, kLongest = 30'000;
+  std::int64_t delay = kFirst;
+  for (std::uint32_t i = 1; i < failures && delay < kLongest; ++i) delay *= 2;
+  return std::min(delay, kLongest);
+}
+
 std::string too_large_for_cloud_text(std::string_view title) {
   return fmt::format("\u201c{}\u201d is too large for Tavik's cloud \u2014 it is kept on this device only.",
                      title);
@@ -217,6 +233,13 @@ veltra::Task<void> upload_new_archives(ArchiveSource source, std::vector<Archive
     stored.push_back(entry);
   }
   archives::save_archive_entries(source, stored);
+  // Listed is kept: the list is on the disk before its rows can show, so a
+  // program killed right after loses nothing (the bodies were synced as
+  // they were written).
+  if (app_client_store::store_ready()) {
+    if (auto flushed = app_client_store::flush_now(); !flushed)
+      log()->warn("the imported archives' list is not on the disk yet: {}", flushed.error().message);
+  }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (!identity::session_scope_holds(asked)) co_return;
     if (held[i]->held()) co_await upload_one(source, entries[i], asked);
@@ -225,21 +248,24 @@ veltra::Task<void> upload_new_archives(ArchiveSource source, std::vector<Archive
 }
 
 veltra::Task<void> list_account_cloud_archives() {
+  const identity::SessionScope asked = identity::current_session_scope();
   auto listed = co_await archives_api::list_cloud_archives();
   if (!listed) {
     log()->info("cloud archive list failed: {}", listed.error().message());
     co_return;
   }
-  for (const CloudArchiveMeta& meta : *listed) {
-    std::optional<ArchiveSource> source;
-    for (ArchiveSource known : archives::kArchiveSources) {
-      if (archives::source_key_word(known) == meta.source) source = known;
-    }
-    if (!source) continue;  // a source this program does not read
-    const auto index = archives::load_cloud_archive_index(*source);
-    const bool known = std::any_of(index.begin(), index.end(),
-                                   [&](const CloudArchiveMeta& kept) { return kept.id == meta.id; });
-    if (!known) archives::upsert_cloud_archive_index(*source, meta);
+  if (!identity::session_scope_holds(asked)) co_return;  // the previous account's list
+  // An index of tens of thousands is megabytes: it is decoded, merged and
+  // encoded on the worker pool, the main thread only copies its bytes and
+  // stores what came back.
+  const auto shared = std::make_shared<const std::vector<CloudArchiveMeta>>(std::move(*listed));
+  for (ArchiveSource source : archives::kArchiveSources) {
+    const auto before = std::make_shared<const std::string>(archives::stored_cloud_index_bytes(source));
+    auto merged = co_await veltra::blocking([before, shared, source] {
+      return archives::index_bytes_with_unknown_cloud_archives(*before, *shared, source);
+    });
+    if (!identity::session_scope_holds(asked)) co_return;
+    if (merged) archives::store_merged_cloud_index(source, *before, std::move(*merged), *shared);
   }
 }
 
@@ -275,8 +301,10 @@ veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource sou
   if (!flight.held()) co_return;  // another view's fetch of it runs
   const identity::SessionScope asked = identity::current_session_scope();
   auto text = co_await archives_api::fetch_cloud_archive_json(archive_id);
+  if (!identity::session_scope_holds(asked)) co_return;
   if (!text) {
     log()->info("cloud archive fetch failed: {}", text.error().message());
+    note_fetch_failed(archive_id);
     co_return;
   }
   // The archive may be large: it is decoded and its body written off the
@@ -291,12 +319,13 @@ veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource sou
         if (!entry) return std::unexpected("its messages cannot be stored: " + entry.error());
         return std::move(*entry);
       });
-  if (!stored) {
-    log()->warn("cloud archive fetch: {}", stored.error());
+  if (!identity::session_scope_holds(asked)) {
+    if (stored) archives::remove_archive_body(folder, stored->body_file);
     co_return;
   }
-  if (!identity::session_scope_holds(asked)) {
-    archives::remove_archive_body(folder, stored->body_file);
+  if (!stored) {
+    log()->warn("cloud archive fetch: {}", stored.error());
+    note_fetch_failed(archive_id);
     co_return;
   }
   stored->id = archive_id;
@@ -307,6 +336,9 @@ veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource sou
   entries.push_back(std::move(*stored));
   archives::save_archive_entries(source, entries);
   local_store::mark_chat_opened(archives::archive_chat_id(archive_id));
+  if (ARCHIVE_FETCH_FAILURES.peek().contains(archive_id))
+    ARCHIVE_FETCH_FAILURES.signal().with_mut(
+        [archive_id](FetchFailures& failures) { failures.erase(archive_id); });
 }
 
 bool start_cloud_archive_fetch(std::string archive_id, ArchiveSource source) {
