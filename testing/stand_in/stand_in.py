@@ -242,7 +242,7 @@ async def serve(args, work: Path) -> None:
     history.relay = relay
     read_state.relay = relay
     access = ChannelAccess(groups, dm_channels, roles)
-    history.access = read_state.access = relay.access = access
+    history.access = read_state.access = relay.access = calls.access = access
     calls.direct_path = DirectPath()
     call_relay = CallRelay(realtime, records, calls)
     chat_api.extra_routes += calls.routes()

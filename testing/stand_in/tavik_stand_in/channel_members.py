@@ -60,6 +60,11 @@ class ChannelAccess:
             return joined
         return None
 
+    def routed_to(self, channel: str) -> list:
+        """Whom the channel's events reach: its known members, else members_of's."""
+        known = self.members(channel)
+        return sorted(known) if known else members_of(self.groups, channel)
+
     def may_act(self, account, channel: str) -> bool:
         members = self.members(channel)
         return members is None or account in members

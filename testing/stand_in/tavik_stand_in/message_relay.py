@@ -23,8 +23,8 @@ class MessageRelay:
         realtime.relay = self
 
     async def to_others(self, account, channel, description):
-        known = self.access.members(channel) if self.access is not None else None
-        for member in sorted(known) if known else members_of(self.groups, channel):
+        members = self.access.routed_to(channel) if self.access is not None else members_of(self.groups, channel)
+        for member in members:
             if member != account:
                 await self.realtime.send_to_account(member, description)
 

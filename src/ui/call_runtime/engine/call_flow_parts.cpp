@@ -7,6 +7,7 @@
 #include "src/ui/calls/call_notice.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/inbound_dm_records/dm_peer_account.h"
 #include "veltra/time.h"
 
 namespace tavik::call_engine {
@@ -69,7 +70,7 @@ CallParticipant own_tile(std::uint32_t slot, bool camera_off) {
 CallParticipant peer_tile(const CallInfo& info, std::uint32_t slot) {
   CallParticipant tile;
   // The tile names the peer's handle beside the name, as every other tile does.
-  tile.account_id = dm_peer_account_id(info.channel_id).value_or(std::string());
+  tile.account_id = inbound_dm_records::dm_peer_account_id(info.channel_id).value_or(std::string());
   tile.display_name = peer_label(info.channel_id, info.title);
   tile.element_id = "app-remote-video";
   tile.avatar_url = dm_peer_avatar_url(info.channel_id);

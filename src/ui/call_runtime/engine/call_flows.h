@@ -115,8 +115,5 @@ void hang_up_before_sign_out();
 // What the chat label of a direct chat's peer is, and its picture.
 std::string peer_label(const std::string& channel_id, const std::string& fallback);
 std::string dm_peer_avatar_url(const std::string& channel_id);
-// The direct chat's peer account ("tavikaccountid<n>"); none when the chat
-// names no peer.
-std::optional<std::string> dm_peer_account_id(const std::string& channel_id);
 
 }  // namespace tavik::call_engine

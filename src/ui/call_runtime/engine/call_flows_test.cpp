@@ -26,6 +26,7 @@
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/pin_gate/pin_gate.h"
 #include "src/ui/state/dm_genesis/channel_locks.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/state/ui_flags/dm_resolve_texts.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/logging.h"
@@ -482,6 +483,49 @@ TEST_F(CallFlows, OnlyTheCallsOtherPartySteersIt) {
         << from;
     hang_up_call();
     clear_ended_call();
+  }
+}
+
+// A placed call's party in a direct chat whose id names no peer: the peer the
+// service lists with the chat, never whoever signals first; where nothing
+// names one, only an answer binds it.
+TEST_F(CallFlows, APlacedCallsPartyComesFromTheChatsRecordNeverFromTheFirstSignal) {
+  constexpr const char* kListed = "dm-5b1f";  // a service-assigned id
+  constexpr const char* kStranger = "tavikaccountid4242";
+  const auto ringing = [] { return std::holds_alternative<states::Outgoing>(CALL_STATE.peek()); };
+  const auto active = [] { return std::holds_alternative<states::Active>(CALL_STATE.peek()); };
+  for (const bool listed : {true, false}) {
+    const std::string name = listed ? "the peer listed" : "no peer known";
+    inbound_dm_records::ReceivedDmRecord record;
+    record.set_chat_id(kListed);
+    if (listed) record.set_peer_tavikaccountid(kPeer);
+    inbound_dm_records::RECEIVED_DM_CHANNELS.set({record});
+    flow(place_call(kListed, "Nina", false, false));
+    const std::string id = current_call_id().value_or("");
+    const struct {
+      const char* word;
+      json payload;
+    } strangers[] = {{"ice_candidate", {{"candidate", "c"}, {"sdpMid", "0"}}},
+                     {"call_hangup", json::object()},
+                     {"call_decline", json::object()},
+                     {"sdp_answer", {{"sdp", "a"}}}};
+    for (const auto& frame : strangers) {
+      // Unlisted, the stranger's answer would bind the call: the check of that is below.
+      if (!listed && std::string_view(frame.word) == "sdp_answer") continue;
+      calls::handle_call_signal_frame(signal_of(frame.word, id, frame.payload, kStranger));
+      veltra::testing::run_until_idle();
+      EXPECT_TRUE(ringing()) << name << ": a stranger's " << frame.word;
+    }
+    calls::handle_call_signal_frame(signal_of("sdp_answer", id, {{"sdp", "peer-answer"}}, kPeer));
+    veltra::testing::run_until_idle();
+    EXPECT_TRUE(active()) << name << ": the peer's answer";
+    calls::handle_call_signal_frame(signal_of("call_hangup", id, json::object(), kStranger));
+    veltra::testing::run_until_idle();
+    EXPECT_TRUE(active()) << name << ": a stranger's hang-up after the answer";
+    hang_up_call();
+    for (const auto& peer : media_.peers()) peer->page_drop();
+    veltra::testing::run_until_idle();
+    sent_frames();
   }
 }
 
