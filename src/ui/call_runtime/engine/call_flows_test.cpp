@@ -544,6 +544,11 @@ TEST_F(CallFlows, AnOfferRingsOnlyFromTheDirectChatsPeerOrAMemberOfTheGroup) {
   wire::UserGroupRecord group;
   group.set_id("g9");
   groups_api::USER_GROUPS.set({group});
+  // A direct chat under a service-assigned id, listed with its peer.
+  inbound_dm_records::ReceivedDmRecord listed;
+  listed.set_chat_id("dm-5b1f");
+  listed.set_peer_tavikaccountid(kPeer);
+  inbound_dm_records::RECEIVED_DM_CHANNELS.set({listed});
 
   struct Case {
     const char* what;
@@ -553,6 +558,8 @@ TEST_F(CallFlows, AnOfferRingsOnlyFromTheDirectChatsPeerOrAMemberOfTheGroup) {
   };
   const Case cases[] = {
       {"the DM's peer", kDm, kPeer, true},
+      {"the peer listed with a service-assigned DM", "dm-5b1f", kPeer, true},
+      {"a stranger naming the listed DM", "dm-5b1f", "tavikaccountid99", false},
       {"a stranger naming the DM", kDm, "tavikaccountid99", false},
       {"no sender", kDm, "", false},
       {"the user's own account", kDm, "tavikaccountid7", false},
