@@ -104,7 +104,14 @@ void apply_obtained_media(const AcquiredMedia& media, bool want_audio, bool want
   if (!media.video && calls::CALL_LOCAL_MEDIA.peek() == LocalMedia::Camera)
     calls::CALL_LOCAL_MEDIA.set(media.audio ? LocalMedia::Microphone : LocalMedia::None);
   if (!media.audio && !media.video) calls::CALL_LOCAL_MEDIA.set(LocalMedia::None);
-  if ((want_audio && !media.audio) || (want_video && !media.video))
+  // What is missing, when the other of the two still goes out.
+  const bool no_microphone = want_audio && !media.audio;
+  const bool no_camera = want_video && !media.video;
+  if (no_microphone && media.video)
+    calls::CALL_NOTICE.set(std::string(kNoMicrophone));
+  else if (no_camera && media.audio)
+    calls::CALL_NOTICE.set(std::string(kNoCamera));
+  else if (no_microphone || no_camera)
     calls::CALL_NOTICE.set(std::string(kNoDevices));
 }
 

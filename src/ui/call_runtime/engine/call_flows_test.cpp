@@ -850,7 +850,7 @@ TEST_F(CallFlows, SwitchingMediaTellsWhyItCannot) {
   place_direct(true);
   calls::CALL_NOTICE.set(std::nullopt);
   switch_call_media(LocalMedia::Camera);
-  EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(kNoDevices));
+  EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(kNoCamera));
   EXPECT_EQ(calls::CALL_MEDIA_NOTICE.peek(), std::nullopt);
   hang_up_call();
   media_.on_open(play_engine);
@@ -954,6 +954,32 @@ TEST_F(CallFlows, MissingDevicesAreToldAndTheCallGoesOn) {
   EXPECT_TRUE(own_tile()->camera_off);
   EXPECT_EQ(calls::CALL_LOCAL_MEDIA.peek(), LocalMedia::None);
   EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kOffer}));
+  hang_up_call();
+  for (const auto& peer : media_.peers()) peer->page_drop();
+  veltra::testing::run_until_idle();
+  sent_frames();
+
+  // A capture that got one of the two says which is missing, and the call
+  // goes out with the other.
+  const struct {
+    bool audio, video;
+    std::string_view notice;
+  } partial[] = {{false, true, kNoMicrophone}, {true, false, kNoCamera}};
+  for (const auto& got : partial) {
+    media_.on_open([&](FakeScript& peer) {
+      peer.page_send({{"t", "media_ready"}, {"audio", got.audio}, {"video", got.video}});
+      peer.page_send({{"t", "local_offer"}, {"sdp", "offer"}});
+    });
+    calls::CALL_NOTICE.set(std::nullopt);
+    place_direct(true);
+    EXPECT_TRUE(std::holds_alternative<states::Outgoing>(CALL_STATE.peek())) << got.notice;
+    EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(got.notice));
+    EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kOffer})) << got.notice;
+    hang_up_call();
+    for (const auto& peer : media_.peers()) peer->page_drop();
+    veltra::testing::run_until_idle();
+    sent_frames();
+  }
 }
 
 TEST_F(CallFlows, UnansweredRingsEndAfterAMinuteAndACallAtTwoHours) {
