@@ -1106,6 +1106,41 @@ TEST_F(CallFlows, APeerWithoutMicrophoneOrCameraStaysInTheCall) {
   EXPECT_EQ(ends()[0].at("duration_secs"), 60) << "the call's own length, up to the loss";
   EXPECT_TRUE(calls::ENDED_CALL_IDS.peek().contains(id));
 
+  // Media flowed, then stopped while the connection stays up. A peer that
+  // still sends receiver reports (its camera off, no microphone) is there:
+  // "Reconnecting…" goes with its first report and the call goes on while
+  // they come. Once they stop too, the peer is gone 15 s later. One that
+  // reports nothing after the stop is gone 15 s after it.
+  for (const bool reports : {true, false}) {
+    SCOPED_TRACE(reports ? "reports" : "no reports");
+    const std::string silent = place_active();
+    auto& quiet = *media_.last();
+    quiet.page_send({{"t", "connection_state"}, {"state", "connected"}});
+    quiet.page_send({{"t", "media_flow"}, {"flowing", true}});
+    veltra::testing::run_until_idle();
+    clock_.advance(5'000);
+    quiet.page_send({{"t", "media_flow"}, {"flowing", false}});
+    veltra::testing::run_until_idle();
+    EXPECT_TRUE(calls::CALL_RECONNECTING.peek());
+    if (reports) {
+      for (int second = 0; second < 60; second += 5) {
+        quiet.page_send({{"t", "peer_report"}});
+        veltra::testing::run_until_idle();
+        EXPECT_FALSE(calls::CALL_RECONNECTING.peek()) << second;
+        clock_.advance(5'000);
+      }
+      ASSERT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek())) << "a minute on, reporting";
+      clock_.advance(12'000);  // the reports stopped
+      EXPECT_TRUE(calls::CALL_RECONNECTING.peek());
+    }
+    clock_.advance(15'000);
+    ASSERT_TRUE(std::holds_alternative<states::Ended>(CALL_STATE.peek()));
+    EXPECT_TRUE(veltra::testing::run_until([&] { return calls::ENDED_CALL_IDS.peek().contains(silent); },
+                                           std::chrono::seconds(20)));
+    clear_ended_call();
+  }
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 3; }, std::chrono::seconds(20)));
+
   // A call that carried media tells the service its own length, up to the loss.
   place_active();
   media_.last()->page_send({{"t", "media_flow"}, {"flowing", true}});
@@ -1115,8 +1150,8 @@ TEST_F(CallFlows, APeerWithoutMicrophoneOrCameraStaysInTheCall) {
   veltra::testing::run_until_idle();
   clock_.advance(15'000);
   ASSERT_TRUE(std::holds_alternative<states::Ended>(CALL_STATE.peek()));
-  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 2; }, std::chrono::seconds(20)));
-  EXPECT_EQ(ends()[1].at("duration_secs"), 9);
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 4; }, std::chrono::seconds(20)));
+  EXPECT_EQ(ends()[3].at("duration_secs"), 9);
 }
 
 TEST_F(CallFlows, SignOutHangsUpALiveCall) {
