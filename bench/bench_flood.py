@@ -21,8 +21,6 @@ Run it on a display with the private session bus of the end-to-end tests
 """
 
 import argparse
-import base64
-import json
 import os
 import shutil
 import signal
@@ -34,7 +32,6 @@ import time
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[1]
-SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
 FLOODED = "tavikaccountid5"
 QUIET = "tavikaccountid6"
 # Frames go out in batches this far apart: a control call per frame would
@@ -45,16 +42,6 @@ ASK_GAP_S = 0.1
 
 LIST_ASK = "return document.querySelectorAll('#chat-list-rows .chat-row').length;"
 CHAT_ASK = "const el = document.getElementById('chat-messages-scroll'); return el ? el.childElementCount : 0;"
-
-
-def percentile(values, p):
-    values = sorted(values)
-    return values[min(len(values) - 1, int(p * (len(values) - 1) + 0.5))] if values else 0.0
-
-
-def jwt(account):
-    part = lambda v: base64.urlsafe_b64encode(json.dumps(v).encode()).decode().rstrip("=")  # noqa: E731
-    return ".".join((part({"alg": "none"}), part({"tavikaccountid": account}), "sig"))
 
 
 def main():
@@ -69,7 +56,8 @@ def main():
     os.environ.setdefault("TAVIK_E2E_ARTIFACTS", str(args.build.resolve() / "bench-artifacts"))
     sys.path.insert(0, str(REPO / "testing" / "e2e"))
     from conftest import PROGRAM, PrivateBus, Run, StandIn, control, seed_store, session_value, wait_for  # noqa: E402
-    from test_chat_list import open_chats  # noqa: E402
+    from test_chat_list import SNOWFLAKE_EPOCH_MS, jwt_for as jwt, open_chats  # noqa: E402
+    from bench_chat_list_frames import percentile  # noqa: E402
     from test_first_screens import wait_screen  # noqa: E402
 
     stand_in = StandIn()
