@@ -36,6 +36,8 @@ using KeptPagings = std::map<std::string, KeptPaging, std::less<>>;
 // The records of the mounted views, and the chats kept current.
 veltra::GlobalState<std::vector<std::weak_ptr<OpenRecord>>> OPEN_RECORDS;
 veltra::GlobalState<KeptPagings> CURRENT_CHATS;
+// Per chat, the last merge into its stored list while no view showed it.
+veltra::GlobalState<std::map<std::string, MergedList, std::less<>>> STORED_MERGES;
 
 std::shared_ptr<OpenRecord> open_record_showing(std::string_view chat) {
   for (const auto& weak : OPEN_RECORDS.get()) {
@@ -123,15 +125,43 @@ void merge_into_open(OpenRecord& record, const std::string& chat,
   mark_read(record, chat, out.read_up_to);
 }
 
-// No view shows the chat: its stored list takes the messages, unread.
+// No view shows the chat: its stored list takes the messages, unread. In
+// place while the chat's pending list is the one loaded, with what the last
+// merge into that very version learnt of it, so a message into a chat of
+// thousands costs what it costs in a chat of ten: no copy, no look through
+// the list, no sort. The first merge after a flush round looks through the
+// list once (the round stamps the list it wrote anew).
 void merge_into_stored(const std::string& chat, const std::vector<wire::ChatMessage>& items) {
-  std::vector<wire::ChatMessage> list =
-      chat_local::load_cached_chat_messages(chat).value_or(std::vector<wire::ChatMessage>{});
-  chat_view::sort_messages(list);
+  chat_local::SharedMessages list =
+      chat_local::load_shared_chat_messages(chat).value_or(chat_local::SharedMessages());
+  auto& merges = STORED_MERGES.get();
+  const auto last = merges.find(chat);
+  const auto known = last != merges.end() && last->second.left(list.stamp())
+                         ? std::optional(last->second.facts)
+                         : std::nullopt;
+  // Past every local id the list holds.
   std::uint32_t highest = 0;
-  for (const auto& m : list) highest = std::max(highest, m.id());
-  const auto out = chat_view::merge_inbound_items(list, pointers_to(items), own_account(), highest + 1);
-  if (out.changed) chat_local::save_chat_messages_local(chat, std::move(list));
+  if (known) {
+    highest = known->max_local_id;
+  } else {
+    for (const auto& m : list) highest = std::max(highest, m.id());
+  }
+  const std::uint32_t next_id = highest + 1;
+  const auto pointers = pointers_to(items);
+  const std::string own = own_account();
+  chat_view::InboundMergeOutcome out;
+  const auto merge = [&](std::vector<wire::ChatMessage>& messages) {
+    out = chat_view::merge_inbound_items(messages, pointers, own, next_id, known);
+    return chat_local::ListChange{.changed = out.changed, .in_send_order = true};
+  };
+  if (!chat_local::change_loaded_list(chat, list, merge)) {
+    if (!merge(list.mut()).changed) return;
+    chat_local::save_chat_messages_local(chat, list);
+  }
+  // A merge that added nothing to a list it walked leaves it in the order it
+  // found, which may be none: the next merge walks again.
+  if (!out.changed && !known) return;
+  merges.insert_or_assign(chat, MergedList{.from = 0, .stamp = list.stamp(), .facts = out.facts});
 }
 
 }  // namespace
