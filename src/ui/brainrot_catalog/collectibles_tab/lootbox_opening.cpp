@@ -8,6 +8,7 @@
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_messages_api/lootbox/lootbox_open.h"
 #include "src/ui/state/economy/lootbox_draw.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
 
@@ -61,7 +62,7 @@ std::uint32_t open_lootboxes(veltra::Signal<std::uint32_t> lootbox_count, Lootbo
   const std::uint32_t boxes = boxes_to_open(amount, before);
   if (boxes == 0) return 0;
   set_count(lootbox_count, before - boxes);
-  veltra::spawn_detached(lootbox_open_run(lootbox_count, boxes, before, amount, std::move(on_pulled)));
+  identity::spawn_for_session(lootbox_open_run(lootbox_count, boxes, before, amount, std::move(on_pulled)));
   return boxes;
 }
 
