@@ -23,10 +23,6 @@ std::vector<SessionTasks>& session_tasks() {
   return all;
 }
 
-bool same_session(const SessionScope& a, const SessionScope& b) {
-  return a.account == b.account && a.ends == b.ends && (!a.account.empty() || a.epoch == b.epoch);
-}
-
 }  // namespace
 
 void end_tasks_of_ended_sessions() {
@@ -35,25 +31,40 @@ void end_tasks_of_ended_sessions() {
   // Moved out first: a frame's destructor may spawn again, into a new group.
   std::vector<std::unique_ptr<veltra::TaskScope>> ended;
   std::erase_if(all, [&ended](SessionTasks& group) {
-    if (session_scope_holds(group.scope)) return false;
+    // A counted end ends the session at once, before the epoch moves: the
+    // switch to another account wipes the previous one's state in between.
+    if (group.scope.ends == models::session_ends() && session_scope_holds(group.scope)) return false;
     ended.push_back(std::move(group.tasks));
     return true;
   });
   ended.clear();  // destroys each scope, ending its unfinished tasks
 }
 
-veltra::TaskScope& detail::current_session_tasks() {
+namespace {
+
+// The task scope of the signed-in session, made at its first task; nullptr
+// while signed out.
+veltra::TaskScope* current_session_tasks() {
   models::set_session_change_listener(&end_tasks_of_ended_sessions);
   end_tasks_of_ended_sessions();
   const SessionScope now = current_session_scope();
+  if (now.account.empty()) return nullptr;
   auto& all = session_tasks();
   for (SessionTasks& group : all) {
-    if (same_session(group.scope, now)) return *group.tasks;
+    if (group.scope.account == now.account && group.scope.ends == now.ends) return group.tasks.get();
   }
   all.push_back(SessionTasks{now, std::make_unique<veltra::TaskScope>()});
-  return *all.back().tasks;
+  return all.back().tasks.get();
 }
 
-void spawn_for_session(veltra::Task<void> task) { detail::current_session_tasks().spawn(std::move(task)); }
+}  // namespace
+
+void spawn_for_session(veltra::Task<void> task) {
+  if (veltra::TaskScope* tasks = current_session_tasks()) {
+    tasks->spawn(std::move(task));
+  } else {
+    veltra::spawn_detached(std::move(task));
+  }
+}
 
 }  // namespace tavik::identity

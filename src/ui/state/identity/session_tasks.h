@@ -13,7 +13,10 @@
 //     store(answer);  // never reached once the session that asked has ended
 //   });
 //
-// A task spawned while signed out ends as soon as anyone signs in. What must
+// A task spawned while signed out belongs to no session and runs on as a
+// plain detached task: it holds no account's bearer, and ending it at the
+// next sign-in would leave whatever flag it clears set (no reset follows a
+// sign-in). What must
 // outlive its session (the sign-in and sign-out flows themselves, the call
 // teardown that tells the peer) stays on veltra::spawn_detached and is listed
 // with its reason in scripts/check_detached_tasks.py. Main thread only.
@@ -27,16 +30,11 @@
 
 namespace tavik::identity {
 
-namespace detail {
-// The task scope of the current session, made at its first task.
-veltra::TaskScope& current_session_tasks();
-}  // namespace detail
-
 void spawn_for_session(veltra::Task<void> task);
 
 template <typename F>
 requires std::same_as<std::invoke_result_t<F&>, veltra::Task<void>>
-void spawn_for_session(F&& fn) { detail::current_session_tasks().spawn(std::forward<F>(fn)); }
+void spawn_for_session(F&& fn) { spawn_for_session(veltra::detail::own_closure(std::forward<F>(fn))); }
 
 // Ends the tasks of every session that no longer holds. The session epoch
 // calls it at each change; callable any time.

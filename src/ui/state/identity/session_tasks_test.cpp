@@ -75,7 +75,7 @@ TEST_F(SessionTasks, ARenewalOfTheSameSessionKeepsItsTasks) {
   EXPECT_THAT(wrote_, ::testing::UnorderedElementsAre("before the renewal", "after the renewal"));
 }
 
-TEST_F(SessionTasks, AnotherAccountsSignInOrABanEndsTheTasksBeforeTheSessionChanges) {
+TEST_F(SessionTasks, AnotherAccountsSignInOrABanEndsTheTasksAsTheSessionEnds) {
   // store_session counts the end before it wipes the previous account's
   // state: the tasks must be gone by then, not at the later bump.
   sign_in_as("tavikaccountid7", "t");
@@ -87,7 +87,8 @@ TEST_F(SessionTasks, AnotherAccountsSignInOrABanEndsTheTasksBeforeTheSessionChan
   veltra::testing::run_until_idle();
   EXPECT_TRUE(wrote_.empty());
 
-  // Spawned while signed out, a task ends when anyone signs in.
+  // Spawned while signed out, a task is no session's: a sign-in leaves it
+  // to finish (it clears what it set, and no reset follows a sign-in).
   sign_out();
   auto signed_out = std::make_shared<veltra::Latch>();
   start(signed_out, "signed out");
@@ -96,7 +97,7 @@ TEST_F(SessionTasks, AnotherAccountsSignInOrABanEndsTheTasksBeforeTheSessionChan
   models::bump_session_epoch();
   signed_out->set();
   veltra::testing::run_until_idle();
-  EXPECT_TRUE(wrote_.empty());
+  EXPECT_EQ(wrote_, std::vector<std::string>{"signed out"});
 }
 
 TEST_F(SessionTasks, ATaskThatEndsItsOwnSessionStopsAtItsNextSuspension) {
