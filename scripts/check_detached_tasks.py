@@ -25,6 +25,8 @@ ALLOWED = {
     "src/ui/onboarding/onboarding_screen.cpp": "completes a sign-up: the session it lands would end it",
     "src/ui/le_login/le_login_actions.cpp": "the inspector's sign-in, no account session",
     "src/ui/le_search/le_search_actions.cpp": "the inspector's search; an inspection is no account session",
+    "src/ui/state/identity/session_tasks.cpp": "the session tasks' own home: a task spawned while signed out "
+    "belongs to no session and runs on",
     "src/ui/state/le_mode/le_mode.cpp": "the inspection's load; its generation ends it when the inspection changes",
     "src/ui/boot_modals/ban_notice_modal.cpp": "an appeal of a ban, which has already ended the session",
     "src/ui/boot_modals/ban_override_card.cpp": "an appeal of a ban, which has already ended the session",
