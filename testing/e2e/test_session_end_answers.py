@@ -4,7 +4,6 @@ store, in the real program: the first account's contact is never in the
 second one's profile cache, however late the answers come."""
 
 import time
-import urllib.request
 
 from conftest import PROGRAM, control, seed_store, session_value, stored_values, wait_for
 from test_archive_import import sign_in_by_mailed_link, sign_out
@@ -17,12 +16,6 @@ B = "tavikaccountid6"
 PEER = "tavikaccountid8"
 HOLD_S = 9
 LOOKUP = "/v1/accounts/by-tavikaccountids"
-
-
-def clear_faults(stand_in):
-    request = urllib.request.Request(f"{stand_in.info['control']}/faults", method="DELETE")
-    with urllib.request.urlopen(request, timeout=5) as answer:
-        answer.read()
 
 
 def peer_profile_keys(home):
@@ -52,7 +45,7 @@ def test_answers_held_across_a_log_out_land_nothing_in_the_next_accounts_store(l
     wait_for(lambda: stand_in.requests("chat_api", LOOKUP), timeout=20, what="the sender's profile asked for")
     asked_at = time.monotonic()
     run.screenshot("session-end-answers-first-account")
-    clear_faults(stand_in)  # what the next account asks is answered at once
+    control(stand_in, "DELETE", "/faults")  # what the next account asks is answered at once
 
     sign_out(run)
     sign_in_by_mailed_link(run, stand_in, B, "bea@tavik.test")
