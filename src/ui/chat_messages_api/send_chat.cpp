@@ -24,6 +24,7 @@
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/state/dm_genesis/send_blocked.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/logging.h"
@@ -175,7 +176,7 @@ void send_chat_audit(const std::string& channel_id, const std::string& body) {
   if (!facts) return;
   std::optional<std::string> line = chat_audit_line(*facts);
   if (!line) return;
-  veltra::spawn_detached([channel_id, line = std::move(*line)]() -> veltra::Task<void> {
+  identity::spawn_for_session([channel_id, line = std::move(*line)]() -> veltra::Task<void> {
     co_await send_chat_kind(channel_id, line, std::nullopt, std::nullopt, new_client_nonce());
   });
 }

@@ -17,6 +17,7 @@
 #include "src/ui/local_store/last_opened.h"
 #include "src/ui/read_state_api/read_state_report.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/global_state.h"
@@ -343,7 +344,7 @@ void mark_read(const OpenRecord& record, std::string_view chat, std::optional<st
   if (chat != record.chat_id) local_store::mark_chat_opened(chat);
   if (!server_id) return;
   // Detached: the merge may run outside any view, in the realtime arm.
-  veltra::spawn_detached(api::report_read_state(record.group_id, std::string(chat), *server_id));
+  identity::spawn_for_session(api::report_read_state(record.group_id, std::string(chat), *server_id));
 }
 
 void note_latest_page(std::string_view chat, std::uint64_t cursor) {

@@ -19,6 +19,7 @@
 #include "src/ui/chat_view/history_sync/history_sync.h"
 #include "src/ui/chat_view/history_sync/latest_page_merge.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 
@@ -119,7 +120,8 @@ veltra::Task<void> load_chat_history_page(Conversation state, std::string chat) 
   chat_local::save_chat_messages_local(chat, std::move(list));
   if (!merged) co_return;
   if (merged->delivered_up_to) chat_local::bump_last_delivered(chat, *merged->delivered_up_to);
-  if (merged->read_up_to) veltra::spawn_detached(history_sync::report_chat_read(chat, *merged->read_up_to));
+  if (merged->read_up_to)
+    identity::spawn_for_session(history_sync::report_chat_read(chat, *merged->read_up_to));
 }
 
 veltra::Task<void> load_history_around(Conversation state, HistoryWindow window, std::string chat,

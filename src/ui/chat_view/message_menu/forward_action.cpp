@@ -9,6 +9,7 @@
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/groups_api/group_channels.h"
 #include "src/ui/state/group_config_sync/group_config_load.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/signal_queue/refresh_tick.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
@@ -119,7 +120,7 @@ void on_forward_send(const MessageMenuState& s, const veltra::Callback<std::stri
       job.targets.emplace_back(pick.chat_id, pick.label);
     }
   }
-  veltra::spawn_detached([job = std::move(job), notice = s.forward_notice]() -> veltra::Task<void> {
+  identity::spawn_for_session([job = std::move(job), notice = s.forward_notice]() -> veltra::Task<void> {
     co_await forward_task(job, notice);
   });
 }
@@ -145,7 +146,7 @@ void on_forward_group_tap(const MessageMenuState& s, const std::string& group_id
   if (chat_list::GROUP_CHANNELS_CACHE.peek().entries().contains(group_id)) return;
   if (s.forward_loads.peek().contains(group_id)) return;
   s.forward_loads.change([&](std::set<std::string>& loads) { return loads.insert(group_id).second; });
-  veltra::spawn_detached(
+  identity::spawn_for_session(
       [group_id, expanded = s.forward_expanded, loads = s.forward_loads]() -> veltra::Task<void> {
         co_await load_forward_channels(group_id, true, expanded, loads);
       });
