@@ -3,8 +3,11 @@
 // provisional direct message is resolved first), malformed channel ids and
 // duplicate in-flight sends are refused, the message is recorded in the
 // outbox, POSTed to "/v1/messages", and the service's refusals become
-// SendChatError. Nothing here retries: the outbox drain does. Main thread
-// only.
+// SendChatError. A chat's sends go one at a time, in the order they were
+// asked (send_order.h), and one whose chat still has an earlier message
+// waiting in the outbox waits there behind it (Network), so the service
+// files them as the user wrote them. Nothing here retries: the outbox drain
+// does. Main thread only.
 
 #include <cstdint>
 #include <expected>
