@@ -317,8 +317,9 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
     if (!is_own_account_id(account)) co_return signed_out();
     outbox_add(outbox_entry_for(nonce, channel_id, body, kind, reply_to));
     if (earlier_message_waits(chat_id, channel_id, nonce)) {
-      send_log()->info("send_chat_kind: an earlier message to `{}` waits in the outbox; this one goes after it",
-                       channel_id);
+      send_log()->info(
+          "send_chat_kind: an earlier message to `{}` waits in the outbox; this one goes after it",
+          channel_id);
       co_return std::unexpected(SendChatError::of(Kind::Network));
     }
   }
