@@ -289,7 +289,9 @@ void use_open_conversation(const Conversation& c, const OpenView& view);
 // them into `c.messages` (keeping unsent and young records), stores the
 // list, raises the chat's last-delivered mark and reports read up to the
 // newest row by someone else. The first answer also sets `history_cursor`,
-// `first_page_loaded` and the seen map.
+// `first_page_loaded` and the seen map. A page the service could not give
+// (5xx, 429, lost in transport) is asked for again a few times, 1 to 8 s
+// apart, while the view shows the chat.
 veltra::Task<void> load_chat_history_page(Conversation c, std::string chat);
 
 // The chat key whose latest page was asked for last, while it is in flight.

@@ -15,6 +15,7 @@
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
@@ -220,9 +221,11 @@ TEST_F(ForwardTest, TheAnswersOfTheStandInInPickOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestDom dom(testing::MessageMenuProbe, props());
-    // No fault of the case before is left, and the first send goes on a
-    // pooled connection, as in a running program.
+    // No fault or queued copy of the case before is left (a copy still
+    // queued for a chat holds that chat's next send back), and the first
+    // send goes on a pooled connection, as in a running program.
     stand_in().reset();
+    api::OUTBOX.set(api::OutboxList{});
     ASSERT_TRUE(run(api::send_authorized(api::ApiCall{api::HttpMethod::Get, api::api_url("/v1/me"), {}, {}},
                                          api::ObserveSend::No)));
     for (const json& f : c.faults) fault(f);
