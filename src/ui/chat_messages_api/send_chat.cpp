@@ -260,8 +260,12 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
   }
 
   // The chat's earlier sends go first; a drain's entry that another send
-  // took meanwhile is done.
+  // took meanwhile is done. A message waiting for its turn is in the outbox
+  // already, in the order it was written, so a restart meanwhile loses none.
   const bool was_queued = outbox_has(nonce);
+  if (!was_queued && auth_token() && !skips_outbox(chat_id, body)) {
+    outbox_add(outbox_entry_for(nonce, chat_id, body, kind, reply_to));
+  }
   ChatSendTurn turn(chat_id);
   co_await turn.wait();
   if (!is_own_account_id(account)) co_return signed_out();

@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
@@ -348,6 +349,11 @@ TEST_F(SendChat, AChatsSendsGoOneAtATimeInTheOrderTheyWereAsked) {
   EXPECT_TRUE(send(other, "elsewhere", nonce_of(4))) << "another chat does not wait";
   EXPECT_EQ(chat_sends_queued(kChannel), 4u);
   EXPECT_EQ(stand_in().requests("chat_api", "/v1/messages").size(), 2u) << "one on the wire per chat";
+  // Those waiting for their turn are kept already, in the order written: a
+  // restart now loses none and sends them in that order.
+  std::vector<std::string> kept;
+  for (const store::OutboxEntry& e : OUTBOX.peek().entries) kept.push_back(e.nonce());
+  EXPECT_EQ(kept, (std::vector<std::string>{nonce_of(1), nonce_of(2), nonce_of(3)}));
 
   ASSERT_TRUE(veltra::testing::run_until(
       [&] { return std::ranges::all_of(results, [](const auto& r) { return r.has_value(); }); },
