@@ -206,6 +206,25 @@ std::optional<std::string> store_chat(std::string_view chat_key);
 // notes room with no view showing it is left to the notes sync.
 void merge_live(std::string_view chat);
 
+// A message this account is about to send to `chat` from outside that
+// chat's view (a forward) shows at once, as a typed one does: in the view
+// that shows the chat, else at the end of the chat's stored list, so it is
+// there when the chat opens.
+struct OwnSend {
+  Conversation conversation;  // the view's handle; one that shows nothing for the stored list
+  std::string chat;
+  std::uint32_t local_id = 0;
+  std::string body;
+  std::string nonce;
+};
+OwnSend show_own_send(std::string_view chat, const std::string& body, const std::string& nonce);
+// Its answer settles it where it is: accepted, it takes its server id and
+// place and joins the chat's row (merge_own_sent); refused as forbidden or
+// as a blocked mention, it goes; refused for good otherwise, it stays, not
+// delivered, with the refusal's text; anything else (the outbox sends it
+// later) leaves it as it is.
+void settle_own_send(const OwnSend& send, const api::SendChatResult& result);
+
 // A message this account sent to `chat` from outside that chat's view (a
 // forward), accepted as `server_id`: taken in as the realtime channel's copy
 // of it would be, so the chat's open view and its row show it at once.

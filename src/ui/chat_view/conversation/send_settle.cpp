@@ -8,6 +8,7 @@
 #include "src/ui/chat_local/chat_message_merge.h"
 #include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
+#include "src/ui/chat_messages_api/send_chat_error.h"
 #include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/state/signal_queue/refresh_tick.h"
 
@@ -110,6 +111,22 @@ void mark_send_refused(const Conversation& c, const SentRecord& sent, const std:
     api::mark_send_failure(list.items.mut()[at], reason);
   });
   if (found) chat_local::save_chat_messages_local(sent.chat_id, c.messages.peek().items);
+}
+
+void settle_own_send(const OwnSend& send, const api::SendChatResult& result) {
+  using Kind = api::SendChatError::Kind;
+  const SentRecord record{send.chat, send.local_id, send.nonce};
+  if (result) {
+    settle_accepted_send(send.conversation, record, result->chat_id, result->message_id);
+    merge_own_sent(result->chat_id, send.body, send.nonce, result->message_id);
+    return;
+  }
+  const api::SendChatError& error = result.error();
+  if (error.kind == Kind::Forbidden || error.kind == Kind::MentionBlocked) {
+    remove_send_record(send.conversation, record);
+  } else if (const std::optional<std::string> reason = api::final_refusal_text(error)) {
+    mark_send_refused(send.conversation, record, *reason);
+  }
 }
 
 void rekey(const Conversation& c, const std::string& old_id, const std::string& new_id) {
