@@ -243,7 +243,8 @@ bool is_sendable_chat_id(std::string_view chat_id, std::string_view own) {
 
 veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string body,
                                             std::optional<std::string> kind,
-                                            std::optional<std::int64_t> reply_to, std::string nonce) {
+                                            std::optional<std::int64_t> reply_to, std::string nonce,
+                                            std::optional<std::int64_t> written_at_ms) {
   const std::optional<std::string> account = identity::signed_in_account_id();
   const auto signed_out = [] { return std::unexpected(SendChatError::of(Kind::SignedOut)); };
 
@@ -264,7 +265,9 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
   // already, in the order it was written, so a restart meanwhile loses none.
   const bool was_queued = outbox_has(nonce);
   if (!was_queued && auth_token() && !skips_outbox(chat_id, body)) {
-    outbox_add(outbox_entry_for(nonce, chat_id, body, kind, reply_to));
+    store::OutboxEntry entry = outbox_entry_for(nonce, chat_id, body, kind, reply_to);
+    if (written_at_ms) entry.set_queued_at_ms(*written_at_ms);
+    outbox_add(std::move(entry));
   }
   ChatSendTurn turn(chat_id);
   co_await turn.wait();

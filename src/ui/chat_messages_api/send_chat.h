@@ -33,9 +33,12 @@ struct SentMessage {
 
 using SendChatResult = std::expected<SentMessage, SendChatError>;
 
+// `written_at_ms` places a message written earlier (a note sent late) among
+// the chat's messages the outbox holds; none: written now.
 veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string body,
                                             std::optional<std::string> kind,
-                                            std::optional<std::int64_t> reply_to, std::string nonce);
+                                            std::optional<std::int64_t> reply_to, std::string nonce,
+                                            std::optional<std::int64_t> written_at_ms = std::nullopt);
 
 // 32 lower-case hexadecimal digits (the models' nonce maker).
 using models::new_client_nonce;
