@@ -262,14 +262,16 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
 
   // The chat's earlier sends go first; a drain's entry that another send
   // took meanwhile is done. A message waiting for its turn is in the outbox
-  // already, in the order it was written, so a restart meanwhile loses none.
+  // already, in the order it was written, so a restart meanwhile loses none;
+  // the outbox's pass leaves it to its own send rather than wait behind it.
+  if (send_in_turn(nonce)) co_return std::unexpected(SendChatError::of(Kind::Duplicate));
   const bool was_queued = outbox_has(nonce);
   if (!was_queued && auth_token() && !skips_outbox(chat_id, body)) {
     store::OutboxEntry entry = outbox_entry_for(nonce, chat_id, body, kind, reply_to);
     if (written_at_ms) entry.set_queued_at_ms(*written_at_ms);
     outbox_add(std::move(entry));
   }
-  ChatSendTurn turn(chat_id);
+  ChatSendTurn turn(chat_id, nonce);
   co_await turn.wait();
   if (!is_own_account_id(account)) co_return signed_out();
   if (was_queued && !outbox_has(nonce)) co_return std::unexpected(SendChatError::of(Kind::Duplicate));

@@ -347,7 +347,11 @@ TEST_F(SendChat, AChatsSendsGoOneAtATimeInTheOrderTheyWereAsked) {
   start(3, kChannel, "third", nonce_of(3));
   const std::string other = "app-dm:tavikaccountid3-tavikaccountid5";
   EXPECT_TRUE(send(other, "elsewhere", nonce_of(4))) << "another chat does not wait";
-  EXPECT_EQ(chat_sends_queued(kChannel), 4u);
+  // The second send of one message (the outbox's pass over an entry whose
+  // own send waits for its turn) is answered at once, not queued behind.
+  ASSERT_TRUE(results[1]);
+  EXPECT_EQ(*results[1], std::unexpected(SendChatError::of(Kind::Duplicate)));
+  EXPECT_EQ(chat_sends_queued(kChannel), 3u);
   EXPECT_EQ(stand_in().requests("chat_api", "/v1/messages").size(), 2u) << "one on the wire per chat";
   // Those waiting for their turn are kept already, in the order written: a
   // restart now loses none and sends them in that order.
@@ -359,7 +363,6 @@ TEST_F(SendChat, AChatsSendsGoOneAtATimeInTheOrderTheyWereAsked) {
       [&] { return std::ranges::all_of(results, [](const auto& r) { return r.has_value(); }); },
       std::chrono::seconds(20)));
   EXPECT_TRUE(*results[0]);
-  EXPECT_EQ(*results[1], std::unexpected(SendChatError::of(Kind::Duplicate))) << "sent by the first already";
   EXPECT_TRUE(*results[2]);
   EXPECT_TRUE(*results[3]);
   std::vector<std::string> order;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "veltra/vdom/global_state.h"
@@ -12,11 +13,14 @@ namespace {
 
 using Queues = std::map<std::string, std::shared_ptr<ChatSendTurn::Queue>, std::less<>>;
 veltra::GlobalState<Queues> CHAT_SEND_QUEUES;
+// The nonces of the sends in the queues (a nonce is one message's).
+veltra::GlobalState<std::multiset<std::string, std::less<>>> NONCES_IN_TURN;
 
 }  // namespace
 
-ChatSendTurn::ChatSendTurn(std::string chat_id)
-    : chat_id_(std::move(chat_id)), mine_(std::make_shared<veltra::Latch>()) {
+ChatSendTurn::ChatSendTurn(std::string chat_id, std::string nonce)
+    : chat_id_(std::move(chat_id)), nonce_(std::move(nonce)), mine_(std::make_shared<veltra::Latch>()) {
+  NONCES_IN_TURN->insert(nonce_);
   std::shared_ptr<Queue>& slot = (*CHAT_SEND_QUEUES)[chat_id_];
   if (!slot) slot = std::make_shared<Queue>();
   queue_ = slot;
@@ -29,6 +33,9 @@ ChatSendTurn::ChatSendTurn(std::string chat_id)
 }
 
 ChatSendTurn::~ChatSendTurn() {
+  // After a sign-out the set is the next account's, which holds none of these.
+  auto& nonces = *NONCES_IN_TURN;
+  if (const auto it = nonces.find(nonce_); it != nonces.end()) nonces.erase(it);
   if (!mine_->is_set()) {
     std::erase(queue_->waiting, mine_);
     return;
@@ -51,6 +58,8 @@ veltra::Task<void> ChatSendTurn::wait() {
   const std::shared_ptr<veltra::Latch> mine = mine_;
   co_await mine->wait();
 }
+
+bool send_in_turn(std::string_view nonce) { return NONCES_IN_TURN->contains(nonce); }
 
 std::size_t chat_sends_queued(std::string_view chat_id) {
   const Queues& queues = *CHAT_SEND_QUEUES;

@@ -18,8 +18,9 @@ namespace tavik::api {
 
 class ChatSendTurn {
  public:
-  // Joins the chat's queue; the turn is this send's once `wait` completes.
-  explicit ChatSendTurn(std::string chat_id);
+  // Joins the chat's queue for the send of `nonce`; the turn is this send's
+  // once `wait` completes.
+  ChatSendTurn(std::string chat_id, std::string nonce);
   // Passes the turn on to the next send of the chat, or leaves the queue
   // when the turn never came (the send was cancelled while it waited).
   ~ChatSendTurn();
@@ -35,11 +36,17 @@ class ChatSendTurn {
 
  private:
   std::string chat_id_;
+  std::string nonce_;
   std::shared_ptr<Queue> queue_;
   std::shared_ptr<veltra::Latch> mine_;
 };
 
 // Sends of the chat now holding or waiting for its turn.
 std::size_t chat_sends_queued(std::string_view chat_id);
+
+// Whether a send of this nonce holds or waits for its chat's turn: another
+// send of it (the outbox's, of a message still waiting behind its chat's
+// earlier ones) has nothing to do.
+bool send_in_turn(std::string_view nonce);
 
 }  // namespace tavik::api
