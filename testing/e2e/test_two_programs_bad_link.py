@@ -203,6 +203,16 @@ def test_quick_sends_over_a_slow_link_keep_their_order_on_both_sides(launch, sta
         relay.close()
 
 
+def notes_show(run, text, shot):
+    """Back to the chat list, into the notes chat, which shows `text` (kept as `shot`)."""
+    run.session.find_element("css selector", "#chat-back").click()
+    wait_screen(run, "screen-chat-list")
+    run.session.find_element("css selector", ".chat-row[data-chat-id='self']").click()
+    wait_screen(run, "screen-chat")
+    wait_for(lambda: text in chat_text(run), timeout=10, what=f"the forward in the notes chat ({shot})")
+    settled_screenshot(run, shot)
+
+
 def test_a_forward_to_the_notes_and_an_outage_over_a_slow_link(launch, stand_in, home, tmp_path):
     relay, avery, drew, chat = relayed(stand_in, tmp_path, launch, home)
     run = avery.run
@@ -215,20 +225,10 @@ def test_a_forward_to_the_notes_and_an_outage_over_a_slow_link(launch, stand_in,
         text = message.find_element("xpath", ".//*[contains(text(), 'Hello from')]").text
         open_forward_sheet(run, message)
         send_forward_to(run, "self")
-        run.session.find_element("css selector", "#chat-back").click()
-        wait_screen(run, "screen-chat-list")
-        run.session.find_element("css selector", ".chat-row[data-chat-id='self']").click()
-        wait_screen(run, "screen-chat")
-        wait_for(lambda: text in chat_text(run), timeout=10, what="the forward in the notes chat")
-        settled_screenshot(run, "bad-link-forward-in-notes")
+        notes_show(run, text, "bad-link-forward-in-notes")
         wait_for(lambda: [m for m in sent_messages(stand_in, AVERY, f"app-dm:{AVERY}-{AVERY}")
                           if m["body"].startswith(text)], timeout=60, what="the forward at the service")
-        run.session.find_element("css selector", "#chat-back").click()
-        wait_screen(run, "screen-chat-list")
-        run.session.find_element("css selector", ".chat-row[data-chat-id='self']").click()
-        wait_screen(run, "screen-chat")
-        wait_for(lambda: text in chat_text(run), timeout=15, what="the forward in the reopened notes chat")
-        settled_screenshot(run, "bad-link-forward-in-notes-reopened")
+        notes_show(run, text, "bad-link-forward-in-notes-reopened")
 
         # Two messages of Drew's that the service changes while Avery is cut off.
         run.session.find_element("css selector", "#chat-back").click()
