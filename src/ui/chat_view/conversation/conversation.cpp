@@ -288,6 +288,17 @@ void merge_own_sent(std::string_view chat, std::string_view body, std::string_vi
   merge_live(chat);
 }
 
+OwnSend show_own_send(std::string_view chat, const std::string& body, const std::string& nonce) {
+  OwnSend send{.conversation = {}, .chat = std::string(chat), .local_id = 0, .body = body, .nonce = nonce};
+  if (chat.empty()) return send;
+  const std::int64_t now_ms = models::now_unix_ms();
+  wire::ChatMessage record = optimistic_record(0, body, std::nullopt, nonce, now_ms);
+  // An open list is stored as it changes.
+  if (const auto open = open_record_showing(chat)) send.conversation = open->handle;
+  send.local_id = append_outgoing(send.conversation, chat, std::move(record), now_ms);
+  return send;
+}
+
 void apply_deleted(std::string_view chat_id, std::int64_t server_id) {
   if (chat_id.empty() || server_id < 1 || chat_id == api::kSelfNotesRoom) return;
   const std::string chat(chat_id);

@@ -13,6 +13,7 @@
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_view/conversation/open_conversation.h"
+#include "src/ui/chat_view/conversation/send_settle.h"
 #include "src/ui/chat_view/conversation/testing/realtime_item.h"
 #include "src/ui/chat_view/conversation/testing/snowflake_at.h"
 #include "src/ui/chat_view/conversation/testing/stored_opening.h"
@@ -131,6 +132,32 @@ TEST_F(ConversationTest, AnOutgoingRecordJoinsTheOpenListOrTheStoredOneOrNothing
   EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"stored", "late"}));
   EXPECT_EQ(append_outgoing(*g_open, {}, optimistic_record(0, "nowhere", {}, "n4", kNowMs), kNowMs), 0u);
   EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"stored", "late"}));
+}
+
+// The service may file a message of someone else's before ours: once our
+// send is accepted its row stands where the service put it, in the open
+// list and, after the view went, in the stored list.
+TEST_F(ConversationTest, AnAcceptedSendTakesItsPlaceInTheServicesOrder) {
+  const std::string chat(kDm);
+  {
+    veltra::testing::TestDom view(OpenChat, chat);
+    const std::uint32_t mine =
+        append_outgoing(*g_open, chat, optimistic_record(0, "mine", {}, "n1", kNowMs), kNowMs);
+    deliver(chat, realtime_item(snowflake_at(kNowMs + 1000), kPeer, "theirs"));
+    EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{"mine", "theirs"}));
+    settle_accepted_send(*g_open, {chat, mine, "n1"}, chat, snowflake_at(kNowMs + 3000));
+    EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{"theirs", "mine"}));
+    EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"theirs", "mine"}));
+  }
+  ASSERT_FALSE(g_open->messages.alive());
+  const std::uint32_t late =
+      append_outgoing(*g_open, chat, optimistic_record(0, "late", {}, "n2", kNowMs + 4000), kNowMs + 4000);
+  deliver(chat, realtime_item(snowflake_at(kNowMs + 5000), kPeer, "later"));
+  EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"theirs", "mine", "late", "later"}));
+  settle_accepted_send(*g_open, {chat, late, "n2"}, chat, snowflake_at(kNowMs + 6000));
+  EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"theirs", "mine", "later", "late"}));
+  // The chat list's refresh the second settle asked for is due on the clock.
+  clock_.advance(1000);
 }
 
 // A voice note's or an upload's record is rewritten or taken back where it
