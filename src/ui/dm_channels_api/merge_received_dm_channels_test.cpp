@@ -24,9 +24,6 @@ using inbound_dm_records::RECEIVED_DM_CHANNELS;
 using inbound_dm_records::ReceivedDmRecord;
 using Kind = DmFollowUp::Kind;
 
-// {"tavikaccountid":"tavikaccountid7"} as a JWT-shaped token.
-constexpr const char* kOwnToken = "h.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkNyJ9.s";
-
 std::string peer(int n) { return "tavikaccountid" + std::to_string(n); }
 // The resolved DM chat with the signed-in account 7: the two ids in order.
 std::string room(int n) { return "app-dm:" + std::min(peer(7), peer(n)) + "-" + std::max(peer(7), peer(n)); }

@@ -84,6 +84,7 @@ TEST_F(ReadState, AFailedReportLeavesNoMarkAndGoesAgain) {
 
 TEST_F(ReadState, PeerDmsAlsoReportTheReadHighwater) {
   const std::string dm = "app-dm:tavikaccountid9-tavikaccountid7";  // descending still counts
+  sign_in(kOwnToken);  // the service takes a read mark from the chat's members only
   run(report_read_state("", dm, 77));
   const json recorded = stand_in().requests("chat_api");
   ASSERT_EQ(recorded.size(), 2u);

@@ -73,6 +73,9 @@ class StandInTest : public ::testing::Test {
   }
 
   static constexpr const char* kToken = "token-of-seven";
+  // {"tavikaccountid":"tavikaccountid7"} as a JWT-shaped token: the stand-in reads the caller from it, so a
+  // write that only a chat's members may make goes through as tavikaccountid7's.
+  static constexpr const char* kOwnToken = "h.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkNyJ9.s";
 
  private:
   static inline tavik::testing::StandIn* stand_in_ = nullptr;

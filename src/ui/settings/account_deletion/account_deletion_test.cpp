@@ -19,10 +19,6 @@ using veltra::ElementId;
 using veltra::testing::TestDom;
 
 constexpr std::int64_t kDay = 86'400'000;
-// {"tavikaccountid":"tavikaccountid7"} as a JWT-shaped token: the stand-in's
-// state for that account is this session's.
-constexpr const char* kOwnToken = "h.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkNyJ9.s";
-
 // The stand-in schedules by the real clock.
 std::int64_t real_now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
