@@ -28,8 +28,6 @@ namespace {
 using app::AppScreen;
 namespace screens = app::screens;
 
-// {"tavikaccountid":"tavikaccountid7"} as a JWT-shaped token.
-constexpr const char* kOwnToken = "h.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkNyJ9.s";
 constexpr const char* kProvisional = "app-id-dm:tavikaccountid7-tavikaccountid9";
 constexpr const char* kRoom = "app-dm:tavikaccountid7-tavikaccountid9";
 const AppScreen kElsewhere{screens::Account{}};

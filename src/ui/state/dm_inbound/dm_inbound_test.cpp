@@ -240,9 +240,6 @@ TEST_F(InboundDm, AHandleOfAnotherRoomUpdatesThatRoomsEntry) {
   EXPECT_EQ(RECEIVED_DM_CHANNELS.peek()[1], opaque);
 }
 
-// {"tavikaccountid":"tavikaccountid7"} as a JWT-shaped token.
-constexpr const char* kOwnToken = "h.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkNyJ9.s";
-
 class InboundDmResolve : public api::StandInTest {
  protected:
   void SetUp() override {
