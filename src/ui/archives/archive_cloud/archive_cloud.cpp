@@ -8,10 +8,12 @@
 #include <fmt/format.h>
 
 #include "src/ui/archives/archive_bodies.h"
+#include "src/ui/archives/archive_hold.h"
 #include "src/ui/archives/archive_id.h"
 #include "src/ui/archives/archive_json.h"
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/local_store/last_opened.h"
+#include "src/ui/state/identity/identity.h"
 #include "src/ui/state/identity/session_scope.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/blocking.h"
@@ -163,7 +165,27 @@ veltra::Task<bool> upload_unsynced_of(ArchiveSource source, const identity::Sess
   co_return identity::session_scope_holds(asked);
 }
 
+// What a sign-out set aside and the sign-in could not bring back is tried
+// again; the user hears once that some of it is still waiting.
+void restore_held_of_signed_in() {
+  const auto account = identity::signed_in_account_id();
+  if (!account) return;
+  const archives::HeldRestore restored = archives::restore_held_archives(*account);
+  if (restored.still_held > 0 && archives::tell_of_held_archives_once(*account))
+    toast::show_toast(held_archives_waiting_text(restored.still_held));
+}
+
 }  // namespace
+
+std::string held_archives_waiting_text(std::size_t count) {
+  return count == 1 ? std::string(
+                          "An imported chat couldn\u2019t be brought back to this device yet. It is kept "
+                          "and tried again at the next start.")
+                    : fmt::format(
+                          "{} imported chats couldn\u2019t be brought back to this device yet. They are "
+                          "kept and tried again at the next start.",
+                          count);
+}
 
 std::string current_archive_id(std::string_view id) {
   const auto& moved = *ARCHIVE_UPLOADED_AS;
@@ -245,6 +267,7 @@ veltra::Task<void> list_account_cloud_archives() {
 
 veltra::Task<void> sync_unsynced_archives() {
   const identity::SessionScope asked = identity::current_session_scope();
+  restore_held_of_signed_in();
   std::set<std::string, std::less<>> named;
   for (ArchiveSource source : archives::kArchiveSources) {
     for (auto& entry : archives::load_archive_entries(source)) {

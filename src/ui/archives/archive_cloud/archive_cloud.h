@@ -11,6 +11,7 @@
 // never upload one chat twice. A task destroyed mid-way leaves every chat it
 // did not upload in the local list. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -54,6 +55,10 @@ std::string too_large_for_cloud_text(std::string_view title);
 std::expected<std::string, std::string> upload_body_of(const archives::ArchiveEntry& entry,
                                                        std::string_view body);
 
+// The toast of archives a sign-out held that could not come back yet (their
+// bodies would not move); said once until they have.
+std::string held_archives_waiting_text(std::size_t count);
+
 // After an import: adds the new entries of one source (their bodies already
 // written) to its local list (cloud_synced false) at once, then uploads them
 // one at a time; each one that uploaded moves to the cloud index and leaves
@@ -70,7 +75,9 @@ veltra::Task<void> upload_new_archives(archives::ArchiveSource source,
 // start and after every sign-in. A failed list changes nothing.
 veltra::Task<void> list_account_cloud_archives();
 
-// Once per start of the background tasks: for WhatsApp, Telegram, then
+// Once per start of the background tasks: first lists again what a
+// sign-out of this account held and a sign-in could not bring back
+// (restore_held_archives), then for WhatsApp, Telegram, then
 // WeChat, moves the messages of archives an earlier version stored inline in
 // the list to body files of their own, then uploads each chat of the local list that is not cloud_synced, not
 // too_large_for_cloud and not in flight, one at a time, and moves each
