@@ -33,6 +33,8 @@ constexpr long kMaxRedirects = 10;
 // connection idle for more than this).
 constexpr long kIdleAgeForWrites = 0;
 constexpr int kBusyPollMs = 1'000;
+// How much of a body made as it is sent curl asks for at a time.
+constexpr long kUploadPiece = 512L * 1024;
 constexpr int kIdlePollMs = 3'600'000;
 
 auto pool_log() { return veltra::log::logger(veltra::log::kHttpPoolTarget); }
@@ -151,6 +153,8 @@ class HttpClient::Worker {
     bool resend_refused = false;
     bool retried = false;
     bool body_too_large = false;
+    // A body made as it is sent: why it could not be made.
+    std::optional<std::string> source_error;
     // Streamed: where the body goes, whether its head went out, why it
     // refused, and the last time a byte arrived (for the idle time-out).
     std::shared_ptr<BodySink> sink;
@@ -250,7 +254,17 @@ class HttpClient::Worker {
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(method_name(r.method)).c_str());
         break;
     }
-    if (r.body) {
+    if (r.body_source) {
+      // curl asks for each piece as it sends; the size goes first, and the
+      // service's refusal of it comes before any piece is made.
+      if (r.method != HttpMethod::Post) curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Worker::on_read);
+      curl_easy_setopt(easy, CURLOPT_READDATA, &t);
+      curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &Worker::on_seek);
+      curl_easy_setopt(easy, CURLOPT_SEEKDATA, &t);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body_source->size()));
+      curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadPiece);
+    } else if (r.body) {
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body->data());
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body->size()));
     } else if (r.method == HttpMethod::Post) {
@@ -260,8 +274,9 @@ class HttpClient::Worker {
 
     for (const auto& [name, value] : options_.default_headers) append_header(t, name, value);
     for (const auto& [name, value] : r.headers) append_header(t, name, value);
-    // No "Expect: 100-continue" round trip before large bodies.
-    t.headers = curl_slist_append(t.headers, "Expect:");
+    // No "Expect: 100-continue" round trip before a body in hand; a body
+    // made as it is sent waits for the service's word on its size.
+    t.headers = curl_slist_append(t.headers, r.body_source ? "Expect: 100-continue" : "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
 
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::on_body);
@@ -322,6 +337,24 @@ class HttpClient::Worker {
     return piece.size();
   }
 
+  static std::size_t on_read(char* into, std::size_t size, std::size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    auto piece = t.request.body_source->read(into, size * count);
+    if (!piece) {
+      t.source_error = std::move(piece.error());
+      return CURL_READFUNC_ABORT;
+    }
+    return *piece;
+  }
+
+  // curl starts the body again (a redirect that keeps the method); only
+  // from its first byte.
+  static int on_seek(void* user, curl_off_t offset, int origin) {
+    auto& t = *static_cast<Transfer*>(user);
+    if (offset != 0 || origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
+    return t.request.body_source->rewind() ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
+  }
+
   static void append_header(Transfer& t, const std::string& name, const std::string& value) {
     t.headers = curl_slist_append(t.headers, fmt::format("{}: {}", name, value).c_str());
   }
@@ -379,7 +412,7 @@ class HttpClient::Worker {
   // arrival cannot double what the service did with the first (the service
   // may have acted on it and lost only its answer).
   bool died_unanswered(const Transfer& t, CURLcode code) const {
-    if (t.retried || code == CURLE_OK || t.sink_began) return false;
+    if (t.retried || code == CURLE_OK || t.sink_began || t.source_error) return false;
     if (!may_resend(t.request, DroppedAt::BeforeAnswer)) return false;
     if (t.resend_refused) return true;
     if (!lost_connection(code)) return false;
@@ -396,6 +429,7 @@ class HttpClient::Worker {
     pool_log()->info("{} met a pooled connection that had closed; sending it once more on a new one",
                      method_name(t.request.method));
     t.retried = true;
+    if (t.request.body_source && !t.request.body_source->rewind()) return false;
     t.resend_refused = false;
     t.attempts = 0;
     t.response = HttpResponse{};
@@ -422,6 +456,8 @@ class HttpClient::Worker {
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
       t->response.status = static_cast<std::uint16_t>(status);
       deliver(t->exchange, std::move(t->response));
+    } else if (t->source_error) {
+      deliver(t->exchange, std::unexpected(TransportError{TransportError::Kind::Other, *t->source_error}));
     } else if (t->sink_error) {
       deliver(t->exchange, std::unexpected(TransportError{TransportError::Kind::Other, *t->sink_error}));
     } else if (t->idle_timed_out) {

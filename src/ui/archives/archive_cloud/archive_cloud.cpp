@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -12,6 +11,7 @@
 #include "src/ui/archives/archive_id.h"
 #include "src/ui/archives/archive_json.h"
 #include "src/ui/archives/archive_store.h"
+#include "src/ui/archives_api/archive_upload_body.h"
 #include "src/ui/local_store/last_opened.h"
 #include "src/ui/state/identity/identity.h"
 #include "src/ui/state/identity/session_scope.h"
@@ -69,6 +69,24 @@ bool still_unsynced(ArchiveSource source, const std::string& id) {
   });
 }
 
+// Whether two descriptors are copies of one upload: a service that kept a
+// retried upload twice lists both, alike in all but their ids and times.
+bool same_upload(const CloudArchiveMeta& a, const CloudArchiveMeta& b) {
+  return a.source == b.source && a.display_name == b.display_name &&
+         a.participant_count == b.participant_count && a.message_count == b.message_count &&
+         a.byte_size == b.byte_size;
+}
+
+// An upload's descriptor joins the index in place of any copy of it that an
+// earlier try left there (listed after its answer was lost).
+void index_one_copy(ArchiveSource source, const CloudArchiveMeta& meta) {
+  auto index = archives::load_cloud_archive_index(source);
+  std::erase_if(index,
+                [&](const CloudArchiveMeta& kept) { return kept.id == meta.id || same_upload(kept, meta); });
+  index.push_back(meta);
+  archives::save_cloud_archive_index(source, index);
+}
+
 // The service will not take the archive: it stays here, marked, and the
 // user hears of it this once.
 void mark_too_large(ArchiveSource source, const ArchiveEntry& uploaded) {
@@ -91,17 +109,13 @@ void mark_too_large(ArchiveSource source, const ArchiveEntry& uploaded) {
 // previous account's.
 veltra::Task<void> upload_one(ArchiveSource source, ArchiveEntry entry, const identity::SessionScope& asked) {
   auto body = co_await veltra::blocking(
-      [folder = archives::archive_body_folder(), entry]() -> std::expected<std::string, std::string> {
-        auto bytes = archives::read_archive_body(folder, entry);
-        if (!bytes) return std::unexpected(std::move(bytes.error()));
-        return upload_body_of(entry, *bytes);
-      });
+      [folder = archives::archive_body_folder(), entry]() { return upload_body_of(folder, entry); });
   if (!identity::session_scope_holds(asked)) co_return;
   if (!body) {
     log()->warn("archive {} stays on this device: {}", entry.id, body.error());
     co_return;
   }
-  auto meta = co_await archives_api::upload_cloud_archive_body(std::move(*body));
+  auto meta = co_await archives_api::upload_cloud_archive_stream(std::move(*body), entry.id);
   if (!identity::session_scope_holds(asked)) co_return;
   if (!meta) {
     if (archives_api::is_too_large(meta.error())) {
@@ -111,7 +125,7 @@ veltra::Task<void> upload_one(ArchiveSource source, ArchiveEntry entry, const id
     }
     co_return;
   }
-  archives::upsert_cloud_archive_index(source, *meta);
+  index_one_copy(source, *meta);
   remove_uploaded(source, entry.id);
   (*ARCHIVE_UPLOADED_AS)[entry.id] = meta->id;
 }
@@ -198,34 +212,11 @@ std::string too_large_for_cloud_text(std::string_view title) {
                      title);
 }
 
-std::expected<std::string, std::string> upload_body_of(const ArchiveEntry& entry, std::string_view body) {
-  const ArchiveChat header = archives::chat_of(entry, {});
-  std::string json;
-  archives::ArchiveChatJsonWriter writer(json, header);
-  if (auto begun = writer.begin(); !begun) return std::unexpected(begun.error());
-  std::unordered_set<std::string> senders;
-  std::uint32_t count = 0;
-  std::optional<std::string> refused;
-  auto walked = archives::for_each_body_message(body, [&](ArchiveMessage&& message) {
-    if (auto added = writer.add(message); !added) {
-      refused = added.error();
-      return false;
-    }
-    senders.insert(std::move(message.sender));
-    ++count;
-    return true;
-  });
-  if (refused) return std::unexpected(std::move(*refused));
-  if (!walked) return std::unexpected(walked.error());
-  writer.finish();
-  auto upload = archives_api::upload_body(
-      archives_api::ArchiveUpload{.source = std::string(archives::source_key_word(entry.source)),
-                                  .display_name = entry.title,
-                                  .participant_count = static_cast<std::uint32_t>(senders.size()),
-                                  .message_count = count,
-                                  .archive_json = std::move(json)});
-  if (!upload) return std::unexpected(upload.error().message());
-  return std::move(*upload);
+std::expected<std::shared_ptr<archives_api::ArchiveUploadBody>, std::string> upload_body_of(
+    const std::filesystem::path& folder, const ArchiveEntry& entry) {
+  auto reader = archives::ArchiveBodyReader::open(folder, entry);
+  if (!reader) return std::unexpected(std::move(reader.error()));
+  return archives_api::ArchiveUploadBody::open(std::move(*reader), entry);
 }
 
 veltra::Task<void> upload_new_archives(ArchiveSource source, std::vector<ArchiveEntry> entries) {
@@ -259,8 +250,11 @@ veltra::Task<void> list_account_cloud_archives() {
     }
     if (!source) continue;  // a source this program does not read
     const auto index = archives::load_cloud_archive_index(*source);
-    const bool known = std::any_of(index.begin(), index.end(),
-                                   [&](const CloudArchiveMeta& kept) { return kept.id == meta.id; });
+    // A second copy of one upload (a service that kept a retry twice) is
+    // not listed again.
+    const bool known = std::any_of(index.begin(), index.end(), [&](const CloudArchiveMeta& kept) {
+      return kept.id == meta.id || same_upload(kept, meta);
+    });
     if (!known) archives::upsert_cloud_archive_index(*source, meta);
   }
 }
