@@ -19,7 +19,8 @@ An upload carries the idempotency key "archive:<own id>", which the
 service's keyed writes answer as the first (idempotency.py).
 Failures come from the usual fault scripts.
 
-Control: GET /state/archives lists what is kept; PUT /state/archives/{id}
+Control: GET /state/archives lists what is kept (?brief: without each
+archive's JSON); PUT /state/archives/{id}
 keeps the body (an archive JSON object, whose own "id" may differ) under that
 id; DELETE /state/archives forgets everything. PUT /state/archive-service
 {"keep_duplicates": bool, "limit_bytes": int} sets how the service takes
@@ -163,8 +164,11 @@ class Archives:
         return web.json_response({"ok": True})
 
     async def list_state(self, request):
+        brief = "brief" in request.query  # without the archives' JSON, which may be large
         return web.json_response(
-            {"archives": [{"id": key, **value} for key, value in self.kept.items()]}
+            {"archives": [{"id": key, **{name: field for name, field in value.items()
+                                         if not (brief and name == "archive_json")}}
+                          for key, value in self.kept.items()]}
         )
 
     async def seed(self, request):
