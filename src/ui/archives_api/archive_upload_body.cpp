@@ -18,45 +18,6 @@ namespace {
 // How much of the archive's JSON is made before it is escaped and handed on.
 constexpr std::size_t kPiece = std::size_t{64} << 10;
 
-// Appends `text` as the inside of a JSON string, escaped as the upload's
-// JSON writer escapes it.
-void append_escaped(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
-          out += kHex[static_cast<unsigned char>(c) & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-}
-
 // A JSON string; fails on text that is not UTF-8.
 std::expected<std::string, std::string> json_quoted(std::string_view text) {
   try {
@@ -125,7 +86,7 @@ std::expected<void, std::string> ArchiveUploadBody::produce() {
       chunk_.clear();
       writer_.emplace(chunk_, header_);
       if (auto begun = writer_->begin(); !begun) return begun;
-      append_escaped(pending_, chunk_);
+      archives::append_json_escaped(pending_, chunk_);
       stage_ = Stage::Messages;
       return {};
     }
@@ -143,7 +104,7 @@ std::expected<void, std::string> ArchiveUploadBody::produce() {
         ++counted_;
         if (counting_) senders_.insert(std::move((*next)->sender));
       }
-      append_escaped(pending_, chunk_);
+      archives::append_json_escaped(pending_, chunk_);
       return {};
     }
     case Stage::Suffix:
