@@ -11,7 +11,7 @@ of its resident size before it."""
 
 import time
 
-from conftest import PROGRAM, click_settled, control, wait_for
+from conftest import PROGRAM, control, wait_for, wait_settled
 from test_archive_import import import_whatsapp_transcript, launch_with_chooser, row_titles
 from test_first_screens import click_tab, wait_screen
 from test_settings_root import by_test, present
@@ -80,14 +80,16 @@ def kept_archives(stand_in):
     return control(stand_in, "GET", "/state/archives?brief=1")["archives"]
 
 
-def upload_a_large_export(run, made, answer_file, stand_in, tmp_path, mebibytes=128):
+def upload_a_large_export(run, made, answer_file, stand_in, tmp_path, mebibytes=128, shot=None):
     """Imports a WhatsApp transcript of `mebibytes` whose first upload fails
     (the archive then waits on the device), lets the program settle, and sends
     it from the Log Out dialog, which uploads what is only on this device.
     The service is set to take it. What it measured: the resident size before
     (idle), the peak during the upload (VmHWM, reset first), the seconds from
-    the dialog until the service kept it, the transcript and the kept
-    archive's service record."""
+    the dialog until the service kept it, the click's wall time, the
+    transcript and the kept archive's service record. With `shot`, the
+    dialog is kept as a screenshot of that name once it no longer says the
+    chat is only on this device."""
     control(stand_in, "PUT", "/state/archive-service", {"limit_bytes": 4 * mebibytes * MIB})
     stand_in.add_fault({"service": "chat_api", "method": "POST", "path": UPLOAD, "status": 503, "count": 1})
     # About 1 KiB a message: 134,000 messages for 128 MiB.
@@ -107,19 +109,26 @@ def upload_a_large_export(run, made, answer_file, stand_in, tmp_path, mebibytes=
     idle = settled_resident(run)
     with open(f"/proc/{run.process.pid}/clear_refs", "w") as clear:
         clear.write("5")  # the peak starts again from the resident size now
-    started = time.monotonic()
-    click_settled(run, by_test(run, "settings-sign-out"))
+    sign_out = by_test(run, "settings-sign-out")
+    wait_settled(run, sign_out)
+    started, clicked_at = time.monotonic(), time.time()
+    sign_out.click()
     [kept] = wait_for(lambda: kept_archives(stand_in), timeout=300, interval=0.1, what="the archive uploaded")
     seconds = time.monotonic() - started
     peak = resident(run, "VmHWM")
+    if shot:
+        wait_for(lambda: not present(run, "[data-app-test='settings-log-out-loss']"), timeout=30,
+                 what="the dialog to drop the chat only on this device")
+        run.screenshot(shot)
     by_test(run, "settings-log-out-cancel").click()
-    return {"idle": idle, "peak": peak, "seconds": seconds, "transcript": transcript, "kept": kept}
+    return {"idle": idle, "peak": peak, "seconds": seconds, "clicked_at": clicked_at, "transcript": transcript,
+            "kept": kept}
 
 
 def test_the_upload_of_a_128_mib_export_is_sent_in_pieces(launch, home, stand_in, tmp_path):
     run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
-    upload = upload_a_large_export(run, made, answer_file, stand_in, tmp_path)
-    run.screenshot("archive-upload-of-a-large-export")
+    upload = upload_a_large_export(run, made, answer_file, stand_in, tmp_path,
+                                   shot="archive-upload-of-a-large-export")
     kept = upload["kept"]
     assert (kept["meta"]["display_name"], kept["meta"]["message_count"]) == ("Long Story", 134_000), kept["meta"]
     assert kept["meta"]["byte_size"] > 128 * MIB
