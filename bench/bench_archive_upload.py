@@ -33,7 +33,8 @@ import time
 import urllib.request
 from pathlib import Path
 
-REPO = Path(__file__).resolve().parents[1]
+from e2e_run import use_build
+
 MIB = 1024 * 1024
 
 
@@ -42,10 +43,7 @@ def main():
     parser.add_argument("build", type=Path)
     parser.add_argument("--mebibytes", type=int, default=128)
     args = parser.parse_args()
-    os.environ["TAVIK_BUILD_DIR"] = str(args.build.resolve())
-    os.environ.setdefault("TAVIK_E2E_ARTIFACTS", str(args.build.resolve() / "bench-artifacts"))
-    Path(os.environ["TAVIK_E2E_ARTIFACTS"]).mkdir(parents=True, exist_ok=True)
-    sys.path.insert(0, str(REPO / "testing" / "e2e"))
+    use_build(args.build)
     from conftest import Run, StandIn  # noqa: E402
     from test_archive_memory import UPLOAD, upload_a_large_export  # noqa: E402
     from test_archive_import import launch_with_chooser  # noqa: E402
