@@ -233,7 +233,9 @@ class HttpClient::Worker {
     if (options_.connect_timeout) {
       curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect_timeout->count()));
     }
-    if (options_.total_timeout) {
+    // A body made as it is sent takes as long as its size needs: the
+    // exchange's task bounds it by its pace instead (exchange()).
+    if (options_.total_timeout && !r.body_source) {
       curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.total_timeout->count()));
     }
     if (r.ca_file) curl_easy_setopt(easy, CURLOPT_CAINFO, r.ca_file->c_str());
@@ -327,14 +329,19 @@ class HttpClient::Worker {
     if (!t.worker->begin_sink(t)) return 0;
     if ((t.sink_error = t.sink->write(piece))) return 0;  // curl stops with CURLE_WRITE_ERROR
     t.exchange->received.fetch_add(piece.size());
-    if (!t.exchange->progress_posted.exchange(true)) {
-      veltra::post_to_main([exchange = t.exchange] {
-        exchange->progress_posted = false;
-        exchange->progressed = true;
-        exchange->waker.wake();
-      });
-    }
+    post_progress(t);
     return piece.size();
+  }
+
+  // Tells the exchange's task that its transfer moved (at most one post
+  // waits at a time).
+  static void post_progress(Transfer& t) {
+    if (t.exchange->progress_posted.exchange(true)) return;
+    veltra::post_to_main([exchange = t.exchange] {
+      exchange->progress_posted = false;
+      exchange->progressed = true;
+      exchange->waker.wake();
+    });
   }
 
   static std::size_t on_read(char* into, std::size_t size, std::size_t count, void* user) {
@@ -344,6 +351,7 @@ class HttpClient::Worker {
       t.source_error = std::move(piece.error());
       return CURL_READFUNC_ABORT;
     }
+    post_progress(t);
     return *piece;
   }
 
@@ -548,6 +556,9 @@ veltra::Task<HttpOutcome> HttpClient::exchange(HttpRequest request, std::shared_
   if (!worker_)
     co_return std::unexpected(TransportError{TransportError::Kind::Other, "the client has stopped"});
   auto exchange = std::make_shared<Exchange>();
+  // A body made as it is sent may rightly take longer than the total
+  // time-out: it fails only when no piece was taken for that long.
+  const bool paced = request.body_source != nullptr;
   const Worker::Id id = worker_->submit(std::move(request), exchange, std::move(sink));
   // Ends the exchange on the worker when this task stops waiting for it:
   // a time-out here, or the task destroyed.
@@ -575,7 +586,7 @@ veltra::Task<HttpOutcome> HttpClient::exchange(HttpRequest request, std::shared_
     std::optional<std::int64_t> deadline;
     auto sooner = [&](std::int64_t at) { deadline = deadline ? std::min(*deadline, at) : at; };
     if (options_.total_timeout) {
-      sooner(started + options_.total_timeout->count());
+      sooner((paced ? last_activity : started) + options_.total_timeout->count());
       if (now >= *deadline) {
         co_return std::unexpected(transport_failure(TransportError::Kind::Timeout));
       }

@@ -28,7 +28,9 @@ inline constexpr std::string_view kIdempotencyKeyHeader = "idempotency-key";
 // A request body made as it is sent, for one too large to hold whole: the
 // client asks it for the next piece on its worker thread, one piece at a
 // time, and sends its exact size first (with "Expect: 100-continue", so a
-// service that refuses the size says so before any piece is made).
+// service that refuses the size says so before any piece is made). Its
+// exchange is bounded by its pace, not its length: the total time-out runs
+// from the last piece taken.
 class BodySource {
  public:
   virtual ~BodySource() = default;

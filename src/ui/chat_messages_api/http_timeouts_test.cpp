@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 
+#include "src/ui/chat_messages_api/http_exchange.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
@@ -78,6 +85,127 @@ TEST_F(HttpTimeouts, AStalledConnectGivesUpAfterFiveRealSeconds) {
   EXPECT_EQ(result.error(), ApiError::of(ApiError::Kind::Network));
   EXPECT_GE(waited, std::chrono::milliseconds(4'500));
   EXPECT_LT(waited, std::chrono::milliseconds(10'000));
+}
+
+// A body of 1 KiB pieces, each made only once the test allows it: the test
+// sets the upload's pace. The client's worker calls read(); the test the rest.
+class PacedBody final : public BodySource {
+ public:
+  static constexpr std::size_t kPiece = 1024;
+  explicit PacedBody(int pieces) : pieces_(pieces) {}
+
+  std::uint64_t size() const override { return kPiece * static_cast<std::uint64_t>(pieces_); }
+  std::expected<std::size_t, std::string> read(char* into, std::size_t room) override {
+    std::unique_lock lock(mutex_);
+    if (left_ == 0) {
+      if (made_ == pieces_) return 0;
+      waiting_ = true;
+      changed_.wait(lock, [&] { return allowed_ > made_ || given_up_; });
+      waiting_ = false;
+      if (allowed_ <= made_) return std::unexpected(std::string("the test gave up"));
+      ++made_;
+      left_ = kPiece;
+    }
+    const std::size_t n = std::min(room, left_);
+    std::memset(into, 'x', n);
+    left_ -= n;
+    return n;
+  }
+  bool rewind() override { return false; }
+
+  void allow(int pieces) {
+    std::lock_guard lock(mutex_);
+    allowed_ = pieces;
+    changed_.notify_all();
+  }
+  void give_up() {
+    std::lock_guard lock(mutex_);
+    given_up_ = true;
+    changed_.notify_all();
+  }
+  // Whether the client took `pieces` whole and asks for the next: the
+  // worker has told the exchange of each.
+  bool asks_after(int pieces) {
+    std::lock_guard lock(mutex_);
+    return waiting_ && made_ == pieces;
+  }
+  bool all_taken() {
+    std::lock_guard lock(mutex_);
+    return made_ == pieces_ && left_ == 0;
+  }
+
+ private:
+  const int pieces_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int allowed_ = 0;
+  int made_ = 0;
+  std::size_t left_ = 0;
+  bool waiting_ = false;
+  bool given_up_ = false;
+};
+
+// Lets the worker out of a read that waits, however the test ends.
+struct GiveUpAtEnd {
+  PacedBody& body;
+  ~GiveUpAtEnd() { body.give_up(); }
+};
+
+// A route that answers "Expect: 100-continue" as the service does.
+constexpr const char* kPacedPath = "/v1/archives/upload";
+
+void start_paced_post(veltra::TaskScope& scope, std::shared_ptr<PacedBody> body, std::optional<Result>& out) {
+  scope.spawn([body = std::move(body), &out]() -> veltra::Task<void> {
+    out = co_await send_authorized(
+        ApiCall{HttpMethod::Post, api_url(kPacedPath), {}, std::nullopt, false, body}, ObserveSend::Yes);
+  });
+}
+
+TEST_F(HttpTimeouts, ABodyMadeAsItIsSentMayOutlastFifteenSecondsWhileItMoves) {
+  veltra::testing::VirtualClock clock;
+  stand_in().add_fault({{"method", "POST"}, {"path", kPacedPath}, {"status", 200}});
+  auto body = std::make_shared<PacedBody>(3);
+  std::optional<Result> result;
+  veltra::TaskScope scope;
+  const GiveUpAtEnd end{*body};
+  start_paced_post(scope, body, result);
+  ASSERT_TRUE(wait_real([&] { return body->asks_after(0); }));
+  // A piece every 10 s: 30 s in all, never 15 s without one.
+  for (int piece = 1; piece <= 3; ++piece) {
+    veltra::testing::run_until_idle();
+    clock.advance(10'000);
+    ASSERT_FALSE(result) << "failed before piece " << piece;
+    body->allow(piece);
+    ASSERT_TRUE(wait_real([&] { return piece < 3 ? body->asks_after(piece) : body->all_taken(); }));
+  }
+  ASSERT_TRUE(wait_real([&] { return result.has_value(); }));
+  ASSERT_TRUE(*result) << "failed after the last piece";
+  EXPECT_EQ((*result)->status, 200);
+  const auto sent = stand_in().requests("chat_api", kPacedPath);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].at("body_text").get<std::string>(), std::string(3 * PacedBody::kPiece, 'x'));
+}
+
+TEST_F(HttpTimeouts, ABodyMadeAsItIsSentFailsAsNetworkFifteenSecondsAfterItsLastPiece) {
+  veltra::testing::VirtualClock clock;
+  auto body = std::make_shared<PacedBody>(3);
+  std::optional<Result> result;
+  veltra::TaskScope scope;
+  const GiveUpAtEnd end{*body};
+  start_paced_post(scope, body, result);
+  ASSERT_TRUE(wait_real([&] { return body->asks_after(0); }));
+  veltra::testing::run_until_idle();
+  clock.advance(10'000);
+  body->allow(1);
+  ASSERT_TRUE(wait_real([&] { return body->asks_after(1); }));
+  veltra::testing::run_until_idle();
+
+  clock.advance(14'999);
+  EXPECT_FALSE(result) << "still waiting just before 15 s without a piece";
+  clock.advance(1);
+  ASSERT_TRUE(result);
+  ASSERT_FALSE(*result);
+  EXPECT_EQ(result->error(), ApiError::of(ApiError::Kind::Network));
 }
 
 }  // namespace
