@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,19 @@ bool wait_real(const std::function<bool()>& done) {
   return veltra::testing::run_until(done, std::chrono::seconds(20));
 }
 
+// Moves the clock to 1 ms short of `limit_ms`, where `result` must still be
+// waiting (`waiting` says for what), then to the limit, where it must have
+// failed as Network.
+void expect_network_failure_at(veltra::testing::VirtualClock& clock, const std::optional<Result>& result,
+                               std::int64_t limit_ms, const char* waiting) {
+  clock.advance(limit_ms - 1);
+  EXPECT_FALSE(result) << waiting;
+  clock.advance(1);
+  ASSERT_TRUE(result);
+  ASSERT_FALSE(*result);
+  EXPECT_EQ(result->error(), ApiError::of(ApiError::Kind::Network));
+}
+
 TEST_F(HttpTimeouts, AHangingAnswerFailsAsNetworkAfterFifteenSeconds) {
   veltra::testing::VirtualClock clock;
   stand_in().add_fault({{"path", "/v1/hang"}, {"action", "hang"}});
@@ -44,12 +58,7 @@ TEST_F(HttpTimeouts, AHangingAnswerFailsAsNetworkAfterFifteenSeconds) {
   ASSERT_TRUE(wait_real([&] { return stand_in().requests("chat_api", "/v1/hang").size() == 1; }));
   veltra::testing::run_until_idle();  // the connection is up: only the total time-out is left
 
-  clock.advance(14'999);
-  EXPECT_FALSE(result) << "still waiting just before 15 s";
-  clock.advance(1);
-  ASSERT_TRUE(result);
-  ASSERT_FALSE(*result);
-  EXPECT_EQ(result->error(), ApiError::of(ApiError::Kind::Network));
+  expect_network_failure_at(clock, result, 15'000, "still waiting just before 15 s");
 }
 
 TEST_F(HttpTimeouts, AStalledConnectFailsAsNetworkAfterFiveSeconds) {
@@ -63,12 +72,7 @@ TEST_F(HttpTimeouts, AStalledConnectFailsAsNetworkAfterFiveSeconds) {
   ASSERT_TRUE(wait_real([&] { return stand_in().stall_accepted() >= 1; }));
   veltra::testing::run_until_idle();
 
-  clock.advance(4'999);
-  EXPECT_FALSE(result) << "still connecting just before 5 s";
-  clock.advance(1);
-  ASSERT_TRUE(result);
-  ASSERT_FALSE(*result);
-  EXPECT_EQ(result->error(), ApiError::of(ApiError::Kind::Network));
+  expect_network_failure_at(clock, result, 5'000, "still connecting just before 5 s");
 }
 
 // The one test on the real clock: the limit holds end to end, not only on a
@@ -145,67 +149,61 @@ class PacedBody final : public BodySource {
   bool given_up_ = false;
 };
 
-// Lets the worker out of a read that waits, however the test ends.
-struct GiveUpAtEnd {
-  PacedBody& body;
-  ~GiveUpAtEnd() { body.give_up(); }
-};
-
 // A route that answers "Expect: 100-continue" as the service does.
 constexpr const char* kPacedPath = "/v1/archives/upload";
 
-void start_paced_post(veltra::TaskScope& scope, std::shared_ptr<PacedBody> body, std::optional<Result>& out) {
-  scope.spawn([body = std::move(body), &out]() -> veltra::Task<void> {
-    out = co_await send_authorized(
-        ApiCall{HttpMethod::Post, api_url(kPacedPath), {}, std::nullopt, false, body}, ObserveSend::Yes);
-  });
-}
-
-TEST_F(HttpTimeouts, ABodyMadeAsItIsSentMayOutlastFifteenSecondsWhileItMoves) {
+// A POST of three paced pieces, started on a virtual clock, once the client
+// has sent its head and asks for the first piece.
+struct PacedPost {
   veltra::testing::VirtualClock clock;
-  stand_in().add_fault({{"method", "POST"}, {"path", kPacedPath}, {"status", 200}});
-  auto body = std::make_shared<PacedBody>(3);
+  std::shared_ptr<PacedBody> body = std::make_shared<PacedBody>(3);
   std::optional<Result> result;
   veltra::TaskScope scope;
-  const GiveUpAtEnd end{*body};
-  start_paced_post(scope, body, result);
-  ASSERT_TRUE(wait_real([&] { return body->asks_after(0); }));
-  // A piece every 10 s: 30 s in all, never 15 s without one.
-  for (int piece = 1; piece <= 3; ++piece) {
-    veltra::testing::run_until_idle();
-    clock.advance(10'000);
-    ASSERT_FALSE(result) << "failed before piece " << piece;
-    body->allow(piece);
-    ASSERT_TRUE(wait_real([&] { return piece < 3 ? body->asks_after(piece) : body->all_taken(); }));
+
+  PacedPost() {
+    scope.spawn([this]() -> veltra::Task<void> {
+      result = co_await send_authorized(
+          ApiCall{HttpMethod::Post, api_url(kPacedPath), {}, std::nullopt, false, body}, ObserveSend::Yes);
+    });
+    started = wait_real([&] { return body->asks_after(0); });
   }
-  ASSERT_TRUE(wait_real([&] { return result.has_value(); }));
-  ASSERT_TRUE(*result) << "failed after the last piece";
-  EXPECT_EQ((*result)->status, 200);
+  // Lets the worker out of a read that waits, however the test ends.
+  ~PacedPost() { body->give_up(); }
+
+  // Lets the next piece go once the clock moved `after_ms`; whether the
+  // client then took it whole.
+  bool piece_after(int piece, std::int64_t after_ms) {
+    veltra::testing::run_until_idle();
+    clock.advance(after_ms);
+    if (result) return false;
+    body->allow(piece);
+    return wait_real([&] { return body->asks_after(piece) || body->all_taken(); });
+  }
+
+  bool started = false;
+};
+
+TEST_F(HttpTimeouts, ABodyMadeAsItIsSentMayOutlastFifteenSecondsWhileItMoves) {
+  stand_in().add_fault({{"method", "POST"}, {"path", kPacedPath}, {"status", 200}});
+  PacedPost post;
+  ASSERT_TRUE(post.started);
+  // A piece every 10 s: 30 s in all, never 15 s without one.
+  for (int piece = 1; piece <= 3; ++piece) ASSERT_TRUE(post.piece_after(piece, 10'000)) << "piece " << piece;
+  ASSERT_TRUE(wait_real([&] { return post.result.has_value(); }));
+  ASSERT_TRUE(*post.result) << "failed after the last piece";
+  EXPECT_EQ((*post.result)->status, 200);
   const auto sent = stand_in().requests("chat_api", kPacedPath);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].at("body_text").get<std::string>(), std::string(3 * PacedBody::kPiece, 'x'));
 }
 
 TEST_F(HttpTimeouts, ABodyMadeAsItIsSentFailsAsNetworkFifteenSecondsAfterItsLastPiece) {
-  veltra::testing::VirtualClock clock;
-  auto body = std::make_shared<PacedBody>(3);
-  std::optional<Result> result;
-  veltra::TaskScope scope;
-  const GiveUpAtEnd end{*body};
-  start_paced_post(scope, body, result);
-  ASSERT_TRUE(wait_real([&] { return body->asks_after(0); }));
+  PacedPost post;
+  ASSERT_TRUE(post.started);
+  ASSERT_TRUE(post.piece_after(1, 10'000));
   veltra::testing::run_until_idle();
-  clock.advance(10'000);
-  body->allow(1);
-  ASSERT_TRUE(wait_real([&] { return body->asks_after(1); }));
-  veltra::testing::run_until_idle();
-
-  clock.advance(14'999);
-  EXPECT_FALSE(result) << "still waiting just before 15 s without a piece";
-  clock.advance(1);
-  ASSERT_TRUE(result);
-  ASSERT_FALSE(*result);
-  EXPECT_EQ(result->error(), ApiError::of(ApiError::Kind::Network));
+  expect_network_failure_at(post.clock, post.result, 15'000,
+                            "still waiting just before 15 s without a piece");
 }
 
 }  // namespace
