@@ -2,7 +2,9 @@
 
 #include "desktop_host/recent_files.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,27 +13,31 @@
 namespace tavik::desktop_host {
 namespace {
 
-bool add(GtkRecentManager* manager, const std::string& uri, const char* application) {
-  GtkRecentData data{};
-  data.mime_type = const_cast<char*>("application/zip");
-  data.app_name = const_cast<char*>(application);
-  data.app_exec = const_cast<char*>("run %u");
-  return gtk_recent_manager_add_full(manager, uri.c_str(), &data);
+// The list is written as a file and read by the manager: its own add refuses nothing only where it can read
+// the desktop's settings, which a test without a display has not.
+void add(GBookmarkFile* list, const std::string& uri, const char* application) {
+  g_bookmark_file_set_mime_type(list, uri.c_str(), "application/zip");
+  g_bookmark_file_add_application(list, uri.c_str(), application, "run %u");
 }
 
 TEST(RecentFiles, OnlyTheProgramsOwnEntriesGo) {
   char pattern[] = "/tmp/recent_files_XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   const std::filesystem::path folder = pattern;
-  GtkRecentManager* manager = GTK_RECENT_MANAGER(
-      g_object_new(GTK_TYPE_RECENT_MANAGER, "filename", (folder / "recently-used.xbel").c_str(), nullptr));
+  const std::filesystem::path file = folder / "recently-used.xbel";
   const std::string chat = "file:///home/ann/WhatsApp%20Chat%20with%20Bob.zip";
   const std::string photo = "file:///home/ann/photo.jpg";
   const std::string report = "file:///home/ann/report.pdf";
-  ASSERT_TRUE(add(manager, chat, "tavik-chat"));
-  ASSERT_TRUE(add(manager, photo, "tavik-chat"));
-  ASSERT_TRUE(add(manager, photo, "image-viewer"));
-  ASSERT_TRUE(add(manager, report, "image-viewer"));
+  GBookmarkFile* list = g_bookmark_file_new();
+  add(list, chat, "tavik-chat");
+  add(list, photo, "tavik-chat");
+  add(list, photo, "image-viewer");
+  add(list, report, "image-viewer");
+  ASSERT_TRUE(g_bookmark_file_to_file(list, file.c_str(), nullptr));
+  g_bookmark_file_free(list);
+  GtkRecentManager* manager =
+      GTK_RECENT_MANAGER(g_object_new(GTK_TYPE_RECENT_MANAGER, "filename", file.c_str(), nullptr));
+  ASSERT_TRUE(gtk_recent_manager_has_item(manager, chat.c_str()));
 
   EXPECT_EQ(forget_recent_files_of(manager, "tavik-chat"), 2u);
   EXPECT_FALSE(gtk_recent_manager_has_item(manager, chat.c_str()));

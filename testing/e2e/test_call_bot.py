@@ -3,7 +3,11 @@ rings: the ring screen shows, Accept leads to the tile grid whose canvas
 shows the bot's moving pattern (also after the focus view and back), and the
 end control ends the call with "Call ended.". The user calls the bot: the
 bot's decline shows "Call declined.", its hang-up "Call ended.", and the DM's
-call lines read closed."""
+call lines read closed. A bot with a camera and no microphone that turns its
+camera off sends nothing at all, yet stays in the call for a minute (its tile
+covered), and its picture comes back when it turns the camera on again."""
+
+import time
 
 
 from conftest import control, wait_for
@@ -47,6 +51,11 @@ def bot_dm(stand_in):
     control(stand_in, "PUT", "/state/calls/bot", {"accounts": [BOT], "answer": "accept", "answer_after_ms": 1000})
     made = control(stand_in, "PUT", f"/state/demo-account/{ACCOUNT}")
     return made, next(dm for dm in made["dms"] if dm["peer"] == BOT)
+
+
+def peer_covered(run):
+    return run.script("const v = document.getElementById('app-remote-video');"
+                      " return !!v && !!v.parentElement.querySelector('.tc-call-cover');")
 
 
 def place_video_call(run):
@@ -123,4 +132,37 @@ def test_the_user_calls_the_bot_which_declines_then_answers_and_hangs_up(launch,
     settled_screenshot(run, "call-bot-hung-up")
     wait_for(lambda: "call ended" in chat_text(run).lower(), timeout=20, what="the closed call line")
     assert "Calling\u2026" not in chat_text(run)
+    assert run.close() == 0
+
+
+def test_a_camera_only_peer_that_turns_its_camera_off_stays_in_the_call(launch, stand_in):
+    made, dm = bot_dm(stand_in)
+    control(stand_in, "PUT", "/state/calls/bot", {"microphone": False})
+    run = signed_in_at_dm(launch, stand_in, made, dm)
+
+    place_video_call(run)
+    wait_for(lambda: run.script("return !!document.getElementById('call-pip-root');"), timeout=20,
+             what="the in-call surface")
+    count = wait_for_frames(run)
+    settled_screenshot(run, "call-bot-camera-only")
+
+    assert control(stand_in, "POST", "/calls/bot/camera", {"on": False})["turned"]
+    turned_off = time.monotonic()
+    wait_for(lambda: peer_covered(run), timeout=20, what="the peer's tile covered")
+    # Nothing comes from the peer now, not even sound: a minute on it is still in the call.
+    while time.monotonic() - turned_off < 60:
+        assert text_of(run, "call-ended-text") is None, "the call ended"
+        assert run.script("return !!document.getElementById('call-pip-root');"), "the call surface went"
+        time.sleep(1.0)
+    wait_for(lambda: "Reconnecting" not in (text_of(run, "call-pip-root") or ""), timeout=10,
+             what="no reconnecting")
+    assert peer_covered(run)
+    settled_screenshot(run, "call-bot-camera-off-a-minute-on")
+
+    control(stand_in, "POST", "/calls/bot/camera", {"on": True})
+    wait_for_frames(run, count, what="the peer's frames after its camera came back")
+    wait_for(lambda: not peer_covered(run), timeout=20, what="the peer's tile uncovered")
+    settled_screenshot(run, "call-bot-camera-back")
+    run.session.find_element("css selector", "#call-end").click()
+    wait_for(lambda: text_of(run, "call-ended-text") == "Call ended.", timeout=20, what="the ended toast")
     assert run.close() == 0

@@ -1,7 +1,10 @@
 """Two accounts' realtime sessions on one stand-in: what one does in their
 direct chat reaches the other live (a message, typing with `from` set, a
 reaction, a raised read mark, a delete) and never comes back to the one who
-did it; the own notes are kept and paged like any channel."""
+did it; the own notes are kept and paged like any channel. A stranger's
+delete, reaction, read mark and typing, the peer's delete of the other's
+message and a group member's delete of another's are refused and reach
+nobody; the group's owner and a holder of "delete_messages" may delete any."""
 
 import asyncio
 import struct
@@ -12,7 +15,7 @@ from pathlib import Path
 
 from running_stand_in import HERE, RunningStandInTest
 
-ANA, BO = "tavikaccountid1", "tavikaccountid2"
+ANA, BO, CY = "tavikaccountid1", "tavikaccountid2", "tavikaccountid3"
 DM = f"app-dm:{ANA}-{BO}"
 NOTES = f"app-dm:{ANA}-{ANA}"
 
@@ -119,6 +122,79 @@ class MessageRelayTest(RunningStandInTest):
         finally:
             await ana.close()
             await bo.close()
+
+    async def post(self, token, path, **body):
+        async with self.session.post(self.api(path), headers=self.auth(token), **body) as answer:
+            return answer.status
+
+    async def delete(self, token, channel, message):
+        request = self.records.history_records.DeleteMessageRequest(channel_id=channel)
+        return await self.post(token, f"/v1/messages/{message}/delete", data=request.SerializeToString())
+
+    async def test_only_members_act_and_only_authors_or_moderators_delete(self):
+        ana = await self.connect(ANA)
+        bo = await self.connect(BO)
+        cy = await self.connect(CY)
+        try:
+            await self.sessions_open(3)
+            sent = await self.send(ANA, DM, "Lunch?", "b" * 32)
+            await self.next_frame(bo)
+
+            typing = self.records.wire_frame.WireFrame()
+            typing.typing.channel_id = DM
+            typing.typing.is_typing = True
+            body = typing.SerializeToString()
+            await cy.send_bytes(struct.pack("<I", len(body)) + body)
+            reaction = {"chat_id": DM, "message_snowflake": sent, "emoji": "🦊"}
+            mark = self.records.read_state_records.ReadHighwaterRequest(chat_id=DM).SerializeToString()
+            refused = {
+                "stranger's delete": await self.delete(CY, DM, sent),
+                "stranger's reaction": await self.post(CY, "/v1/me/reactions", json=reaction),
+                "stranger's read mark": await self.post(CY, f"/v1/dm/messages/{sent}/read-highwater", data=mark),
+                "peer's delete of the other's message": await self.delete(BO, DM, sent),
+            }
+            self.assertEqual(refused, {name: 403 for name in refused})
+            for socket in (ana, bo):
+                with self.assertRaises(asyncio.TimeoutError):
+                    await self.next_frame(socket, timeout=0.4)
+
+            # A service-assigned DM id: its members are the accounts that list it and their peers.
+            listed = "dm-7f3a"
+            seed = {"dm_channels": [{"channel_id": listed, "peer_tavikaccountid": BO}]}
+            async with self.session.put(self.control(f"/state/dm-channels/{ANA}"), json=seed) as answer:
+                self.assertEqual(answer.status, 200)
+            async with self.session.put(self.control(f"/state/history/{listed}"), json={"rows": []}) as answer:
+                self.assertEqual(answer.status, 200)
+            in_listed = await self.send(BO, listed, "Hi", "c" * 32)
+            self.assertEqual((await self.next_frame(ana)).message.message_id, in_listed)
+            self.assertEqual(await self.delete(CY, listed, in_listed), 403)
+            self.assertEqual(await self.delete(BO, listed, in_listed), 200)
+            self.assertEqual((await self.next_frame(ana)).delete_message.msg_id, in_listed)
+        finally:
+            for socket in (ana, bo, cy):
+                await socket.close()
+
+    async def test_a_group_moderator_deletes_any_members_message(self):
+        group, channel = "grp-f3a", "grp-f3a:general"
+        async with self.session.put(self.control(f"/state/groups/{group}"),
+                                    json={"id": group, "tavikaccountid": ANA}) as answer:
+            self.assertEqual(answer.status, 200)
+        for account in (ANA, BO, CY):
+            async with self.session.put(self.control(f"/state/my-groups/{account}"), json={"groups": [group]}):
+                pass
+        async with self.session.put(self.control(f"/state/history/{channel}"), json={"rows": []}):
+            pass
+        ids = [await self.send(BO, channel, f"note {n}", f"{n:032x}") for n in range(3)]
+        self.assertEqual(await self.delete(CY, channel, ids[0]), 403, "a plain member")
+        self.assertEqual(await self.delete(ANA, channel, ids[0]), 200, "the owner")
+        async with self.session.put(self.control(f"/state/permissions/{group}/{CY}"),
+                                    json={"permissions": ["delete_messages"]}):
+            pass
+        self.assertEqual(await self.delete(CY, channel, ids[1]), 200, "a holder of the power")
+        self.assertEqual(await self.delete(BO, channel, ids[2]), 200, "the author")
+        async with self.session.put(self.control(f"/state/my-groups/{CY}"), json={"groups": []}):
+            pass
+        self.assertEqual(await self.delete(CY, channel, ids[2]), 403, "no longer a member")
 
     async def test_the_own_notes_are_kept_and_paged(self):
         self.assertEqual(len((await self.page(ANA, NOTES)).messages), 0, "no note yet: an empty page")

@@ -67,6 +67,7 @@ from tavik_stand_in.account_deletion import AccountDeletion  # noqa: E402
 from tavik_stand_in.call_bot import CallBot  # noqa: E402
 from tavik_stand_in.calls import Calls  # noqa: E402
 from tavik_stand_in.message_relay import MessageRelay  # noqa: E402
+from tavik_stand_in.channel_members import ChannelAccess  # noqa: E402
 from tavik_stand_in.direct_path import DirectPath  # noqa: E402
 from tavik_stand_in.call_relay import CallRelay  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
@@ -240,6 +241,8 @@ async def serve(args, work: Path) -> None:
     message_send.relay = relay
     history.relay = relay
     read_state.relay = relay
+    access = ChannelAccess(groups, dm_channels, roles)
+    history.access = read_state.access = relay.access = calls.access = access
     calls.direct_path = DirectPath()
     call_relay = CallRelay(realtime, records, calls)
     chat_api.extra_routes += calls.routes()

@@ -1,11 +1,13 @@
 #include "src/ui/archives/archive_bodies.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -256,6 +258,8 @@ void ArchiveBodyWriter::add(const ArchiveMessageView& message) {
 
 void ArchiveBodyWriter::write_buffer() {
   if (!failed_ && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+  checksum_.add(buffer_);
+  size_ += buffer_.size();
   buffer_.clear();
 }
 
@@ -266,6 +270,12 @@ std::expected<std::string, std::string> ArchiveBodyWriter::finish() {
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (failed_ || !flushed || !closed) return std::unexpected(fmt::format("cannot write {}", path_.string()));
+  // The file's name in the folder is synced too, so the body is there when
+  // the entry naming it is.
+  if (const int dir = ::open(path_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
   finished_ = true;
   return name_;
 }
@@ -283,14 +293,36 @@ std::expected<std::string, std::string> read_archive_body(const std::filesystem:
   if (entry.body_file.empty()) return entry.inline_body;
   if (!safe_name(entry.body_file)) return std::unexpected(fmt::format("bad body name {}", entry.body_file));
   const std::filesystem::path path = folder / entry.body_file;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::unexpected(fmt::format("cannot open {}", path.string()));
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return std::unexpected(fmt::format("cannot read {}: {}", path.string(), ec.message()));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::unexpected(fmt::format("cannot open {}: {}", path.string(), std::strerror(errno)));
+  struct stat info {};
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (!regular) {
+    ::close(fd);
+    return std::unexpected(fmt::format("{} is not a regular file", path.string()));
+  }
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (entry.body_stamp && entry.body_stamp->size != size) {
+    ::close(fd);
+    return std::unexpected(
+        fmt::format("{} holds {} bytes, {} were written", path.string(), size, entry.body_stamp->size));
+  }
   std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-    return std::unexpected(fmt::format("cannot read {}", path.string()));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got != bytes.size()) return std::unexpected(fmt::format("cannot read {}", path.string()));
+  if (entry.body_stamp) {
+    BodyChecksum checksum;
+    checksum.add(bytes);
+    if (checksum.value() != entry.body_stamp->checksum)
+      return std::unexpected(fmt::format("{} does not hold the bytes written", path.string()));
+  }
   return bytes;
 }
 

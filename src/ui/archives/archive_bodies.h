@@ -11,6 +11,7 @@
 // in the list. Writing, reading and walking a body touch no global state and
 // are meant for the worker pool; the folder is chosen on the main thread.
 
+#include <cstdint>
 #include <cstdio>
 #include <expected>
 #include <filesystem>
@@ -35,6 +36,22 @@ namespace testing {
 void use_archive_body_folder(std::filesystem::path folder);
 }  // namespace testing
 
+// 64-bit FNV-1a of bytes given in pieces: the same bytes in any pieces give
+// the same value. The checksum of a body file (BodyStamp).
+class BodyChecksum {
+ public:
+  void add(std::string_view bytes) {
+    for (const char c : bytes) {
+      hash_ ^= static_cast<unsigned char>(c);
+      hash_ *= 1099511628211ull;
+    }
+  }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
 // Writes one body a message at a time into a new file of the folder,
 // encoding each record by hand into one reused buffer that goes to the file
 // 64 KiB at a time, so a large import never holds its encoded messages in
@@ -49,8 +66,12 @@ class ArchiveBodyWriter {
 
   void add(const ArchiveMessageView& message);
   std::uint32_t count() const { return count_; }
-  // Closes the file; its name (the entry's body_file), or why it failed.
+  // Closes the file after syncing it to the disk; its name (the entry's
+  // body_file), or why it failed.
   std::expected<std::string, std::string> finish();
+  // The length and checksum of what was written (the entry's body_stamp
+  // once finish() succeeded).
+  BodyStamp stamp() const { return BodyStamp{.size = size_, .checksum = checksum_.value()}; }
 
  private:
   ArchiveBodyWriter(std::filesystem::path path, std::string name, std::FILE* file)
@@ -61,6 +82,8 @@ class ArchiveBodyWriter {
   std::FILE* file_ = nullptr;
   std::string buffer_;  // encoded records not yet written, reused
   std::uint32_t count_ = 0;
+  std::uint64_t size_ = 0;
+  BodyChecksum checksum_;
   bool failed_ = false;
   bool finished_ = false;
 };
@@ -70,7 +93,10 @@ std::expected<std::string, std::string> write_archive_body(const std::filesystem
                                                            const std::vector<ArchiveMessage>& messages);
 
 // The bytes of the entry's body: its file, or the inline body of an entry an
-// earlier version stored.
+// earlier version stored. A body file is read only when it is a regular file
+// of the folder (a link is never followed) and, when the entry keeps its
+// stamp, of that length with that checksum; anything else fails, naming
+// what is wrong: the body is damaged.
 std::expected<std::string, std::string> read_archive_body(const std::filesystem::path& folder,
                                                           const ArchiveEntry& entry);
 

@@ -101,6 +101,15 @@ struct ArchiveChat {
 // One archive of a source's stored list: what the list shows and an upload
 // needs, without the messages, which are kept apart in the archive's body
 // (archive_bodies.h) and read only while something needs them.
+// A body file as it was written: its length and a checksum of its bytes
+// (64-bit FNV-1a). Bodies written before these were kept have none and are
+// checked by their message count alone.
+struct BodyStamp {
+  std::uint64_t size = 0;
+  std::uint64_t checksum = 0;
+  bool operator==(const BodyStamp&) const = default;
+};
+
 struct ArchiveEntry {
   std::string id;
   ArchiveSource source = ArchiveSource::WhatsApp;
@@ -117,6 +126,7 @@ struct ArchiveEntry {
   // of an ArchiveChatRecord holding only its messages).
   std::string body_file;
   std::string inline_body;
+  std::optional<BodyStamp> body_stamp;  // of `body_file`
   bool operator==(const ArchiveEntry&) const = default;
 };
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -98,6 +101,10 @@ void fill_entry(pb::ArchiveChatRecord& out, const ArchiveEntry& entry) {
   out.set_message_count(entry.message_count);
   if (!entry.body_file.empty()) {
     out.set_body_file(entry.body_file);
+    if (entry.body_stamp) {
+      out.set_body_size(entry.body_stamp->size);
+      out.set_body_checksum(entry.body_stamp->checksum);
+    }
   } else if (!entry.inline_body.empty()) {
     // An earlier version's archive keeps its messages where they were.
     pb::ArchiveChatRecord inline_messages;
@@ -116,7 +123,10 @@ ArchiveEntry entry_of_record(pb::ArchiveChatRecord& record, ArchiveSource source
                      .cloud_synced = record.cloud_synced(),
                      .too_large_for_cloud = record.too_large_for_cloud(),
                      .body_file = record.body_file(),
-                     .inline_body = {}};
+                     .inline_body = {},
+                     .body_stamp = {}};
+  if (record.has_body_size() && record.has_body_checksum())
+    entry.body_stamp = BodyStamp{.size = record.body_size(), .checksum = record.body_checksum()};
   if (entry.body_file.empty()) {
     entry.message_count = static_cast<std::uint32_t>(record.messages_size());
     pb::ArchiveChatRecord inline_messages;
@@ -176,7 +186,8 @@ ArchiveEntry entry_of(const ArchiveChat& chat) {
                       .cloud_synced = chat.cloud_synced,
                       .too_large_for_cloud = false,
                       .body_file = {},
-                      .inline_body = {}};
+                      .inline_body = {},
+                      .body_stamp = {}};
 }
 
 ArchiveChat chat_of(const ArchiveEntry& entry, std::vector<ArchiveMessage> messages) {
@@ -204,10 +215,14 @@ std::vector<ArchiveChat> load_archive_chats(ArchiveSource source) {
 
 std::expected<ArchiveEntry, std::string> store_archive_body(const std::filesystem::path& folder,
                                                             const ArchiveChat& chat) {
-  auto name = write_archive_body(folder, chat.messages);
+  auto writer = ArchiveBodyWriter::create(folder);
+  if (!writer) return std::unexpected(std::move(writer.error()));
+  for (const auto& message : chat.messages) writer->add(ArchiveMessageView(message));
+  auto name = writer->finish();
   if (!name) return std::unexpected(std::move(name.error()));
   ArchiveEntry entry = entry_of(chat);
   entry.body_file = std::move(*name);
+  entry.body_stamp = writer->stamp();
   return entry;
 }
 
@@ -239,6 +254,81 @@ void upsert_cloud_archive_index(ArchiveSource source, const CloudArchiveMeta& me
   std::erase_if(index, [&](const CloudArchiveMeta& entry) { return entry.id == meta.id; });
   index.push_back(meta);
   save_cloud_archive_index(source, index);
+}
+
+std::string upload_copy_key(const CloudArchiveMeta& meta) {
+  // The name last, so no name can pass for other fields.
+  return fmt::format("{}|{}|{}|{}|{}", meta.source, meta.participant_count, meta.message_count,
+                     meta.byte_size, meta.display_name);
+}
+
+void index_one_copy(ArchiveSource source, const CloudArchiveMeta& meta) {
+  auto index = load_cloud_archive_index(source);
+  const std::string copy = upload_copy_key(meta);
+  std::erase_if(index, [&](const CloudArchiveMeta& kept) {
+    return kept.id == meta.id || upload_copy_key(kept) == copy;
+  });
+  index.push_back(meta);
+  save_cloud_archive_index(source, index);
+}
+
+bool add_unknown_cloud_archives(std::vector<CloudArchiveMeta>& index,
+                                const std::vector<CloudArchiveMeta>& listed, ArchiveSource source) {
+  const std::string_view word = source_key_word(source);
+  // The set holds views of the ids: the index does not grow past what is
+  // reserved here, so none of its strings moves.
+  index.reserve(index.size() + listed.size());
+  std::unordered_set<std::string_view> known;
+  known.reserve(index.size() + listed.size());
+  std::unordered_set<std::string> copies;
+  copies.reserve(index.size() + listed.size());
+  for (const auto& meta : index) {
+    known.insert(meta.id);
+    copies.insert(upload_copy_key(meta));
+  }
+  const std::size_t before = index.size();
+  for (const auto& meta : listed) {
+    if (meta.source != word || known.contains(meta.id)) continue;
+    known.insert(meta.id);  // a view of `listed`, which outlives the set
+    // A second copy of one upload (a service that kept a retry twice) is
+    // not listed again.
+    if (!copies.insert(upload_copy_key(meta)).second) continue;
+    index.push_back(meta);
+  }
+  return index.size() != before;
+}
+
+std::optional<std::string> index_bytes_with_unknown_cloud_archives(
+    std::string_view stored, const std::vector<CloudArchiveMeta>& listed, ArchiveSource source) {
+  auto index = decode_cloud_archive_index(stored);
+  std::vector<CloudArchiveMeta> kept = index ? std::move(*index) : std::vector<CloudArchiveMeta>{};
+  if (!add_unknown_cloud_archives(kept, listed, source)) return std::nullopt;
+  return encode_cloud_archive_index(kept);
+}
+
+std::string stored_cloud_index_bytes(ArchiveSource source) {
+  const std::string* stored = app_client_store::stored_bytes(cloud_index_key(source));
+  return stored ? *stored : std::string();
+}
+
+void store_merged_cloud_index(ArchiveSource source, std::string_view before, std::string merged,
+                              const std::vector<CloudArchiveMeta>& listed) {
+  const std::string* now = app_client_store::stored_bytes(cloud_index_key(source));
+  if ((now ? std::string_view(*now) : std::string_view()) == before) {
+    app_client_store::set_encoded_value(cloud_index_key(source), std::move(merged));
+    return;
+  }
+  auto index = load_cloud_archive_index(source);
+  if (add_unknown_cloud_archives(index, listed, source)) save_cloud_archive_index(source, index);
+}
+
+void forget_archive_on_device(ArchiveSource source, std::string_view id) {
+  auto entries = load_archive_entries(source);
+  if (std::erase_if(entries, [&](const ArchiveEntry& entry) { return entry.id == id; }) > 0)
+    save_archive_entries(source, entries);
+  auto index = load_cloud_archive_index(source);
+  if (std::erase_if(index, [&](const CloudArchiveMeta& meta) { return meta.id == id; }) > 0)
+    save_cloud_archive_index(source, index);
 }
 
 bool has_archives(ArchiveSource source) {
@@ -291,12 +381,9 @@ std::expected<std::vector<CloudArchiveMeta>, std::string> decode_cloud_archive_i
 }
 
 std::string imported_file_fingerprint(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  return fmt::format("{:016x}-{}", hash, text.size());
+  BodyChecksum hash;
+  hash.add(text);
+  return fmt::format("{:016x}-{}", hash.value(), text.size());
 }
 
 std::optional<std::int64_t> file_imported_at(ArchiveSource source, std::string_view fingerprint) {

@@ -61,6 +61,39 @@ std::vector<CloudArchiveMeta> load_cloud_archive_index(ArchiveSource source);
 void save_cloud_archive_index(ArchiveSource source, const std::vector<CloudArchiveMeta>& index);
 // Drops every entry with the descriptor's id and appends the descriptor.
 void upsert_cloud_archive_index(ArchiveSource source, const CloudArchiveMeta& meta);
+// What two copies of one upload share: a service that kept a retried
+// upload twice lists both, alike in all but their ids and times (source,
+// name, counts and size).
+std::string upload_copy_key(const CloudArchiveMeta& meta);
+// Replaces in the source's index every descriptor with the id of `meta` or
+// its copy key by `meta`: an upload's answer, in place of a copy an earlier
+// try's lost answer left listed.
+void index_one_copy(ArchiveSource source, const CloudArchiveMeta& meta);
+// Appends to `index` each descriptor of `listed` of the source (by its key
+// word) whose id the index does not hold yet, in listed order, a repeated id
+// once and a copy of an upload already there (upload_copy_key) not at all;
+// linear in both. Whether it added any. Any thread.
+bool add_unknown_cloud_archives(std::vector<CloudArchiveMeta>& index,
+                                const std::vector<CloudArchiveMeta>& listed, ArchiveSource source);
+// The stored bytes of a source's index with what add_unknown_cloud_archives
+// adds from `listed`, encoded as save_cloud_archive_index stores them; none
+// when it adds nothing. Bytes that do not decode are read as an empty index,
+// as load_cloud_archive_index reads them. Any thread.
+std::optional<std::string> index_bytes_with_unknown_cloud_archives(
+    std::string_view stored, const std::vector<CloudArchiveMeta>& listed, ArchiveSource source);
+// The source's index as stored (empty when there is none), for
+// index_bytes_with_unknown_cloud_archives off the main thread.
+std::string stored_cloud_index_bytes(ArchiveSource source);
+// Stores `merged`, made from the index's bytes `before`, as the source's
+// index; when the index was written since `before` was read (an upload's
+// descriptor, a delete), `listed` is merged into what it holds now instead,
+// which keeps that write.
+void store_merged_cloud_index(ArchiveSource source, std::string_view before, std::string merged,
+                              const std::vector<CloudArchiveMeta>& listed);
+
+// Drops the archive from the source's list (its body file goes with it) and
+// from its cloud index; nothing is sent.
+void forget_archive_on_device(ArchiveSource source, std::string_view id);
 
 // Whether the user has archives of the source: in its list or in its index
 // (an uploaded chat is only in the index).

@@ -152,6 +152,43 @@ TEST_F(ArchiveStore, AnUpsertReplacesByIdAndMovesToTheEnd) {
   EXPECT_EQ(decode_cloud_archive_index(encode_cloud_archive_index({full})).value(), std::vector{full});
 }
 
+// The cloud list is merged off the main thread from the index's bytes as
+// they were; what is stored is that merge, or, when the index was written
+// meanwhile, the list merged into what it holds then.
+TEST_F(ArchiveStore, AListMergedFromAnIndexKeepsWhatWasWrittenMeanwhile) {
+  const std::vector<CloudArchiveMeta> listed{meta("c1", "Kept"), meta("c2", "Listed"), meta("c2", "Again")};
+  save_cloud_archive_index(ArchiveSource::WhatsApp, {meta("c1", "Kept")});
+  const auto names = [] {
+    std::vector<std::string> out;
+    for (const auto& m : load_cloud_archive_index(ArchiveSource::WhatsApp)) out.push_back(m.display_name);
+    return out;
+  };
+
+  std::string before = stored_cloud_index_bytes(ArchiveSource::WhatsApp);
+  auto merged = index_bytes_with_unknown_cloud_archives(before, listed, ArchiveSource::WhatsApp);
+  ASSERT_TRUE(merged);
+  EXPECT_FALSE(index_bytes_with_unknown_cloud_archives(*merged, listed, ArchiveSource::WhatsApp))
+      << "nothing left to add";
+  EXPECT_FALSE(index_bytes_with_unknown_cloud_archives(before, listed, ArchiveSource::Telegram));
+  store_merged_cloud_index(ArchiveSource::WhatsApp, before, *merged, listed);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Kept", "Listed"}));
+
+  // An upload's descriptor lands while the merge runs.
+  save_cloud_archive_index(ArchiveSource::WhatsApp, {meta("c1", "Kept")});
+  before = stored_cloud_index_bytes(ArchiveSource::WhatsApp);
+  merged = index_bytes_with_unknown_cloud_archives(before, listed, ArchiveSource::WhatsApp);
+  upsert_cloud_archive_index(ArchiveSource::WhatsApp, meta("up", "Uploaded"));
+  store_merged_cloud_index(ArchiveSource::WhatsApp, before, *merged, listed);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Kept", "Uploaded", "Listed"}));
+
+  // Bytes that do not decode read as an empty index, as a load reads them.
+  EXPECT_EQ(decode_cloud_archive_index(
+                index_bytes_with_unknown_cloud_archives("\xff\xff", listed, ArchiveSource::WhatsApp).value())
+                .value()
+                .size(),
+            2u);
+}
+
 TEST_F(ArchiveStore, ASourceHasArchivesInItsListOrOnlyInItsIndex) {
   EXPECT_FALSE(has_archives(ArchiveSource::WhatsApp));
   upsert_cloud_archive_index(ArchiveSource::WhatsApp, meta("a", "only in the cloud"));

@@ -13,6 +13,7 @@
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "veltra/blocking.h"
 
 namespace tavik::archives_api {
 
@@ -129,7 +130,10 @@ veltra::Task<std::expected<std::vector<archives::CloudArchiveMeta>, ArchiveApiEr
   auto answer = co_await send(api::get_call(api::api_url("/v1/archives")));
   if (!answer) co_return std::unexpected(std::move(answer.error()));
   if (!answer->is_success()) co_return std::unexpected(refusal(*answer));
-  auto metas = archives::cloud_archive_list_from_json(answer->body);
+  // An account may keep tens of thousands of archives (megabytes of JSON):
+  // the answer is read on the worker pool.
+  auto metas = co_await veltra::blocking(
+      [body = std::move(answer->body)] { return archives::cloud_archive_list_from_json(body); });
   if (!metas) co_return std::unexpected(error_of(Kind::InvalidResponse, std::move(metas.error())));
   co_return std::move(*metas);
 }

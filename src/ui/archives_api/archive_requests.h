@@ -73,7 +73,8 @@ veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> upload_
 veltra::Task<std::expected<std::string, ArchiveApiError>> fetch_cloud_archive_json(std::string archive_id);
 
 // GET /v1/archives: the descriptors of every archive the signed-in account
-// keeps in the cloud, from the answer {"archives": [...]}.
+// keeps in the cloud, from the answer {"archives": [...]}, decoded on the
+// worker pool.
 veltra::Task<std::expected<std::vector<archives::CloudArchiveMeta>, ArchiveApiError>> list_cloud_archives();
 
 // DELETE /v1/archives/{id}; any 2xx is success, its body unread.

@@ -542,6 +542,42 @@ void send_typing(std::string chat, std::string who, bool on = true) {
   veltra::testing::run_until_idle();
 }
 
+// Only the two members of a direct chat react and type in it: its peer as
+// the "app-dm:" id names it, or as the service lists it with a chat whose id
+// names none. A stranger's frames change nothing (and are logged); in a
+// group anyone's are taken.
+TEST_F(Dispatch, AStrangersReactionAndTypingInADirectChatAreDropped) {
+  constexpr const char* kListed = "dm-5b1f";  // a service-assigned id
+  inbound_dm_records::ReceivedDmRecord listed;
+  listed.set_chat_id(kListed);
+  listed.set_peer_tavikaccountid(kPeer);
+  inbound_dm_records::RECEIVED_DM_CHANNELS.set({listed});
+  constexpr const char* kStranger = "tavikaccountid11";
+  struct Case {
+    const char* chat;
+    const char* who;
+    bool taken;
+  };
+  const Case cases[] = {
+      {kDm, kPeer, true},          {kDm, kStranger, false},          {kListed, kPeer, true},
+      {kListed, kStranger, false}, {kGroupChannel, kStranger, true}, {"dm-unlisted", kStranger, true}};
+  veltra::testing::LogCapture log(veltra::log::logger("app::ui::call_runtime"));
+  for (const Case& c : cases) {
+    api::REACTION_INDEX.set({});
+    send(reaction(c.who, "added", "🦊", 9, c.chat));
+    EXPECT_EQ(api::REACTION_INDEX.peek().contains(api::MessageKeyView{c.chat, 9}), c.taken)
+        << c.chat << " " << c.who;
+    dispatch_wire_frame(wire::encode_wire_frame(typing_frame(c.chat, c.who)));
+    veltra::testing::run_until_idle();
+    const auto& typing = TYPING_PEERS.peek().by_channel;
+    EXPECT_EQ(typing.contains(c.chat) && typing.at(c.chat).contains(c.who), c.taken)
+        << c.chat << " " << c.who;
+  }
+  EXPECT_NE(log.text().find("typing in direct chat dm-5b1f dropped: tavikaccountid11 is not its member"),
+            std::string::npos);
+  EXPECT_NE(log.text().find("reaction in direct chat " + std::string(kDm) + " dropped"), std::string::npos);
+}
+
 TEST_F(Dispatch, TypingEntriesExpireAfterSixSecondsInEveryChannel) {
   send_typing("home", kPeer);
   send_typing("self", kPeer);

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "src/models/clock.h"
@@ -8,6 +10,7 @@
 #include "src/ui/call_runtime/typing_peers.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/inbound_dm_records/dm_peer_account.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
 #include "veltra/vdom/global_state.h"
@@ -15,6 +18,17 @@
 namespace tavik::call_runtime::detail {
 
 namespace {
+
+// Only a direct chat's two members react and type in it: the service relays
+// nobody else's, and what comes from anyone else is dropped here too. A
+// chat whose peer nothing names (and every group) is taken as it comes.
+bool from_outside_dm(const std::string& channel, const std::string& account, std::string_view what) {
+  const std::optional<std::string> peer = inbound_dm_records::dm_peer_account_id(channel);
+  if (!peer || *peer == account) return false;
+  veltra::log::logger("app::ui::call_runtime")
+      ->warn("{} in direct chat {} dropped: {} is not its member", what, channel, account);
+  return true;
+}
 
 bool has_reaction(const api::ReactionIndex& index, const api::MessageKeyView& key, const std::string& emoji,
                   const std::string& account) {
@@ -40,6 +54,7 @@ void apply_reaction(const wire::ReactionChanged& change) {
     log()->warn("reaction_changed: unknown action {}", change.action());
     return;
   }
+  if (from_outside_dm(change.channel_id(), change.tavikaccountid(), "reaction")) return;
   const api::MessageKeyView key{change.channel_id(), change.message_snowflake()};
   if (has_reaction(api::REACTION_INDEX.peek(), key, change.emoji(), change.tavikaccountid()) == added) return;
   // Changed in place: the index holds every fetched message's reactions.
@@ -72,7 +87,7 @@ void apply_latest_typing(const std::string& channel, const std::string& account,
   // (note_typing prunes first).
   const std::int64_t now_ms = models::now_unix_ms();
   const bool dropped = account.empty() || channel.empty() || identity::is_signed_in_account(account) ||
-                       channel == "home" || channel == "self";
+                       channel == "home" || channel == "self" || from_outside_dm(channel, account, "typing");
   if (dropped) return prune_typing_peers(now_ms);
   note_typing(channel, account, is_typing, now_ms);
 }

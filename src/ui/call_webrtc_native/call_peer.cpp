@@ -350,13 +350,15 @@ void CallPeer::start_stats_log() {
 // A 1:1 peer tells when the other side's media start to arrive, and when
 // they stop after that, from the RTP bytes and the decoded sound and frames
 // (MediaFlowWatch); its picture the same way while the sound goes on, and
-// its microphone, muted while its sound is digital silence.
+// its microphone, muted while its sound is digital silence; and, while its
+// media stand still, each receiver report it still sends (ReportWatch).
 void CallPeer::start_flow_watch() {
   if (!one_to_one()) return;
   stats_scope_.spawn([weak = weak_from_this()]() -> veltra::Task<void> {
     MediaFlowWatch flow;
     VideoFlowWatch video;
     MuteWatch mute;
+    ReportWatch reports;
     for (;;) {
       co_await veltra::sleep(kFlowCheckMs);
       auto peer = weak.lock();
@@ -370,6 +372,11 @@ void CallPeer::start_flow_watch() {
       if (const auto flowing = flow.reading(rtp.audio.bytes_received + rtp.video.bytes_received,
                                             decoded.audio_buffers + decoded.video_frames))
         peer->emit(peer_event::MediaFlow{*flowing});
+      if (reports.reading(rtp.reports, flow.flowing())) {
+        // Nothing comes, not even sound: its picture is off too.
+        if (video.stopped()) peer->emit(peer_event::RemoteVideo{false});
+        peer->emit(peer_event::PeerReport{});
+      }
     }
   });
 }

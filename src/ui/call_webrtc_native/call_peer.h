@@ -74,6 +74,10 @@ struct Track {
 struct MediaFlow {
   bool flowing = false;
 };
+// A 1:1 peer: the other side's media stand still, yet a receiver report of
+// it came (it is there, sending nothing: its camera off and no microphone);
+// one event per report (ReportWatch).
+struct PeerReport {};
 // A 1:1 peer: the other side's picture stopped while its sound goes on (a
 // camera turned off), or came back.
 struct RemoteVideo {
@@ -97,8 +101,8 @@ struct AudioFlow {
 }  // namespace peer_event
 
 using CallPeerEvent = std::variant<peer_event::LocalCandidate, peer_event::ConnectionState, peer_event::Track,
-                                   peer_event::MediaFlow, peer_event::RemoteVideo, peer_event::RemoteAudio,
-                                   peer_event::AudioFlow>;
+                                   peer_event::MediaFlow, peer_event::PeerReport, peer_event::RemoteVideo,
+                                   peer_event::RemoteAudio, peer_event::AudioFlow>;
 using CallPeerEvents = std::function<void(CallPeerEvent)>;
 
 class CallPeer final : public std::enable_shared_from_this<CallPeer> {

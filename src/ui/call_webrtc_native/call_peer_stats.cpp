@@ -92,10 +92,22 @@ RtpStats read_rtp_stats(GstElement* webrtc) {
     if (G_VALUE_TYPE(value) != GST_TYPE_STRUCTURE) continue;
     const GstStructure* entry = gst_value_get_structure(value);
     GstWebRTCStatsType type{};
-    if (!gst_structure_get(entry, "type", GST_TYPE_WEBRTC_STATS_TYPE, &type, nullptr) ||
-        (type != GST_WEBRTC_STATS_INBOUND_RTP && type != GST_WEBRTC_STATS_OUTBOUND_RTP))
-      continue;
+    if (!gst_structure_get(entry, "type", GST_TYPE_WEBRTC_STATS_TYPE, &type, nullptr)) continue;
     const GValue* source = gst_structure_get_value(entry, "gst-rtpsource-stats");
+    if (type == GST_WEBRTC_STATS_REMOTE_INBOUND_RTP) {
+      // The other side's report on one of this side's streams, as its
+      // source's last report block holds it.
+      if (source == nullptr || G_VALUE_TYPE(source) != GST_TYPE_STRUCTURE) continue;
+      const GstStructure* reporter = gst_value_get_structure(source);
+      gboolean have_report = FALSE;
+      if (gst_structure_get_boolean(reporter, "have-rb", &have_report) && have_report)
+        out.reports = out.reports * 1'000'003 +
+                      stat_field<std::uint64_t>(reporter, "rb-exthighestseq") * 131 +
+                      stat_field<std::uint64_t>(reporter, "rb-lsr") * 7 +
+                      stat_field<std::uint64_t>(reporter, "rb-dlsr");
+      continue;
+    }
+    if (type != GST_WEBRTC_STATS_INBOUND_RTP && type != GST_WEBRTC_STATS_OUTBOUND_RTP) continue;
     const double clock_rate = source != nullptr && G_VALUE_TYPE(source) == GST_TYPE_STRUCTURE
                                   ? stat_field<double>(gst_value_get_structure(source), "clock-rate")
                                   : 0;

@@ -25,10 +25,15 @@ struct RtpFlow {
 struct RtpStats {
   RtpFlow audio;
   RtpFlow video;
+  // The report blocks the other side last sent about this side's streams
+  // (highest sequence number, last sender report and its delay), folded
+  // into one number that changes with every new report; 0 before any.
+  std::uint64_t reports = 0;
 };
 
 // Reads webrtcbin's statistics once: the inbound and outbound RTP entries
-// summed per kind. A failing read or a missing field counts as zero.
+// summed per kind, and the other side's reports on this side's streams
+// (remote-inbound entries). A failing read or a missing field counts as zero.
 RtpStats read_rtp_stats(GstElement* webrtc);
 
 // The received packets and bytes as totals since the peer opened: a stream

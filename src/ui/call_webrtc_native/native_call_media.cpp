@@ -43,6 +43,8 @@ json event_json(const CallPeerEvent& event) {
                   {"mid", e.mid.empty() ? json(nullptr) : json(e.mid)}};
         } else if constexpr (std::is_same_v<E, peer_event::MediaFlow>) {
           return {{"t", "media_flow"}, {"flowing", e.flowing}};
+        } else if constexpr (std::is_same_v<E, peer_event::PeerReport>) {
+          return {{"t", "peer_report"}};
         } else if constexpr (std::is_same_v<E, peer_event::RemoteVideo>) {
           return {{"t", "remote_video"}, {"on", e.on}};
         } else if constexpr (std::is_same_v<E, peer_event::RemoteAudio>) {

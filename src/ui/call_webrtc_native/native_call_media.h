@@ -11,7 +11,9 @@
 //
 // Events beyond the call script's own: a 1:1 peer (p2p, sfufallback) sends
 // {"t": "media_flow", "flowing": bool} when the other side's media begin to
-// arrive and when they stop arriving for about a second and a half.
+// arrive and when they stop arriving for about a second and a half, and
+// {"t": "peer_report"} for each receiver report the other side sends while
+// its media stand still.
 //
 // With a statistics path, each open peer appends a line a second of what it
 // received and decoded to that file (call_stats_log.h has the line).

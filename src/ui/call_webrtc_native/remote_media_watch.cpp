@@ -34,6 +34,15 @@ std::optional<bool> VideoFlowWatch::reading(std::uint64_t video_frames, std::uin
   return false;
 }
 
+bool ReportWatch::reading(std::uint64_t reports, bool media_flowing) {
+  // A report counted while media still flowed at the reading before may
+  // have been the last of a peer that went since.
+  const bool came = reports != last_ && reports != 0 && !media_flowing && !was_flowing_;
+  last_ = reports;
+  was_flowing_ = media_flowing;
+  return came;
+}
+
 std::optional<bool> MuteWatch::reading(std::uint64_t buffers, std::uint64_t audible) {
   const bool heard = audible > audible_most_;
   const bool came = buffers > buffers_most_;

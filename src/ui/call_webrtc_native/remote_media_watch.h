@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace tavik::call_webrtc_native {
 
@@ -19,6 +20,7 @@ class MediaFlowWatch {
   // One reading of the totals so far; true when media (re)start, false when
   // they stopped.
   std::optional<bool> reading(std::uint64_t rtp_bytes, std::uint64_t decoded);
+  bool flowing() const { return flowing_; }
 
  private:
   std::uint64_t bytes_most_ = 0;
@@ -40,12 +42,31 @@ class VideoFlowWatch {
   // One reading of the totals received so far; what changed: true when the
   // picture (re)starts, false when it stopped while audio still arrives.
   std::optional<bool> reading(std::uint64_t video_frames, std::uint64_t audio_buffers);
+  // The other side sends nothing at all, yet is there (ReportWatch): its
+  // picture counts as stopped; true when it counted as on until now.
+  bool stopped() { return std::exchange(on_, false); }
 
  private:
   std::uint64_t video_most_ = 0;
   std::uint64_t audio_most_ = 0;
   int still_ = 0;
   bool on_ = false;
+};
+
+// Whether the other side is still there while its media stand still: a
+// peer with its camera off and no microphone sends no media at all, yet its
+// receiver reports on what it gets from this side keep coming; a peer that
+// went sends neither. `reports` is the fingerprint of the latest report
+// (RtpStats::reports).
+class ReportWatch {
+ public:
+  // One reading; true when a report came since the last reading while the
+  // media stood still for the whole of it.
+  bool reading(std::uint64_t reports, bool media_flowing);
+
+ private:
+  std::uint64_t last_ = 0;
+  bool was_flowing_ = true;
 };
 
 // Whether the peer's microphone is muted: a muted track sends digital

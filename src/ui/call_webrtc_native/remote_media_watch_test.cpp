@@ -68,6 +68,28 @@ TEST(MediaFlowWatch, EitherTotalGrowingIsFlowAndBothStillIsAStop) {
     EXPECT_EQ(watch.reading(steps[i].bytes, steps[i].decoded), steps[i].told) << "step " << i;
 }
 
+TEST(ReportWatch, OnlyAReportAfterTheMediaStoppedSaysThePeerIsThere) {
+  ReportWatch watch;
+  const struct {
+    std::uint64_t reports;
+    bool flowing;
+    bool told;
+  } readings[] = {
+      {0, false, false},   // nothing yet
+      {11, true, false},   // reports while media flow say nothing
+      {12, true, false},   //
+      {13, false, false},  // the reading that found the stop: maybe the last report of a peer that went
+      {13, false, false},  // no new report
+      {14, false, true},   // a new one: the peer is there, sending nothing
+      {14, false, false},  //
+      {15, false, true},   //
+      {0, false, false},   // the statistics lost their report blocks
+      {16, true, false},   // media again
+  };
+  for (std::size_t i = 0; i < std::size(readings); ++i)
+    EXPECT_EQ(watch.reading(readings[i].reports, readings[i].flowing), readings[i].told) << "reading " << i;
+}
+
 TEST(MuteWatch, DigitalSilenceThatKeepsComingIsAMute) {
   MuteWatch watch;
   const struct {

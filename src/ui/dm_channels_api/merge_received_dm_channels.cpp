@@ -58,10 +58,15 @@ void merge_received_dm_channels(std::vector<DmChannelSummary> summaries) {
     if (own && *own == summary.peer_tavikaccountid) continue;
     if (chat_open::is_self_account(summary.channel_id)) continue;
     if (known.contains(summary.channel_id)) {
-      const std::string label = label_of(summary);
-      if (label.empty()) continue;
       auto entry = std::ranges::find_if(
           list, [&](const ReceivedDmRecord& r) { return r.chat_id() == summary.channel_id; });
+      if (entry->peer_tavikaccountid() != summary.peer_tavikaccountid &&
+          !summary.peer_tavikaccountid.empty()) {
+        entry->set_peer_tavikaccountid(summary.peer_tavikaccountid);
+        changed = true;
+      }
+      const std::string label = label_of(summary);
+      if (label.empty()) continue;
       // Only a chat stored without a name takes the server's.
       if (entry->title() == entry->chat_id()) {
         entry->set_title(label);
@@ -84,6 +89,7 @@ void merge_received_dm_channels(std::vector<DmChannelSummary> summaries) {
     entry.set_last_seen_ts(now);
     entry.set_last_body(std::move(summary.last_message));
     entry.set_last_msg_id(summary.last_message_id);
+    entry.set_peer_tavikaccountid(summary.peer_tavikaccountid);
     if (!label.empty()) taken.insert(std::move(label));
     added.emplace_back(summary.channel_id, summary.peer_tavikaccountid);
     changed = true;

@@ -14,9 +14,10 @@ namespace tavik::dm_channels_api {
 // chat, the notes row, and a new channel whose non-empty label is taken.
 // The label is "@" + the trimmed user name, else the trimmed display name.
 // A stored chat only gains that label as title and handle label while its
-// title still is its chat id; nothing else of it changes. A new channel is
+// title still is its chat id, and takes the listed peer; nothing else of it
+// changes. A new channel is
 // appended (title: the label, else the channel id; first and last seen: now;
-// the summary's method, last message and id). When something changed the
+// the summary's method, last message and id, and its peer). When something changed the
 // list is stored and the signal set, otherwise neither. Then, without
 // waiting, the rooms of the added DM chats are resolved, and after them the
 // first history page of every added chat is loaded, in the order added

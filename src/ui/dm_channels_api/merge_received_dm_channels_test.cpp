@@ -66,6 +66,12 @@ ReceivedDmRecord added(const DmChannelSummary& s, std::string title, std::string
   r.set_last_seen_ts(now);
   r.set_last_body(s.last_message);
   r.set_last_msg_id(s.last_message_id);
+  r.set_peer_tavikaccountid(s.peer_tavikaccountid);
+  return r;
+}
+
+ReceivedDmRecord with_peer(ReceivedDmRecord r, int n) {
+  r.set_peer_tavikaccountid(peer(n));
   return r;
 }
 
@@ -139,10 +145,10 @@ TEST_F(MergeReceivedDmChannels, AStoredChatTakesALabelOnlyWhileItIsTitledByItsId
       {stored(room(9), room(9), ""), stored(room(8), "Eighty", "Eighty"), stored(room(6), room(6), "")});
   merge_received_dm_channels({summary(room(9), peer(9), "nine", ""), summary(room(8), peer(8), "eight", ""),
                               summary(room(6), peer(6), " ", "  ")});
-  EXPECT_EQ(RECEIVED_DM_CHANNELS.peek(),
-            (std::vector{stored(room(9), "@nine", "@nine"), stored(room(8), "Eighty", "Eighty"),
-                         stored(room(6), room(6), "")}))
-      << "only the names: times, last body and id stay";
+  EXPECT_EQ(RECEIVED_DM_CHANNELS.peek(), (std::vector{with_peer(stored(room(9), "@nine", "@nine"), 9),
+                                                      with_peer(stored(room(8), "Eighty", "Eighty"), 8),
+                                                      with_peer(stored(room(6), room(6), ""), 6)}))
+      << "only the names and the listed peer: times, last body and id stay";
   veltra::testing::run_until_idle();
   EXPECT_EQ(requests("/v1/dm/resolve") + requests("/v1/messages"), 0u) << "a rename starts nothing";
 }

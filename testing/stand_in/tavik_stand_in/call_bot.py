@@ -1,13 +1,15 @@
 """A call bot: seeded accounts that take part in 1:1 calls as a real peer
 (aiortc, on loopback). A call placed to a bot account is answered after a
-second (or declined, when told so) with a 440 Hz tone and a moving colour
-pattern; POST /calls/bot/ring {"from": bot, "to": account, "video": bool}
+second (or declined, when told so) with a 440 Hz tone (none when told it has
+no microphone) and a moving colour pattern, which it stops and starts again
+when told to turn its camera off and on; POST /calls/bot/ring {"from": bot, "to": account, "video": bool}
 makes a bot call the account through the call service and the relay, as a
 client would. The bot hangs up when asked.
 
 Control: GET /state/calls/bot (bots, the answer it gives, its live calls and
 their connection states); PUT /state/calls/bot {"accounts": [...],
-"answer": "accept" | "decline" | "none", "answer_after_ms": 1000};
+"answer": "accept" | "decline" | "none", "answer_after_ms": 1000,
+"microphone": true}; POST /calls/bot/camera {"on": bool} (every live call);
 POST /calls/bot/ring; POST /calls/bot/hangup {"call_id"?} (every call when
 none is named)."""
 
@@ -33,8 +35,9 @@ CANDIDATE_WAIT_S = 5.0  # for the first trickled candidate of the other side
 CANDIDATE_SETTLE_S = 0.3  # for the rest
 
 
-def make_tracks(video: bool) -> list:
-    """A tone and, for a video call, a moving pattern."""
+def make_tracks(video: bool, audio: bool = True) -> list:
+    """A tone (unless `audio` is false) and, for a video call, a moving
+    pattern, which sends nothing while its `on` event is clear."""
     import av
     import numpy
     from aiortc import MediaStreamTrack
@@ -70,8 +73,13 @@ def make_tracks(video: bool) -> list:
             super().__init__()
             self.count = 0
             self.start = None
+            self.on = asyncio.Event()
+            self.on.set()
 
         async def recv(self):
+            if not self.on.is_set():
+                await self.on.wait()
+                self.start = time.monotonic() - self.count / VIDEO_FPS  # no burst after the pause
             if self.start is None:
                 self.start = time.monotonic()
             wait = self.start + self.count / VIDEO_FPS - time.monotonic()
@@ -93,7 +101,7 @@ def make_tracks(video: bool) -> list:
             self.count += 1
             return frame
 
-    tracks = [ToneTrack()]
+    tracks = [ToneTrack()] if audio else []
     if video:
         tracks.append(PatternTrack())
     return tracks
@@ -109,13 +117,16 @@ class BotCall:
         self.candidate_arrived = asyncio.Event()
         self.state = "new"
         self.task = None
+        self.camera = None  # the pattern track, once the peer exists
 
     def new_peer(self):
         from aiortc import RTCPeerConnection
 
         pc = RTCPeerConnection()
-        for track in make_tracks(self.video):
+        for track in make_tracks(self.video, self.bot.microphone):
             pc.addTrack(track)
+            if track.kind == "video":
+                self.camera = track
 
         @pc.on("connectionstatechange")
         def changed():
@@ -153,6 +164,7 @@ class CallBot:
         self.accounts = set()
         self.answer = "accept"
         self.answer_after_ms = 1000
+        self.microphone = True
         self.live = {}  # call id -> BotCall
         calls.signal_hooks.append(self.take_signal)
 
@@ -162,6 +174,7 @@ class CallBot:
             web.put("/state/calls/bot", self.seed),
             web.post("/calls/bot/ring", self.ring),
             web.post("/calls/bot/hangup", self.hangup),
+            web.post("/calls/bot/camera", self.camera),
         ]
 
     async def describe(self, request):
@@ -181,7 +194,18 @@ class CallBot:
             self.answer = body["answer"]
         if "answer_after_ms" in body:
             self.answer_after_ms = max(0, int(body["answer_after_ms"]))
+        if "microphone" in body:
+            self.microphone = bool(body["microphone"])
         return web.json_response({"ok": True})
+
+    async def camera(self, request):
+        on = bool((await request.json()).get("on", True))
+        turned = []
+        for call_id, call in self.live.items():
+            if call.camera is not None:
+                (call.camera.on.set if on else call.camera.on.clear)()
+                turned.append(call_id)
+        return web.json_response({"turned": turned})
 
     async def send(self, account, kind, payload):
         await self.realtime.send_to_account(account, {"callSignalFrame": {kind: payload}})

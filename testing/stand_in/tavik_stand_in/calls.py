@@ -16,7 +16,8 @@ lost mid-way counts up to the loss); an unanswered call the callee declined
 (or answered busy) closes as "ended:0" "Call ended", any other as missed. A
 fallback gives the call one room, the same for both parties.
 
-A channel's members are those of channel_members.py.
+A channel's members are those of channel_members.py (ChannelAccess once
+the stand-in wires it: a DM's listed peer counts too).
 
 A signal from an account that is not a member of its channel is not relayed
 (kept under "refused").
@@ -54,6 +55,7 @@ class Calls:
         self.history = history
         self.groups = groups
         self.records = records
+        self.access = None  # ChannelAccess: who is in a channel; None: channel_members.members_of
         self.numbers = itertools.count(1)
         self.sequence = itertools.count(1)
         self.calls = {}  # call id -> its record (JSON-ready)
@@ -102,6 +104,8 @@ class Calls:
         return web.json_response({"ok": True})
 
     def members_of(self, channel: str) -> list:
+        if self.access is not None:
+            return self.access.routed_to(channel)
         return members_of(self.groups, channel)
 
     def expires_at(self) -> int:

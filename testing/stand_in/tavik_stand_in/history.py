@@ -4,7 +4,12 @@ before/after/limit paging, GET /v1/messages/pins and POST
 (marks deleted_at; 403 in a channel seeded with "refuse_deletes"), and GET, POST and DELETE
 /v1/me/reactions (the user's own reactions in a channel: one emoji a
 message; a write also changes the row's reactions when the row is seeded; deletes and reactions
-reach the channel's other members live, message_relay.py). Rows, pins and own reactions
+reach the channel's other members live, message_relay.py). Deletes and
+reaction writes are authorised as the service does (channel_members.py
+ChannelAccess): a non-member's answer 403, and so does a delete of a message
+whose author is known (a seeded row's author_id, or the sender of a message
+the send route accepted) by anyone but that author or the group's
+moderators; a refused write keeps and relays nothing. Rows, pins and own reactions
 ({message_snowflake, emoji}) are seeded through the control API under
 /state/history/; a row may carry reply_to, client_nonce, kind, edited_at,
 deleted_at, censored and reactions ({emoji: [account ids]}). A channel seeded
@@ -47,6 +52,10 @@ class History:
         self.repeat_cursor = set()
         # MessageRelay: deletes and reactions to the channel's other members
         self.relay = None
+        # ChannelAccess: who may delete and react; None lets everyone
+        self.access = None
+        # (channel id, message id) -> author of each message the send route accepted
+        self.authors = {}
 
     def routes(self) -> list:
         return [
@@ -92,7 +101,9 @@ class History:
 
     def add_sent(self, channel, account, message):
         """A message accepted by the send route, in a seeded channel or the
-        author's own notes (kept from the first note on)."""
+        author's own notes (kept from the first note on). Its author is
+        kept in every channel, for the delete's check."""
+        self.authors[(channel, int(message["message_id"]))] = account
         if channel == own_notes_channel(account):
             self.rows.setdefault(channel, {})
         if channel not in self.rows:
@@ -117,11 +128,19 @@ class History:
         if channel in self.delete_refused:
             raise web.HTTPForbidden(text=json.dumps({"error": "forbidden"}), content_type="application/json")
         row = self.rows.get(channel, {}).get(message_id)
+        self.refuse_unless_member(account, channel)
+        author = str((row or {}).get("author_id") or self.authors.get((channel, message_id), ""))
+        if author and author != account and not (self.access and self.access.moderates(account, channel)):
+            raise web.HTTPForbidden(text=json.dumps({"error": "not_author"}), content_type="application/json")
         if row is not None:
             row["deleted_at"] = "2026-01-01T00:00:00Z"
         if self.relay is not None:
             await self.relay.deleted(account, channel, message_id)
         return web.Response(status=200)
+
+    def refuse_unless_member(self, account, channel):
+        if self.access is not None and not self.access.may_act(account, channel):
+            raise web.HTTPForbidden(text=json.dumps({"error": "not_a_member"}), content_type="application/json")
 
     async def pins_of(self, request):
         return web.json_response(sorted(self.pins.get(request.match_info["channel"], {})))
@@ -200,6 +219,7 @@ class History:
             raise web.HTTPBadRequest(text="chat_id and emoji are required")
         if not isinstance(message, int) or isinstance(message, bool) or message <= 0:
             raise web.HTTPBadRequest(text="message_snowflake must be a positive integer")
+        self.refuse_unless_member(account, chat)
         return account, chat, message, emoji
 
     def row_reactions(self, chat, message):

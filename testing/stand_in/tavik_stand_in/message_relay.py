@@ -4,7 +4,8 @@ delete (Delete), a reaction added or removed (ReactionChanged), a typing
 frame a session sends (Typing, with "from" set to its account) and a direct
 chat's read mark (DmReadHighwater). Each frame goes to every open realtime
 session of every member of the channel (channel_members.py) but the one
-who acted; the own notes reach nobody else."""
+who acted; the own notes reach nobody else. A typing frame of an account
+that is not a member of its channel (ChannelAccess) is dropped."""
 
 import time
 
@@ -18,10 +19,12 @@ class MessageRelay:
         self.groups = groups
         self.accounts = accounts  # AccountRoutes: the author's username for a Message
         self.pending_typing = []  # (account, Typing JSON form) taken from sessions, not yet sent
+        self.access = None  # ChannelAccess: whose typing is relayed; None relays everyone's
         realtime.relay = self
 
     async def to_others(self, account, channel, description):
-        for member in members_of(self.groups, channel):
+        members = self.access.routed_to(channel) if self.access is not None else members_of(self.groups, channel)
+        for member in members:
             if member != account:
                 await self.realtime.send_to_account(member, description)
 
@@ -55,8 +58,9 @@ class MessageRelay:
 
     def take_typing(self, session, typing):
         """A Typing frame a session sent; relayed by send_pending."""
-        if typing.channel_id:
-            self.pending_typing.append((account_of_token(session.token), {
+        account = account_of_token(session.token)
+        if typing.channel_id and (self.access is None or self.access.may_act(account, typing.channel_id)):
+            self.pending_typing.append((account, {
                 "channelId": typing.channel_id, "isTyping": typing.is_typing}))
 
     async def send_pending(self):

@@ -6,7 +6,10 @@ GET /v1/messages/search. Search pages are seeded through the control API under
 the JSON text seeded under /state/me-read-state/{account} and
 /state/me-chat-view/{account} ({"text": ...}) verbatim, else the account's
 reported cursors and flags as one object keyed by chat id. A raised DM
-read high-water reaches the chat's other member live (message_relay.py)."""
+read high-water reaches the chat's other member live (message_relay.py); a
+non-member's is refused with 403 (channel_members.py ChannelAccess)."""
+
+import json
 
 from aiohttp import web
 
@@ -26,6 +29,8 @@ class ReadState:
         self.search_pages = {}
         # MessageRelay: a read mark to the chat's other member
         self.relay = None
+        # ChannelAccess: a non-member's read mark is refused; None lets everyone
+        self.access = None
         # (kind, account) -> seeded answer text of GET /v1/me/read-state or /v1/me/chat-view
         self.seeded_answers = {}
 
@@ -97,6 +102,8 @@ class ReadState:
             message_id = int(request.match_info["message"])
         except Exception:
             raise web.HTTPBadRequest(text="bad read high-water")
+        if self.access is not None and not self.access.may_act(account, body.chat_id):
+            raise web.HTTPForbidden(text=json.dumps({"error": "not_a_member"}), content_type="application/json")
         key = (account, body.chat_id)
         raised = message_id > self.dm_highwaters.get(key, 0)
         self.dm_highwaters[key] = max(self.dm_highwaters.get(key, 0), message_id)

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "client_store/store_ready.h"
+#include "client_store/store_tasks.h"
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_hold.h"
 #include "src/ui/archives/archive_id.h"
@@ -69,24 +74,6 @@ bool still_unsynced(ArchiveSource source, const std::string& id) {
   });
 }
 
-// Whether two descriptors are copies of one upload: a service that kept a
-// retried upload twice lists both, alike in all but their ids and times.
-bool same_upload(const CloudArchiveMeta& a, const CloudArchiveMeta& b) {
-  return a.source == b.source && a.display_name == b.display_name &&
-         a.participant_count == b.participant_count && a.message_count == b.message_count &&
-         a.byte_size == b.byte_size;
-}
-
-// An upload's descriptor joins the index in place of any copy of it that an
-// earlier try left there (listed after its answer was lost).
-void index_one_copy(ArchiveSource source, const CloudArchiveMeta& meta) {
-  auto index = archives::load_cloud_archive_index(source);
-  std::erase_if(index,
-                [&](const CloudArchiveMeta& kept) { return kept.id == meta.id || same_upload(kept, meta); });
-  index.push_back(meta);
-  archives::save_cloud_archive_index(source, index);
-}
-
 // The service will not take the archive: it stays here, marked, and the
 // user hears of it this once.
 void mark_too_large(ArchiveSource source, const ArchiveEntry& uploaded) {
@@ -125,9 +112,13 @@ veltra::Task<void> upload_one(ArchiveSource source, ArchiveEntry entry, const id
     }
     co_return;
   }
-  index_one_copy(source, *meta);
+  archives::index_one_copy(source, *meta);
   remove_uploaded(source, entry.id);
   (*ARCHIVE_UPLOADED_AS)[entry.id] = meta->id;
+}
+
+void note_fetch_failed(const std::string& id) {
+  ARCHIVE_FETCH_FAILURES.signal().with_mut([id](FetchFailures& failures) { ++failures[id]; });
 }
 
 // Archives an earlier version stored inline in the list move to body files
@@ -207,6 +198,13 @@ std::string current_archive_id(std::string_view id) {
   return std::string(id);
 }
 
+std::int64_t fetch_retry_delay_ms(std::uint32_t failures) {
+  constexpr std::int64_t kFirst = 2'000, kLongest = 30'000;
+  std::int64_t delay = kFirst;
+  for (std::uint32_t i = 1; i < failures && delay < kLongest; ++i) delay *= 2;
+  return std::min(delay, kLongest);
+}
+
 std::string too_large_for_cloud_text(std::string_view title) {
   return fmt::format("\u201c{}\u201d is too large for Tavik's cloud \u2014 it is kept on this device only.",
                      title);
@@ -230,6 +228,13 @@ veltra::Task<void> upload_new_archives(ArchiveSource source, std::vector<Archive
     stored.push_back(entry);
   }
   archives::save_archive_entries(source, stored);
+  // Listed is kept: the list is on the disk before its rows can show, so a
+  // program killed right after loses nothing (the bodies were synced as
+  // they were written).
+  if (app_client_store::store_ready()) {
+    if (auto flushed = app_client_store::flush_now(); !flushed)
+      log()->warn("the imported archives' list is not on the disk yet: {}", flushed.error().message);
+  }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (!identity::session_scope_holds(asked)) co_return;
     if (held[i]->held()) co_await upload_one(source, entries[i], asked);
@@ -238,24 +243,24 @@ veltra::Task<void> upload_new_archives(ArchiveSource source, std::vector<Archive
 }
 
 veltra::Task<void> list_account_cloud_archives() {
+  const identity::SessionScope asked = identity::current_session_scope();
   auto listed = co_await archives_api::list_cloud_archives();
   if (!listed) {
     log()->info("cloud archive list failed: {}", listed.error().message());
     co_return;
   }
-  for (const CloudArchiveMeta& meta : *listed) {
-    std::optional<ArchiveSource> source;
-    for (ArchiveSource known : archives::kArchiveSources) {
-      if (archives::source_key_word(known) == meta.source) source = known;
-    }
-    if (!source) continue;  // a source this program does not read
-    const auto index = archives::load_cloud_archive_index(*source);
-    // A second copy of one upload (a service that kept a retry twice) is
-    // not listed again.
-    const bool known = std::any_of(index.begin(), index.end(), [&](const CloudArchiveMeta& kept) {
-      return kept.id == meta.id || same_upload(kept, meta);
+  if (!identity::session_scope_holds(asked)) co_return;  // the previous account's list
+  // An index of tens of thousands is megabytes: it is decoded, merged and
+  // encoded on the worker pool, the main thread only copies its bytes and
+  // stores what came back.
+  const auto shared = std::make_shared<const std::vector<CloudArchiveMeta>>(std::move(*listed));
+  for (ArchiveSource source : archives::kArchiveSources) {
+    const auto before = std::make_shared<const std::string>(archives::stored_cloud_index_bytes(source));
+    auto merged = co_await veltra::blocking([before, shared, source] {
+      return archives::index_bytes_with_unknown_cloud_archives(*before, *shared, source);
     });
-    if (!known) archives::upsert_cloud_archive_index(*source, meta);
+    if (!identity::session_scope_holds(asked)) co_return;
+    if (merged) archives::store_merged_cloud_index(source, *before, std::move(*merged), *shared);
   }
 }
 
@@ -292,8 +297,10 @@ veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource sou
   if (!flight.held()) co_return;  // another view's fetch of it runs
   const identity::SessionScope asked = identity::current_session_scope();
   auto text = co_await archives_api::fetch_cloud_archive_json(archive_id);
+  if (!identity::session_scope_holds(asked)) co_return;
   if (!text) {
     log()->info("cloud archive fetch failed: {}", text.error().message());
+    note_fetch_failed(archive_id);
     co_return;
   }
   // The archive may be large: it is decoded and its body written off the
@@ -308,12 +315,13 @@ veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource sou
         if (!entry) return std::unexpected("its messages cannot be stored: " + entry.error());
         return std::move(*entry);
       });
-  if (!stored) {
-    log()->warn("cloud archive fetch: {}", stored.error());
+  if (!identity::session_scope_holds(asked)) {
+    if (stored) archives::remove_archive_body(folder, stored->body_file);
     co_return;
   }
-  if (!identity::session_scope_holds(asked)) {
-    archives::remove_archive_body(folder, stored->body_file);
+  if (!stored) {
+    log()->warn("cloud archive fetch: {}", stored.error());
+    note_fetch_failed(archive_id);
     co_return;
   }
   stored->id = archive_id;
@@ -324,6 +332,9 @@ veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource sou
   entries.push_back(std::move(*stored));
   archives::save_archive_entries(source, entries);
   local_store::mark_chat_opened(archives::archive_chat_id(archive_id));
+  if (ARCHIVE_FETCH_FAILURES.peek().contains(archive_id))
+    ARCHIVE_FETCH_FAILURES.signal().with_mut(
+        [archive_id](FetchFailures& failures) { failures.erase(archive_id); });
 }
 
 bool start_cloud_archive_fetch(std::string archive_id, ArchiveSource source) {

@@ -28,6 +28,7 @@
 #include "src/ui/archives_api/archive_requests.h"
 #include "src/ui/archives_api/archive_upload_body.h"
 #include "veltra/task.h"
+#include "veltra/vdom/global_signal.h"
 #include "veltra/vdom/global_state.h"
 #include "veltra/vdom/signal.h"
 
@@ -102,13 +103,26 @@ veltra::Task<void> upload_unsynced_archives();
 // The cloud archives being fetched now, by id.
 inline veltra::GlobalState<std::set<std::string>> ARCHIVE_FETCHES_IN_FLIGHT;
 
+using FetchFailures = std::map<std::string, std::uint32_t, std::less<>>;
+inline FetchFailures no_fetch_failures() { return {}; }
+
+// How many fetches of each cloud archive failed in a row (offline, a
+// refusal, an answer cut or that does not decode); an archive leaves it when
+// a fetch stores it. Its chat view says so and fetches again.
+inline veltra::GlobalSignal<FetchFailures> ARCHIVE_FETCH_FAILURES{no_fetch_failures};
+
+// The wait before another fetch after `failures` failed ones: 2 s, doubled
+// each time, at most 30 s.
+std::int64_t fetch_retry_delay_ms(std::uint32_t failures);
+
 // The chat view of a cloud archive: fetches it, decodes it and writes its
 // body on the worker pool, stores it in the local list under the requested
 // id (replacing any copy with that id) as cloud_synced and stamps
 // "archive-chat:<id>" as opened; the list's write tells every open view.
 // Does nothing while a fetch of the same id runs. Any failure leaves
-// nothing behind, and so does a session that ended while it ran: its body
-// file is removed, never stored under the next account.
+// nothing behind but its count in ARCHIVE_FETCH_FAILURES, and a session
+// that ended while it ran leaves nothing at all: its body file is removed,
+// never stored under the next account.
 veltra::Task<void> fetch_cloud_archive(std::string archive_id, archives::ArchiveSource source);
 
 // Starts fetch_cloud_archive as a task of its own unless a fetch of the

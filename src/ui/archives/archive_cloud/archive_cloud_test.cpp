@@ -298,7 +298,8 @@ TEST_F(ArchiveCloud, TwoCopiesOfOneUploadFromADuplicatingServiceAreIndexedOnce) 
 TEST_F(ArchiveCloud, TheAccountsCloudArchivesAreListedIntoTheirIndexes) {
   // Signed in again on a device that kept nothing: the list brings each
   // archive back to its source's index; one already there keeps its place,
-  // a source this program does not read is left out.
+  // an id the answer repeats is added once, a source this program does not
+  // read is left out.
   archives::upsert_cloud_archive_index(
       kWhatsApp,
       archives::cloud_archive_meta_from_json(R"({"id":"cloud-1","source":"whatsapp","display_name":"Kept",)"
@@ -313,7 +314,9 @@ TEST_F(ArchiveCloud, TheAccountsCloudArchivesAreListedIntoTheirIndexes) {
                R"({"id":"cloud-3","source":"telegram","display_name":"Trip","participant_count":2,)"
                R"("message_count":9,"byte_size":30,"created_at_ms":3000},)"
                R"({"id":"cloud-4","source":"signal","display_name":"Other","participant_count":1,)"
-               R"("message_count":1,"byte_size":5,"created_at_ms":4000}]})");
+               R"("message_count":1,"byte_size":5,"created_at_ms":4000},)"
+               R"({"id":"cloud-2","source":"whatsapp","display_name":"Family again","participant_count":3,)"
+               R"("message_count":4,"byte_size":20,"created_at_ms":2000}]})");
   run(list_account_cloud_archives());
   EXPECT_EQ(index_names(kWhatsApp), (std::vector<std::string>{"Kept", "Family"}));
   EXPECT_EQ(index_names(ArchiveSource::Telegram), std::vector<std::string>{"Trip"});
@@ -380,6 +383,31 @@ TEST_F(ArchiveCloud, UploadsStopWhenTheSessionThatImportedThemEnds) {
   EXPECT_EQ(uploads(), 1u) << "the second chat is not sent with the next account's token";
   EXPECT_TRUE(archives::load_cloud_archive_index(kWhatsApp).empty())
       << "the first one's answer is not stored";
+}
+
+// The list answered after a sign-out was the earlier account's: the next
+// account's index gets none of it.
+TEST_F(ArchiveCloud, AListAnsweredAfterTheSessionEndedStoresNothing) {
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"method", "GET"},
+                        {"path", "/v1/archives"},
+                        {"action", "delay"},
+                        {"delay_ms", 300},
+                        {"count", 1}});
+  run(upload_new_archives(kWhatsApp, imported({chat("mine")})));
+  archives::save_cloud_archive_index(kWhatsApp, {});
+  bool done = false;
+  veltra::spawn_detached([&]() -> veltra::Task<void> {
+    co_await list_account_cloud_archives();
+    done = true;
+  });
+  ASSERT_TRUE(
+      veltra::testing::run_until([] { return !stand_in().requests("chat_api", "/v1/archives").empty(); }));
+  models::count_session_end();
+  models::bump_session_epoch();
+  local_store::testing::sign_in_as("tavikaccountid9", "next-token");
+  ASSERT_TRUE(veltra::testing::run_until([&] { return done; }));
+  for (ArchiveSource source : archives::kArchiveSources) EXPECT_TRUE(index_names(source).empty());
 }
 
 TEST_F(ArchiveCloud, AFetchKeepsTheRequestedIdAndReplacesAnEarlierCopy) {

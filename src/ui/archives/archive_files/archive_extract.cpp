@@ -31,6 +31,11 @@ constexpr std::string_view kNotText =
     "This file is not a chat transcript: too much of it is not text. Make sure you picked the exported "
     "chat.";
 constexpr std::string_view kEmptyZip = "Couldn't open .zip: the file is empty, so it is not a zip archive.";
+// A file that begins as a .zip does but whose end is missing or does not
+// agree with its start: most often a download or copy cut short.
+constexpr std::string_view kCutZip =
+    "Couldn't open .zip: the file is damaged or incomplete. If it was downloaded or copied, do it again and "
+    "pick the new file.";
 constexpr std::string_view kLockedTranscript =
     "The chat inside this .zip is password-protected, so it can't be read. Export the chat again without "
     "a password.";
@@ -298,6 +303,8 @@ std::expected<ExtractedText, std::string> extract_zip(const PickedFile& file) {
   // The reader takes no bytes at all for a zip of no entries.
   if (file.content.empty()) return std::unexpected(std::string(kEmptyZip));
   auto archive = open_zip(file.content);
+  if (!archive && std::string_view(file.content).starts_with(std::string_view("PK\x03\x04", 4)))
+    return std::unexpected(std::string(kCutZip));
   if (!archive) return std::unexpected("Couldn't open .zip: " + archive.error());
   zip_t* zip = archive->get();
   bool locked = false;

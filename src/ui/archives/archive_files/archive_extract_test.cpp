@@ -207,7 +207,17 @@ TEST(ExtractArchiveText, RefusesWhatItCannotOrMustNotUnpack) {
        "The chat inside this .zip is password-protected, so it can't be read. Export the chat again "
        "without a password.",
        true},
-      {"a truncated file", ArchiveSource::WhatsApp, truncated, "Couldn't open .zip: "},
+      // Said to be cut short, not "Not a zip archive".
+      {"a truncated file", ArchiveSource::WhatsApp, truncated,
+       "Couldn't open .zip: the file is damaged or incomplete. If it was downloaded or copied, do it again "
+       "and "
+       "pick the new file.",
+       true},
+      {"the first half of a file", ArchiveSource::WhatsApp, build_zip({good}).substr(0, 40),
+       "Couldn't open .zip: the file is damaged or incomplete. If it was downloaded or copied, do it again "
+       "and "
+       "pick the new file.",
+       true},
       {"not a ZIP", ArchiveSource::WhatsApp, "just some text, not an archive", "Couldn't open .zip: "},
       {"no bytes: said to be empty, not searched for a transcript", ArchiveSource::WhatsApp, "",
        "Couldn't open .zip: the file is empty, so it is not a zip archive.", true},

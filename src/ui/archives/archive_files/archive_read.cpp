@@ -184,6 +184,7 @@ Imported import_streamed(ArchiveSource source, std::string_view text, std::strin
   archives::ArchiveEntry entry = archives::entry_of(*chat);
   entry.message_count = count;
   entry.body_file = std::move(*body);
+  entry.body_stamp = writer->stamp();
   std::vector<archives::ArchiveEntry> entries;
   entries.push_back(std::move(entry));
   return entries;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
@@ -11,7 +13,9 @@
 #include "src/ui/archives/archive_views/archive_messages.h"
 #include "src/ui/archives/archive_views/archive_search.h"
 #include "src/ui/archives/archive_views/archive_view_cache.h"
+#include "src/ui/archives/archive_views/archive_window.h"
 #include "src/ui/components/app_top_bar.h"
+#include "veltra/time.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -38,7 +42,8 @@ bool in_index(archives::ArchiveSource source, const std::string& id) {
                              [&](const archives::CloudArchiveMeta& meta) { return meta.id == id; });
 }
 
-veltra::Element without_chat(const ArchiveChatViewProps& props, std::string_view status) {
+veltra::Element without_chat(const ArchiveChatViewProps& props, std::string_view status,
+                             veltra::Element action = veltra::empty()) {
   return div(
       {id("screen-archive-chat"),
        style("display: flex; flex-direction: column; flex: 1; min-height: 0; height: 100%; background: "
@@ -46,29 +51,50 @@ veltra::Element without_chat(const ArchiveChatViewProps& props, std::string_view
       top_bar("Archive", props.on_back),
       div({id("archive-chat-status"),
            style("padding: 40px 24px; text-align: center; color: var(--tc-text-secondary);")},
-          std::string(status)));
+          std::string(status)),
+      std::move(action));
 }
 
-// The window of shown messages and the latch that makes one scroll near
-// its end show one page more.
-struct ArchiveWindow {
-  std::size_t limit = kArchiveWindowPage;
-  bool near_end = false;
-  bool operator==(const ArchiveWindow&) const = default;
-};
+veltra::Element status_button(std::string_view button_id, std::string_view label,
+                              std::function<void()> on_press) {
+  return div({style("display: flex; justify-content: center;")},
+             button({type("button"), id(std::string(button_id)),
+                     style("appearance: none; -webkit-appearance: none; padding: 10px 18px; border-radius: "
+                           "10px; border: none; background: var(--tc-accent-fill); color: white; font-size: "
+                           "14px; font-weight: 700; cursor: pointer;"),
+                     on_click([on_press = std::move(on_press)] { on_press(); })},
+                    std::string(label)));
+}
 
-ArchiveWindow window_on_scroll(ArchiveWindow window, const veltra::ScrollEvent& e) {
-  const bool near_end = e.scroll_top + e.client_height >= e.scroll_height - kArchiveWindowMarginPx;
-  if (near_end && !window.near_end) window.limit += kArchiveWindowPage;
-  window.near_end = near_end;
-  return window;
+constexpr std::string_view kFetchFailed = "Couldn't load this chat from the cloud.";
+constexpr std::string_view kLoadingFromCloud = "Loading archive from cloud\u2026";
+
+// Fetches the archive again after `delay_ms` (none when negative): while the
+// view is open a failed fetch is tried again, each wait longer.
+veltra::Task<bool> fetch_again_after(std::string id, archives::ArchiveSource source, std::int64_t delay_ms) {
+  if (delay_ms < 0) co_return false;
+  co_await veltra::sleep(delay_ms);
+  co_return archive_cloud::start_cloud_archive_fetch(std::move(id), source);
+}
+
+// Try again: the failure is forgotten, so the view shows the fetch running.
+void fetch_now(const std::string& id, archives::ArchiveSource source) {
+  archive_cloud::ARCHIVE_FETCH_FAILURES.signal().with_mut(
+      [id](archive_cloud::FetchFailures& failures) { failures.erase(id); });
+  archive_cloud::start_cloud_archive_fetch(id, source);
+}
+
+std::uint32_t fetch_failures(const std::string& id) {
+  const auto& failures = archive_cloud::ARCHIVE_FETCH_FAILURES.read();
+  const auto found = failures.find(id);
+  return found == failures.end() ? 0 : found->second;
 }
 
 }  // namespace
 
 veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
   const auto query = veltra::use_signal(std::string());
-  const auto window = veltra::use_signal(ArchiveWindow{});
+  const auto window = veltra::use_signal(ArchiveWindow{.limit = kArchiveWindowPage});
   const auto written = use_key_writes({archives::archive_list_key(props.source)});
   // The archive is read while the view is open and dropped with it. An
   // upload that ends meanwhile gives it its cloud id: it is found there.
@@ -99,12 +125,51 @@ veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
     asked.set(true);
     archive_cloud::start_cloud_archive_fetch(current, source);
   });
+  // A failed fetch is tried again while the view is open: 2 s after the
+  // first failure, each wait twice the last, at most 30 s.
+  veltra::use_resource([id = props.archive_id, source = props.source] {
+    std::string current = archive_cloud::current_archive_id(id);
+    const std::uint32_t failures = fetch_failures(current);
+    return fetch_again_after(std::move(current), source,
+                             failures == 0 ? -1 : archive_cloud::fetch_retry_delay_ms(failures));
+  });
+  // The damaged copy a fetch from the cloud was asked to replace.
+  const auto refetching = veltra::use_signal(std::uintptr_t{0});
   const auto& result = loaded.read();
   if (!result) return without_chat(props, "Loading archive\u2026");
-  if (*result == nullptr)
-    return without_chat(props, indexed ? "Loading archive from cloud\u2026" : "Archive not found.");
+  const std::uint32_t failures = fetch_failures(archive_id);
+  const auto try_again = [&] {
+    return status_button("archive-chat-retry", "Try again",
+                         [id = archive_id, source = props.source] { fetch_now(id, source); });
+  };
+  if (*result == nullptr) {
+    if (!indexed) return without_chat(props, "Archive not found.");
+    return failures > 0 ? without_chat(props, kFetchFailed, try_again())
+                        : without_chat(props, kLoadingFromCloud);
+  }
   const LoadedArchive& archive = **result;
   const archives::ArchiveChat& chat = archive.chat();
+  if (archive.damaged()) {
+    // What the program can do: fetch the copy again when the archive is in
+    // the cloud, else remove what is left of it.
+    const auto damaged = reinterpret_cast<std::uintptr_t>(&archive);
+    if (chat.cloud_synced || indexed) {
+      if (failures > 0) return without_chat(props, kFetchFailed, try_again());
+      if (refetching.read() == damaged) return without_chat(props, kLoadingFromCloud);
+      return without_chat(props, kDamagedText,
+                          status_button("archive-chat-refetch", "Load it again from the cloud",
+                                        [refetching, damaged, id = archive_id, source = props.source] {
+                                          refetching.set(damaged);
+                                          fetch_now(id, source);
+                                        }));
+    }
+    return without_chat(props, kDamagedText,
+                        status_button("archive-chat-delete", "Delete",
+                                      [id = archive_id, source = props.source, on_back = props.on_back] {
+                                        archives::forget_archive_on_device(source, id);
+                                        on_back();
+                                      }));
+  }
 
   const std::string q = archive_search_query(query.read());
   const ArchiveMatches* matches = nullptr;
@@ -132,11 +197,13 @@ veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
                      "font-size: 13px; box-sizing: border-box;"),
                on_input([query, window](veltra::FormEvent& e) {
                  // Another query shows its matches from their first page.
-                 window.set(ArchiveWindow{});
+                 window.set(ArchiveWindow{.limit = kArchiveWindowPage});
                  query.set(e.value);
                })})),
       div({id("archive-messages"), attr("aria-busy", searching ? "true" : "false"),
-           on_scroll([window](veltra::ScrollEvent& e) { window.set(window_on_scroll(window.peek(), e)); }),
+           on_scroll([window](veltra::ScrollEvent& e) {
+             window.set(window_on_scroll(window.peek(), e, kArchiveWindowPage, kArchiveWindowMarginPx));
+           }),
            style("flex: 1; min-height: 0; overflow-y: auto; -webkit-overflow-scrolling: touch; touch-action: "
                  "pan-y; overscroll-behavior: contain; padding: 12px 14px 24px;")},
           archive_message_entries(chat, rules)));

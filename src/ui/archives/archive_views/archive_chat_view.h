@@ -6,7 +6,10 @@
 // window's end, so opening costs the same however long the archive is.
 // An archive that is only in the cloud is fetched once when the view first
 // shows, and shows "Loading archive from cloud…" until the copy is stored; a
-// failed fetch stays there until the view is opened again. An id that is
+// failed fetch says "Couldn't load this chat from the cloud." with Try again,
+// and is tried again with growing waits while the view is open. An archive
+// whose saved copy fails its check says kDamagedText and offers to load it
+// again from the cloud when it is there, else to delete it. An id that is
 // neither stored nor in the index shows "Archive not found.". Main thread
 // only.
 
@@ -23,6 +26,8 @@ namespace tavik::archive_views {
 inline constexpr const char* kArchiveBannerStyle =
     "padding: 8px 14px; background: var(--tc-bg-secondary); border-bottom: 0.5px solid var(--tc-separator); "
     "font-size: 12px; color: var(--tc-text-secondary); text-align: center;";
+
+inline constexpr const char* kDamagedText = "This chat's saved copy is damaged.";
 
 inline constexpr std::size_t kArchiveWindowPage = 100;
 // How near the window's end a scroll must come to show another page.

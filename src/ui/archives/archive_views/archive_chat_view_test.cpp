@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -334,31 +337,168 @@ TEST_F(ArchiveChatViewTest, AnArchiveUploadedWhileItsViewIsOpenIsFoundUnderItsCl
   EXPECT_FALSE(dom.find_by_id("archive-chat-status"));
 }
 
-TEST_F(ArchiveChatViewTest, ACloudOnlyArchiveLoadsOnceAndAFailedFetchStaysLoading) {
+// A failed fetch is said with Try again, and tried again while the view is
+// open: by itself after a wait, at once when Try again is pressed.
+TEST_F(ArchiveChatViewTest, AFailedFetchIsSaidAndTriedAgainUntilTheArchiveLoads) {
   index_trip_in_the_cloud();
-  {
-    stand_in().add_fault(
-        {{"service", "chat_api"}, {"path", "/v1/archives/trip"}, {"status", 500}, {"count", 1}});
-    TestDom dom(ArchiveChatView, props());
-    opened(dom);
-    EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "Loading archive from cloud\u2026");
-    ASSERT_TRUE(veltra::testing::run_until([&] {
-      dom.settle();
-      return stand_in().requests("chat_api", "/v1/archives/trip").size() == 1;
-    }));
-    veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(200));
-    dom.settle();
-    EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "Loading archive from cloud\u2026");
-  }
-  keep_trip_in_the_cloud();
+  const auto fetches = [] { return stand_in().requests("chat_api", "/v1/archives/trip").size(); };
+  const auto status = [](TestDom& dom) {
+    auto shown = dom.find_by_id("archive-chat-status");
+    return shown ? dom.text(*shown) : std::string();
+  };
+  // Each failure is held back, so what shows while it is on its way can be
+  // read.
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/archives/trip"},
+                        {"status", 404},
+                        {"delay_ms", 300},
+                        {"count", 2}});
   TestDom dom(ArchiveChatView, props());
+  opened(dom);
+  EXPECT_EQ(status(dom), "Loading archive from cloud\u2026");
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    dom.settle();
+    return status(dom) == "Couldn't load this chat from the cloud.";
+  }));
+  ASSERT_TRUE(dom.find_by_id("archive-chat-retry"));
+  EXPECT_EQ(fetches(), 1u);
+
+  dom.click(*dom.find_by_id("archive-chat-retry"));
+  dom.settle();
+  EXPECT_EQ(status(dom), "Loading archive from cloud\u2026") << "the press is seen at once";
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    dom.settle();
+    return fetches() == 2 && status(dom) == "Couldn't load this chat from the cloud.";
+  }));
+
+  // The service has it again: the next try, on its own once the wait is
+  // over, loads it.
+  keep_trip_in_the_cloud();
+  dom.clock().advance(1'900);
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(fetches(), 2u) << "not before the wait";
+  dom.clock().advance(100);
   ASSERT_TRUE(veltra::testing::run_until([&] {
     dom.settle();
     return dom.find_by_id("archive-messages").has_value();
   }));
   EXPECT_EQ(entries(dom).size(), 3u);
-  EXPECT_EQ(stand_in().requests("chat_api", "/v1/archives/trip").size(), 2u) << "one fetch per opening";
+  EXPECT_EQ(fetches(), 3u);
   EXPECT_TRUE(archives::load_archive_chats(kTelegram).at(0).cloud_synced);
+  EXPECT_FALSE(archive_cloud::ARCHIVE_FETCH_FAILURES.peek().contains("trip"));
+}
+
+TEST(ArchiveFetchRetry, WaitsDoubleFromTwoSecondsUpToThirty) {
+  EXPECT_EQ(archive_cloud::fetch_retry_delay_ms(1), 2'000);
+  EXPECT_EQ(archive_cloud::fetch_retry_delay_ms(2), 4'000);
+  EXPECT_EQ(archive_cloud::fetch_retry_delay_ms(4), 16'000);
+  EXPECT_EQ(archive_cloud::fetch_retry_delay_ms(5), 30'000);
+  EXPECT_EQ(archive_cloud::fetch_retry_delay_ms(4'000'000'000u), 30'000);
+}
+
+// Each way a saved copy goes bad is named; a device-only archive offers
+// Delete, which removes what is left of it and goes back.
+TEST_F(ArchiveChatViewTest, ADamagedSavedCopyIsSaidAndADeviceOnlyOneCanBeDeleted) {
+  const auto outside = bodies_.path().parent_path() / "outside.body";
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path& body)> damage;
+    bool stamped = true;  // an entry of this version; else one written before the stamp was kept
+  } cases[] = {
+      {"truncated",
+       [](const auto& body) { std::filesystem::resize_file(body, std::filesystem::file_size(body) - 3); }},
+      {"zeroed",
+       [](const auto& body) {
+         const auto size = std::filesystem::file_size(body);
+         std::ofstream(body, std::ios::binary | std::ios::trunc) << std::string(size, '\0');
+       }},
+      {"deleted", [](const auto& body) { std::filesystem::remove(body); }},
+      {"a link outside the folder",
+       [&](const auto& body) {
+         std::filesystem::copy_file(body, outside, std::filesystem::copy_options::overwrite_existing);
+         std::filesystem::remove(body);
+         std::filesystem::create_symlink(outside, body);
+       }},
+      {"a folder in its place",
+       [](const auto& body) {
+         std::filesystem::remove(body);
+         std::filesystem::create_directory(body);
+       }},
+      {"zeroed, unstamped",
+       [](const auto& body) {
+         const auto size = std::filesystem::file_size(body);
+         std::ofstream(body, std::ios::binary | std::ios::trunc) << std::string(size, '\0');
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto entry = archives::store_archive_body(
+                     bodies_.path(), chat_of({msg(1, kDay, "Ann", "Hello"), msg(2, kDay, "Me", "Hi")}))
+                     .value();
+    ASSERT_TRUE(entry.body_stamp);
+    if (!c.stamped) entry.body_stamp.reset();
+    archives::save_archive_entries(kTelegram, {entry});
+    c.damage(bodies_.path() / entry.body_file);
+    bool back = false;
+    auto p = props();
+    p.on_back = veltra::Callback<>([&back] { back = true; });
+    TestDom dom(ArchiveChatView, p);
+    opened(dom);
+    EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "This chat's saved copy is damaged.");
+    EXPECT_FALSE(dom.find_by_id("archive-chat-refetch")) << "it was never uploaded";
+    ASSERT_TRUE(dom.find_by_id("archive-chat-delete"));
+    dom.click(*dom.find_by_id("archive-chat-delete"));
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(archives::load_archive_entries(kTelegram).empty());
+    std::error_code ec;
+    std::filesystem::remove_all(bodies_.path() / entry.body_file, ec);
+  }
+  EXPECT_TRUE(std::filesystem::exists(outside)) << "a link is never followed, nor what it names removed";
+}
+
+// A copy fetched from the cloud that went bad is loaded again from there.
+TEST_F(ArchiveChatViewTest, ADamagedCopyOfACloudArchiveIsLoadedAgainFromTheCloud) {
+  keep_trip_in_the_cloud();
+  auto entry = archives::store_archive_body(bodies_.path(),
+                                            chat_of({msg(1, kDay, "Ann", "Hello"), msg(2, kDay, "Me", "Hi")}))
+                   .value();
+  entry.cloud_synced = true;
+  archives::save_archive_entries(kTelegram, {entry});
+  std::filesystem::resize_file(bodies_.path() / entry.body_file, 5);
+  TestDom dom(ArchiveChatView, props());
+  opened(dom);
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "This chat's saved copy is damaged.");
+  EXPECT_FALSE(dom.find_by_id("archive-chat-delete"));
+  ASSERT_TRUE(dom.find_by_id("archive-chat-refetch"));
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/archives/trip"},
+                        {"action", "delay"},
+                        {"delay_ms", 300},
+                        {"count", 1}});  // so "Loading…" can be read
+  dom.click(*dom.find_by_id("archive-chat-refetch"));
+  dom.settle();
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "Loading archive from cloud\u2026");
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    dom.settle();
+    return dom.find_by_id("archive-messages").has_value();
+  }));
+  EXPECT_EQ(entries(dom).size(), 3u);
+  EXPECT_EQ(bodies_.files(), 1u) << "the damaged body went with its entry";
+}
+
+// An archive stored before bodies were stamped still opens.
+TEST_F(ArchiveChatViewTest, AnArchiveWithoutAStampStillOpens) {
+  auto entry = archives::store_archive_body(bodies_.path(),
+                                            chat_of({msg(1, kDay, "Ann", "Hello"), msg(2, kDay, "Me", "Hi")}))
+                   .value();
+  entry.body_stamp.reset();
+  archives::save_archive_entries(kTelegram, {entry});
+  ASSERT_FALSE(archives::load_archive_entries(kTelegram).at(0).body_stamp);
+  TestDom dom(ArchiveChatView, props());
+  opened(dom);
+  ASSERT_TRUE(dom.find_by_id("archive-messages"));
+  EXPECT_EQ(entries(dom).size(), 3u);
 }
 
 // Back while a cloud archive loads, and open it again: the first fetch

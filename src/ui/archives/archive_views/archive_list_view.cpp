@@ -11,6 +11,7 @@
 #include "src/ui/archives/archive_labels.h"
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/archives/archive_views/archive_key_watch.h"
+#include "src/ui/archives/archive_views/archive_window.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
@@ -40,12 +41,7 @@ void close_confirmation(const ListState& s) {
 
 // A local archive leaves both device lists; nothing is sent.
 void delete_local(const ListState& s, const std::string& id) {
-  auto entries = archives::load_archive_entries(s.source);
-  std::erase_if(entries, [&](const archives::ArchiveEntry& entry) { return entry.id == id; });
-  archives::save_archive_entries(s.source, entries);
-  auto index = archives::load_cloud_archive_index(s.source);
-  std::erase_if(index, [&](const archives::CloudArchiveMeta& meta) { return meta.id == id; });
-  archives::save_cloud_archive_index(s.source, index);
+  archives::forget_archive_on_device(s.source, id);
   s.target.set(std::nullopt);
   s.refresh.set(s.refresh.peek() + 1);
 }
@@ -86,12 +82,15 @@ veltra::Element delete_button(const ListState& s, const ArchiveRow& row) {
        dangerous_inner_html(components::icon(components::Icon::Trash, {.size = 18, .stroke_width = "1.8"}))});
 }
 
-veltra::Element list(const ListState& s, const std::vector<ArchiveRow>& rows,
+// The first `limit` rows: an account may list tens of thousands.
+veltra::Element list(const ListState& s, const std::vector<ArchiveRow>& rows, std::size_t limit,
                      const ArchiveListViewProps& props) {
   std::vector<veltra::Element> lines;
-  lines.reserve(rows.size());
-  for (const ArchiveRow& row : rows)
-    lines.push_back(archive_row_line(row, open_current(props.on_open), delete_button(s, row)));
+  const std::size_t shown = std::min(rows.size(), limit);
+  lines.reserve(shown);
+  const auto on_open = open_current(props.on_open);
+  for (std::size_t i = 0; i < shown; ++i)
+    lines.push_back(archive_row_line(rows[i], on_open, delete_button(s, rows[i])));
   return div(
       {style("border-top: 0.5px solid var(--tc-separator);")}, div(std::move(lines)),
       div({style("padding: 18px 16px;")},
@@ -223,6 +222,7 @@ std::vector<ArchiveRow> archive_rows(ArchiveSource source) {
 }
 
 veltra::Element ArchiveListView(const ArchiveListViewProps& props) {
+  const auto window = veltra::use_signal(ArchiveWindow{.limit = kArchiveListPage});
   const ListState s{.source = props.source,
                     .refresh = veltra::use_signal(std::uint64_t{0}),
                     .target = veltra::use_signal([] { return std::optional<ArchiveDeleteTarget>(); }),
@@ -244,9 +244,13 @@ veltra::Element ArchiveListView(const ArchiveListViewProps& props) {
              "background: var(--tc-bg-secondary); "
              "position: relative;")},
       veltra::component(components::AppTopBar, std::move(bar)),
-      div({style("flex: 1; min-height: 0; overflow-y: auto; -webkit-overflow-scrolling: touch; touch-action: "
+      div({id("archive-list-scroll"), on_scroll([window](veltra::ScrollEvent& e) {
+             const auto next = window_on_scroll(window.peek(), e, kArchiveListPage, kArchiveListMarginPx);
+             if (next != window.peek()) window.set(next);
+           }),
+           style("flex: 1; min-height: 0; overflow-y: auto; -webkit-overflow-scrolling: touch; touch-action: "
                  "pan-y; overscroll-behavior: contain;")},
-          rows.empty() ? empty_state(props) : list(s, rows, props)),
+          rows.empty() ? empty_state(props) : list(s, rows, window.read().limit, props)),
       target ? confirmation(s, *target, s.error.read()) : veltra::empty());
 }
 

@@ -4,9 +4,11 @@
 // opens its archive; its trash icon opens a confirmation that deletes it
 // (from the device lists, or through the service for a cloud archive and for
 // a copy of one fetched to this device). With no archive the screen invites
-// an import. The lists are read from the store on every render. Main thread
-// only.
+// an import. The lists are read from the store on every render; the screen
+// draws the first kArchiveListPage rows and a page more each time a scroll
+// nears their end. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +18,10 @@
 #include "veltra/vdom/element.h"
 
 namespace tavik::archive_views {
+
+inline constexpr std::size_t kArchiveListPage = 50;
+// How near the drawn rows' end a scroll must come to draw another page.
+inline constexpr double kArchiveListMarginPx = 600;
 
 struct ArchiveListViewProps {
   veltra::Callback<> on_back;

@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "src/models/fold_case.h"
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_store.h"
@@ -87,13 +89,19 @@ veltra::Task<std::shared_ptr<const LoadedArchive>> load_archive(archives::Archiv
     auto decoded = bytes ? archives::decode_archive_body(*bytes)
                          : std::expected<std::vector<archives::ArchiveMessage>, std::string>(
                                std::unexpected(bytes.error()));
+    // A body cut at a message's end, or zeroed, may still decode: its
+    // entry's count tells it apart.
+    if (decoded && !entry.body_file.empty() && decoded->size() != entry.message_count)
+      decoded = std::unexpected(
+          fmt::format("{} messages where {} were written", decoded->size(), entry.message_count));
+    const bool damaged = !decoded;
     if (decoded) {
       messages = std::move(*decoded);
     } else {
-      veltra::log::logger("archives")->warn("archive {} shows no messages: {}", entry.id, decoded.error());
+      veltra::log::logger("archives")->warn("archive {} is damaged: {}", entry.id, decoded.error());
     }
     std::shared_ptr<const LoadedArchive> archive(
-        new LoadedArchive(archives::chat_of(entry, std::move(messages))), given_back);
+        new LoadedArchive(archives::chat_of(entry, std::move(messages)), damaged), given_back);
     // The search's texts are made meanwhile, so the first key does not wait
     // for them (a second or so for a million messages).
     veltra::run_on_pool([archive] { archive->folded(); });

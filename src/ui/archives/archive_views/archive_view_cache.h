@@ -49,11 +49,14 @@ FoldedTexts fold_archive_texts(const archives::ArchiveChat& chat);
 
 class LoadedArchive {
  public:
-  explicit LoadedArchive(archives::ArchiveChat chat) : chat_(std::move(chat)) {}
+  explicit LoadedArchive(archives::ArchiveChat chat, bool damaged = false)
+      : chat_(std::move(chat)), damaged_(damaged) {}
   LoadedArchive(const LoadedArchive&) = delete;
   LoadedArchive& operator=(const LoadedArchive&) = delete;
 
   const archives::ArchiveChat& chat() const { return chat_; }
+  // Its body failed its check: the chat holds no message.
+  bool damaged() const { return damaged_; }
   // Built on first use. `folded()` may be called from any thread (the
   // search's jobs on the worker pool): the first caller builds it, the
   // others wait for it.
@@ -62,6 +65,7 @@ class LoadedArchive {
 
  private:
   archives::ArchiveChat chat_;
+  bool damaged_ = false;
   mutable std::unique_ptr<ReplyIndex> replies_;
   mutable std::once_flag folded_once_;
   mutable FoldedTexts folded_;
@@ -69,7 +73,9 @@ class LoadedArchive {
 
 // The archive with this id of the source's stored list, its messages read
 // and decoded on the worker pool; null when the list holds no such archive
-// (it may be in the cloud). A body that cannot be read loads as no messages.
+// (it may be in the cloud). A body that fails its check (read_archive_body),
+// does not decode or holds another number of messages than its entry counts
+// loads as damaged, with no messages.
 // Its folded texts are made on the worker pool as soon as it is loaded.
 // When the last holder of a large archive lets go, the allocator is trimmed
 // on the worker pool, so what the view held goes back to the system.

@@ -7,6 +7,7 @@
 #include "src/ui/calls/call_notice.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/inbound_dm_records/dm_peer_account.h"
 #include "veltra/time.h"
 
 namespace tavik::call_engine {
@@ -69,7 +70,7 @@ CallParticipant own_tile(std::uint32_t slot, bool camera_off) {
 CallParticipant peer_tile(const CallInfo& info, std::uint32_t slot) {
   CallParticipant tile;
   // The tile names the peer's handle beside the name, as every other tile does.
-  tile.account_id = dm_peer_account_id(info.channel_id).value_or(std::string());
+  tile.account_id = inbound_dm_records::dm_peer_account_id(info.channel_id).value_or(std::string());
   tile.display_name = peer_label(info.channel_id, info.title);
   tile.element_id = "app-remote-video";
   tile.avatar_url = dm_peer_avatar_url(info.channel_id);
@@ -103,7 +104,14 @@ void apply_obtained_media(const AcquiredMedia& media, bool want_audio, bool want
   if (!media.video && calls::CALL_LOCAL_MEDIA.peek() == LocalMedia::Camera)
     calls::CALL_LOCAL_MEDIA.set(media.audio ? LocalMedia::Microphone : LocalMedia::None);
   if (!media.audio && !media.video) calls::CALL_LOCAL_MEDIA.set(LocalMedia::None);
-  if ((want_audio && !media.audio) || (want_video && !media.video))
+  // What is missing, when the other of the two still goes out.
+  const bool no_microphone = want_audio && !media.audio;
+  const bool no_camera = want_video && !media.video;
+  if (no_microphone && media.video)
+    calls::CALL_NOTICE.set(std::string(kNoMicrophone));
+  else if (no_camera && media.audio)
+    calls::CALL_NOTICE.set(std::string(kNoCamera));
+  else if (no_microphone || no_camera)
     calls::CALL_NOTICE.set(std::string(kNoDevices));
 }
 
@@ -121,6 +129,7 @@ void forget_media_flow() {
   CALL_RUNTIME->media_flowing = false;
   CALL_RUNTIME->media_ever_flowed = false;
   CALL_RUNTIME->connection_up = false;
+  CALL_RUNTIME->reported_at_ms = 0;
   CALL_RUNTIME->media_lost_at_ms = 0;
 }
 

@@ -27,6 +27,7 @@
 #include "src/ui/state/dm_genesis/channel_locks.h"
 #include "src/ui/state/dm_peer_channel/dm_peer_channel.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/inbound_dm_records/dm_peer_account.h"
 #include "src/ui/state/toast/toast.h"
 #include "src/ui/state/ui_flags/dm_resolve_texts.h"
 #include "src/ui/state/ui_flags/group_lock/group_lock_notice.h"
@@ -355,7 +356,8 @@ veltra::Task<void> place_call(std::string channel_id, std::string title, bool gr
   }
   const auto& direct = std::get<calls_api::P2pStart>(*started);
   const CallInfo info{direct.call_id, channel_id, title, std::string(), mode};
-  CALL_RUNTIME->direct_party = {info.call_id, dm_peer_account_id(channel_id).value_or(std::string())};
+  CALL_RUNTIME->direct_party = {info.call_id,
+                                inbound_dm_records::dm_peer_account_id(channel_id).value_or(std::string())};
   calls::CALL_STATE.set(states::Outgoing{info});
   watch_live_call(info.call_id);
   if (group) calls::remember_group_call(channel_id, info.call_id);

@@ -33,6 +33,9 @@ inline constexpr std::string_view kVoiceCallNoVideo =
 inline constexpr std::string_view kRelayNoSwitch = "Camera/mic switching isn't available for this call yet.";
 inline constexpr std::string_view kNoActiveCall = "No active call.";
 inline constexpr std::string_view kNoDevices = "No camera or microphone found on this device.";
+// A capture that got one of the two it asked for: the call goes on with it.
+inline constexpr std::string_view kNoMicrophone = "No microphone found: others see you but can't hear you.";
+inline constexpr std::string_view kNoCamera = "No camera found: others hear you but can't see you.";
 // A call that came while this user was in another: it was answered busy, and
 // a toast that blocks nothing says who called (the ring, the call and their
 // buttons stay usable).
@@ -115,8 +118,5 @@ void hang_up_before_sign_out();
 // What the chat label of a direct chat's peer is, and its picture.
 std::string peer_label(const std::string& channel_id, const std::string& fallback);
 std::string dm_peer_avatar_url(const std::string& channel_id);
-// The direct chat's peer account ("tavikaccountid<n>"); none when the chat
-// names no peer.
-std::optional<std::string> dm_peer_account_id(const std::string& channel_id);
 
 }  // namespace tavik::call_engine

@@ -26,6 +26,7 @@
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/pin_gate/pin_gate.h"
 #include "src/ui/state/dm_genesis/channel_locks.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/state/ui_flags/dm_resolve_texts.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/logging.h"
@@ -485,6 +486,49 @@ TEST_F(CallFlows, OnlyTheCallsOtherPartySteersIt) {
   }
 }
 
+// A placed call's party in a direct chat whose id names no peer: the peer the
+// service lists with the chat, never whoever signals first; where nothing
+// names one, only an answer binds it.
+TEST_F(CallFlows, APlacedCallsPartyComesFromTheChatsRecordNeverFromTheFirstSignal) {
+  constexpr const char* kListed = "dm-5b1f";  // a service-assigned id
+  constexpr const char* kStranger = "tavikaccountid4242";
+  const auto ringing = [] { return std::holds_alternative<states::Outgoing>(CALL_STATE.peek()); };
+  const auto active = [] { return std::holds_alternative<states::Active>(CALL_STATE.peek()); };
+  for (const bool listed : {true, false}) {
+    const std::string name = listed ? "the peer listed" : "no peer known";
+    inbound_dm_records::ReceivedDmRecord record;
+    record.set_chat_id(kListed);
+    if (listed) record.set_peer_tavikaccountid(kPeer);
+    inbound_dm_records::RECEIVED_DM_CHANNELS.set({record});
+    flow(place_call(kListed, "Nina", false, false));
+    const std::string id = current_call_id().value_or("");
+    const struct {
+      const char* word;
+      json payload;
+    } strangers[] = {{"ice_candidate", {{"candidate", "c"}, {"sdpMid", "0"}}},
+                     {"call_hangup", json::object()},
+                     {"call_decline", json::object()},
+                     {"sdp_answer", {{"sdp", "a"}}}};
+    for (const auto& frame : strangers) {
+      // Unlisted, the stranger's answer would bind the call: the check of that is below.
+      if (!listed && std::string_view(frame.word) == "sdp_answer") continue;
+      calls::handle_call_signal_frame(signal_of(frame.word, id, frame.payload, kStranger));
+      veltra::testing::run_until_idle();
+      EXPECT_TRUE(ringing()) << name << ": a stranger's " << frame.word;
+    }
+    calls::handle_call_signal_frame(signal_of("sdp_answer", id, {{"sdp", "peer-answer"}}, kPeer));
+    veltra::testing::run_until_idle();
+    EXPECT_TRUE(active()) << name << ": the peer's answer";
+    calls::handle_call_signal_frame(signal_of("call_hangup", id, json::object(), kStranger));
+    veltra::testing::run_until_idle();
+    EXPECT_TRUE(active()) << name << ": a stranger's hang-up after the answer";
+    hang_up_call();
+    for (const auto& peer : media_.peers()) peer->page_drop();
+    veltra::testing::run_until_idle();
+    sent_frames();
+  }
+}
+
 TEST_F(CallFlows, AnOfferRingsOnlyFromTheDirectChatsPeerOrAMemberOfTheGroup) {
   // A group of the user's with one channel and two members the service knows.
   constexpr const char* kChannel = "6f1c2d3e-0000-4000-8000-00000000c0de";
@@ -500,6 +544,11 @@ TEST_F(CallFlows, AnOfferRingsOnlyFromTheDirectChatsPeerOrAMemberOfTheGroup) {
   wire::UserGroupRecord group;
   group.set_id("g9");
   groups_api::USER_GROUPS.set({group});
+  // A direct chat under a service-assigned id, listed with its peer.
+  inbound_dm_records::ReceivedDmRecord listed;
+  listed.set_chat_id("dm-5b1f");
+  listed.set_peer_tavikaccountid(kPeer);
+  inbound_dm_records::RECEIVED_DM_CHANNELS.set({listed});
 
   struct Case {
     const char* what;
@@ -509,6 +558,8 @@ TEST_F(CallFlows, AnOfferRingsOnlyFromTheDirectChatsPeerOrAMemberOfTheGroup) {
   };
   const Case cases[] = {
       {"the DM's peer", kDm, kPeer, true},
+      {"the peer listed with a service-assigned DM", "dm-5b1f", kPeer, true},
+      {"a stranger naming the listed DM", "dm-5b1f", "tavikaccountid99", false},
       {"a stranger naming the DM", kDm, "tavikaccountid99", false},
       {"no sender", kDm, "", false},
       {"the user's own account", kDm, "tavikaccountid7", false},
@@ -799,7 +850,7 @@ TEST_F(CallFlows, SwitchingMediaTellsWhyItCannot) {
   place_direct(true);
   calls::CALL_NOTICE.set(std::nullopt);
   switch_call_media(LocalMedia::Camera);
-  EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(kNoDevices));
+  EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(kNoCamera));
   EXPECT_EQ(calls::CALL_MEDIA_NOTICE.peek(), std::nullopt);
   hang_up_call();
   media_.on_open(play_engine);
@@ -903,6 +954,32 @@ TEST_F(CallFlows, MissingDevicesAreToldAndTheCallGoesOn) {
   EXPECT_TRUE(own_tile()->camera_off);
   EXPECT_EQ(calls::CALL_LOCAL_MEDIA.peek(), LocalMedia::None);
   EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kOffer}));
+  hang_up_call();
+  for (const auto& peer : media_.peers()) peer->page_drop();
+  veltra::testing::run_until_idle();
+  sent_frames();
+
+  // A capture that got one of the two says which is missing, and the call
+  // goes out with the other.
+  const struct {
+    bool audio, video;
+    std::string_view notice;
+  } partial[] = {{false, true, kNoMicrophone}, {true, false, kNoCamera}};
+  for (const auto& got : partial) {
+    media_.on_open([&](FakeScript& peer) {
+      peer.page_send({{"t", "media_ready"}, {"audio", got.audio}, {"video", got.video}});
+      peer.page_send({{"t", "local_offer"}, {"sdp", "offer"}});
+    });
+    calls::CALL_NOTICE.set(std::nullopt);
+    place_direct(true);
+    EXPECT_TRUE(std::holds_alternative<states::Outgoing>(CALL_STATE.peek())) << got.notice;
+    EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(got.notice));
+    EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kOffer})) << got.notice;
+    hang_up_call();
+    for (const auto& peer : media_.peers()) peer->page_drop();
+    veltra::testing::run_until_idle();
+    sent_frames();
+  }
 }
 
 TEST_F(CallFlows, UnansweredRingsEndAfterAMinuteAndACallAtTwoHours) {
@@ -1029,6 +1106,41 @@ TEST_F(CallFlows, APeerWithoutMicrophoneOrCameraStaysInTheCall) {
   EXPECT_EQ(ends()[0].at("duration_secs"), 60) << "the call's own length, up to the loss";
   EXPECT_TRUE(calls::ENDED_CALL_IDS.peek().contains(id));
 
+  // Media flowed, then stopped while the connection stays up. A peer that
+  // still sends receiver reports (its camera off, no microphone) is there:
+  // "Reconnecting…" goes with its first report and the call goes on while
+  // they come. Once they stop too, the peer is gone 15 s later. One that
+  // reports nothing after the stop is gone 15 s after it.
+  for (const bool reports : {true, false}) {
+    SCOPED_TRACE(reports ? "reports" : "no reports");
+    const std::string silent = place_active();
+    auto& quiet = *media_.last();
+    quiet.page_send({{"t", "connection_state"}, {"state", "connected"}});
+    quiet.page_send({{"t", "media_flow"}, {"flowing", true}});
+    veltra::testing::run_until_idle();
+    clock_.advance(5'000);
+    quiet.page_send({{"t", "media_flow"}, {"flowing", false}});
+    veltra::testing::run_until_idle();
+    EXPECT_TRUE(calls::CALL_RECONNECTING.peek());
+    if (reports) {
+      for (int second = 0; second < 60; second += 5) {
+        quiet.page_send({{"t", "peer_report"}});
+        veltra::testing::run_until_idle();
+        EXPECT_FALSE(calls::CALL_RECONNECTING.peek()) << second;
+        clock_.advance(5'000);
+      }
+      ASSERT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek())) << "a minute on, reporting";
+      clock_.advance(12'000);  // the reports stopped
+      EXPECT_TRUE(calls::CALL_RECONNECTING.peek());
+    }
+    clock_.advance(15'000);
+    ASSERT_TRUE(std::holds_alternative<states::Ended>(CALL_STATE.peek()));
+    EXPECT_TRUE(veltra::testing::run_until([&] { return calls::ENDED_CALL_IDS.peek().contains(silent); },
+                                           std::chrono::seconds(20)));
+    clear_ended_call();
+  }
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 3; }, std::chrono::seconds(20)));
+
   // A call that carried media tells the service its own length, up to the loss.
   place_active();
   media_.last()->page_send({{"t", "media_flow"}, {"flowing", true}});
@@ -1038,8 +1150,8 @@ TEST_F(CallFlows, APeerWithoutMicrophoneOrCameraStaysInTheCall) {
   veltra::testing::run_until_idle();
   clock_.advance(15'000);
   ASSERT_TRUE(std::holds_alternative<states::Ended>(CALL_STATE.peek()));
-  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 2; }, std::chrono::seconds(20)));
-  EXPECT_EQ(ends()[1].at("duration_secs"), 9);
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 4; }, std::chrono::seconds(20)));
+  EXPECT_EQ(ends()[3].at("duration_secs"), 9);
 }
 
 TEST_F(CallFlows, SignOutHangsUpALiveCall) {

@@ -52,7 +52,7 @@ void switch_call_media(LocalMedia target) {
   // The device has no camera: the same notice as at the call's start, not
   // one about screen sharing.
   if (target == LocalMedia::Camera && active && !CALL_RUNTIME->camera_captured) {
-    calls::CALL_NOTICE.set(std::string(kNoDevices));
+    calls::CALL_NOTICE.set(std::string(microphone_sends() ? kNoCamera : kNoDevices));
     return;
   }
   const bool microphone_before = microphone_sends();

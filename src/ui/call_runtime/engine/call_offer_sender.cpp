@@ -5,13 +5,12 @@
 
 #include "src/models/account_number.h"
 #include "src/ui/chat_list/postability/postability.h"
-#include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "src/ui/groups_api/server_group_ids.h"
-#include "src/ui/state/dm_peer_channel/dm_peer_channel.h"
 #include "src/ui/state/group_members/group_members.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/inbound_dm_records/dm_peer_account.h"
 #include "veltra/logging.h"
 
 namespace tavik::call_engine {
@@ -19,16 +18,6 @@ namespace tavik::call_engine {
 namespace {
 
 auto log() { return veltra::log::logger("calls"); }
-
-// The other member of the user's direct chat, or none when the chat is not
-// one of the user's direct chats: this device's record of the chat names
-// the peer, else the chat id must name the user beside the peer.
-std::optional<std::int64_t> direct_chat_peer(const std::string& channel_id) {
-  const auto genesis = api::dm_genesis_for(channel_id);
-  std::optional<std::string_view> peer_text;
-  if (genesis) peer_text = genesis->peer_username();
-  return dm_peer::resolve_dm_peer_channel(channel_id, peer_text);
-}
 
 bool user_in_group(const std::string& group) {
   switch (groups_api::group_kind_of(group)) {
@@ -68,8 +57,9 @@ veltra::Task<bool> may_ring(std::string channel_id, std::string from) {
     log()->warn("call offer dropped: it names no other sender");
     co_return false;
   }
-  if (const auto peer = direct_chat_peer(channel_id)) {
-    if (*peer == *sender) co_return true;
+  // The other member of the user's direct chat, as its records name it.
+  if (const auto peer = inbound_dm_records::dm_peer_account_id(channel_id)) {
+    if (models::account_number_from_key(*peer) == sender) co_return true;
     log()->warn("call offer dropped: {} is not the other member of this direct chat", from);
     co_return false;
   }

@@ -7,7 +7,7 @@
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
-#include "src/ui/state/dm_peer_channel/dm_peer_channel.h"
+#include "src/ui/state/inbound_dm_records/dm_peer_account.h"
 
 namespace tavik::call_engine {
 
@@ -25,17 +25,8 @@ std::string peer_label(const std::string& channel_id, const std::string& fallbac
   return fallback;
 }
 
-std::optional<std::string> dm_peer_account_id(const std::string& channel_id) {
-  const auto genesis = api::dm_genesis_for(channel_id);
-  std::optional<std::string_view> peer_text;
-  if (genesis) peer_text = genesis->peer_username();
-  if (const auto peer = dm_peer::resolve_dm_peer_channel(channel_id, peer_text))
-    return "tavikaccountid" + std::to_string(*peer);
-  return std::nullopt;
-}
-
 std::string dm_peer_avatar_url(const std::string& channel_id) {
-  if (const auto peer = dm_peer_account_id(channel_id)) {
+  if (const auto peer = inbound_dm_records::dm_peer_account_id(channel_id)) {
     if (const auto contact = api::cached_profile(*peer)) {
       if (auto url = models::trimmed(contact->avatar_url()); !url.empty()) return url;
     }

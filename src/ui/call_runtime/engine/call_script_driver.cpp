@@ -150,6 +150,8 @@ veltra::Task<void> pump_events(PeerScript peer, PeerContext context) {
       }
     } else if (type == "media_flow") {
       note_media_flowing(context.call_id, flag_of(event, "flowing"));
+    } else if (type == "peer_report") {
+      note_peer_report(context.call_id);
     } else if (type == "remote_video") {
       apply_remote_video(event);
     } else if (type == "remote_audio") {

@@ -39,16 +39,19 @@ void queue(const wire::WireFrame& frame) {
 
 // Whether a direct call's frame comes from the other party of the live call
 // it names. The service stamps `from`; a frame without it, from this user, or
-// from anyone else is dropped (and logged). A call whose party is not known
-// yet is bound to the first other account that signals in it.
+// from anyone else is dropped (and logged). The party of an outgoing call is
+// the chat's peer as its record names it; where no record does, only the
+// answer binds it (the service relays a chat's call frames to its members
+// alone), so a stranger's hang-up, decline or candidate before it is never
+// taken, nor anything from a third account after it.
 template <typename Kind>
-bool from_call_party(const Kind& kind) {
+bool from_call_party(const Kind& kind, bool binds_party = false) {
   if (current_call_id() != kind.call_id()) return false;  // not the live call: dropped silently
   auto& party = calls::CALL_RUNTIME->direct_party;
   const std::string from = kind.has_from() ? kind.from() : std::string();
   if (party.call_id == kind.call_id() && !from.empty()) {
     if (party.account == from) return true;
-    if (party.account.empty() && !identity::is_signed_in_account(from)) {
+    if (party.account.empty() && binds_party && !identity::is_signed_in_account(from)) {
       party.account = from;
       return true;
     }
@@ -162,7 +165,7 @@ void handle_call_signal_frame(const wire::CallSignalFrame& frame) {
     }
     case Kind::kCallSignalSdpAnswer: {
       const auto& answer = frame.call_signal_sdp_answer();
-      if (!from_call_party(answer)) return;
+      if (!from_call_party(answer, true)) return;
       veltra::spawn_detached(apply_call_answer(answer.call_id(), answer.sdp()));
       return;
     }

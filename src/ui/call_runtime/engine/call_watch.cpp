@@ -22,6 +22,9 @@ namespace states = calls::call_states;
 using calls::CALL_RUNTIME;
 
 constexpr std::int64_t kTickMs = 1'000;
+// How long a receiver report of a peer that sends no media keeps it there:
+// a peer reports every 2.5 to 7.5 s.
+constexpr std::int64_t kReportsFreshMs = 12'000;
 
 // The call whose clock runs.
 veltra::GlobalState<std::string> WATCHED_CALL;
@@ -73,6 +76,8 @@ void set_lost(bool lost) {
   calls::CALL_RECONNECTING.set(true);
 }
 
+void judge_presence();
+
 }  // namespace
 
 void watch_live_call(const std::string& call_id) {
@@ -95,6 +100,12 @@ void check_call_limits() {
     return;
   }
   if (calls::is_group_mode(active->info.mode)) return;
+  // A silent peer whose reports stopped too is judged again.
+  if (const std::int64_t reported = CALL_RUNTIME->reported_at_ms;
+      reported != 0 && now - reported >= kReportsFreshMs) {
+    CALL_RUNTIME->reported_at_ms = 0;
+    judge_presence();
+  }
   const std::int64_t lost_at = CALL_RUNTIME->media_lost_at_ms;
   if (lost_at != 0 && now - lost_at >= kPeerLostAfterMs) {
     end_call_peer_lost(lost_at, kPeerLostText, true);
@@ -129,12 +140,15 @@ void finish_connecting() {
     calls::CALL_STATE.set(states::Active{active->info, now_ms()});
 }
 
-// The peer is there while its media arrive or its connection is up; the
-// loss counts only while neither holds. A peer without microphone or camera
-// sends no media at all, yet keeps the connection up.
+// The peer is there while its media arrive, or while its connection is up
+// and, once media flowed, it still sends receiver reports: a peer without
+// microphone or camera (or whose camera went off with no microphone) sends
+// no media at all, yet keeps the connection up and reports on what it gets.
+// A peer that went sends neither; its loss counts from its media's stop.
 void judge_presence() {
   const auto& runtime = *CALL_RUNTIME;
-  set_lost(!runtime.media_flowing && !(runtime.connection_up && !runtime.media_ever_flowed));
+  const bool reporting = runtime.reported_at_ms != 0 && now_ms() - runtime.reported_at_ms < kReportsFreshMs;
+  set_lost(!runtime.media_flowing && !(runtime.connection_up && (!runtime.media_ever_flowed || reporting)));
 }
 
 }  // namespace
@@ -142,10 +156,18 @@ void judge_presence() {
 void note_media_flowing(const std::string& call_id, bool flowing) {
   if (!active_peer_is(call_id)) return;
   CALL_RUNTIME->media_flowing = flowing;
+  // Only a report after this stop says the peer is still there.
+  CALL_RUNTIME->reported_at_ms = 0;
   if (flowing) {
     CALL_RUNTIME->media_ever_flowed = true;
     finish_connecting();
   }
+  judge_presence();
+}
+
+void note_peer_report(const std::string& call_id) {
+  if (!active_peer_is(call_id) || CALL_RUNTIME->media_flowing) return;
+  CALL_RUNTIME->reported_at_ms = now_ms();
   judge_presence();
 }
 
@@ -154,7 +176,7 @@ void note_connection_state(const std::string& call_id, const std::string& state)
   if (state == "connected") {
     CALL_RUNTIME->connection_up = true;
     finish_connecting();
-    if (CALL_RUNTIME->media_flowing || !CALL_RUNTIME->media_ever_flowed) set_lost(false);
+    judge_presence();
   } else if (state == "disconnected" || state == "failed") {
     CALL_RUNTIME->connection_up = false;
     set_lost(true);

@@ -39,9 +39,11 @@ void check_call_limits();
 // released, and the call line closed without an end request.
 void end_call_at_time_limit();
 
-// The peer's media: "flowing" events and connection states of the active
-// peer of `call_id`.
+// The peer's media: "flowing" events, the receiver reports it sends while
+// its media stand still, and connection states of the active peer of
+// `call_id`.
 void note_media_flowing(const std::string& call_id, bool flowing);
+void note_peer_report(const std::string& call_id);
 void note_connection_state(const std::string& call_id, const std::string& state);
 
 }  // namespace tavik::call_engine

@@ -7,6 +7,7 @@
 
 #include "src/models/clock.h"
 #include "src/ui/call_runtime/typing_peers.h"
+#include "src/ui/state/inbound_dm_records/dm_peer_account.h"
 #include "src/ui/state/member_names/display_name_in_chat.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
@@ -31,9 +32,17 @@ veltra::Task<void> prune_loop() {
 
 }  // namespace
 
-std::string typist_name(const TypingIndicatorProps& p, std::string_view account_id) {
-  std::string name =
-      p.is_group ? member_names::display_name_in_chat(p.group_id, account_id).name : p.peer_name;
+std::string typist_name(const TypingIndicatorProps& p, std::string_view chat_id,
+                        std::string_view account_id) {
+  std::string name;
+  if (p.is_group) {
+    name = member_names::display_name_in_chat(p.group_id, account_id).name;
+  } else if (const auto peer = inbound_dm_records::dm_peer_account_id(chat_id);
+             !peer || *peer == account_id) {
+    name = p.peer_name;
+  } else {
+    name = member_names::display_name_in_chat("", account_id).name;
+  }
   return name.empty() ? std::string("Someone") : name;
 }
 
@@ -57,11 +66,11 @@ veltra::Element TypingIndicator(const TypingIndicatorProps& p) {
     case 0:
       return veltra::empty();
     case 1:
-      sentence = fmt::format("{} is typing\u2026", typist_name(p, typists[0]));
+      sentence = fmt::format("{} is typing\u2026", typist_name(p, chat_id, typists[0]));
       break;
     case 2:
-      sentence =
-          fmt::format("{} and {} are typing\u2026", typist_name(p, typists[0]), typist_name(p, typists[1]));
+      sentence = fmt::format("{} and {} are typing\u2026", typist_name(p, chat_id, typists[0]),
+                             typist_name(p, chat_id, typists[1]));
       break;
     default:
       sentence = "Several people are typing\u2026";

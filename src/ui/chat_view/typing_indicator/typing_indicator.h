@@ -22,8 +22,11 @@ struct TypingIndicatorProps {
 
 veltra::Element TypingIndicator(const TypingIndicatorProps& props);
 
-// The name shown for one typist: in a group the member's nickname, else its
-// display name; outside groups the chat's name; "Someone" when empty.
-std::string typist_name(const TypingIndicatorProps& props, std::string_view account_id);
+// The name shown for one typist of the chat: in a group the member's
+// nickname, else its display name; outside groups the chat's name for the
+// direct chat's peer (or when no peer is known), anyone else's own display
+// name; "Someone" when empty.
+std::string typist_name(const TypingIndicatorProps& props, std::string_view chat_id,
+                        std::string_view account_id);
 
 }  // namespace tavik::chat_view::typing_indicator

@@ -6,6 +6,7 @@
 #include "src/models/clock.h"
 #include "src/ui/call_runtime/dispatch_wire_frame.h"
 #include "src/ui/call_runtime/typing_peers.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 #include "wire/wire_frame_codec.h"
@@ -79,9 +80,24 @@ TEST_F(TypingIndicatorTest, SentencesFollowTheTypistsAndExpireWithinSevenSeconds
 
 TEST_F(TypingIndicatorTest, NamesFallBackToSomeone) {
   auto no_name = TypingIndicatorProps{.group_id = "g1", .peer_name = "", .chat_id = {}, .is_group = false};
-  EXPECT_EQ(typist_name(no_name, "tavikaccountid9"), "Someone");
+  EXPECT_EQ(typist_name(no_name, "c1", "tavikaccountid9"), "Someone");
   no_name.is_group = true;
-  EXPECT_EQ(typist_name(no_name, "tavikaccountid9"), "Someone");
+  EXPECT_EQ(typist_name(no_name, "c1", "tavikaccountid9"), "Someone");
+}
+
+TEST_F(TypingIndicatorTest, TheChatsNameGoesToItsPeerAloneInADirectChat) {
+  inbound_dm_records::ReceivedDmRecord listed;
+  listed.set_chat_id("c1");
+  listed.set_peer_tavikaccountid("tavikaccountid9");
+  inbound_dm_records::RECEIVED_DM_CHANNELS.set({listed});
+  TestDom dom(Host);
+  typing("c1", "tavikaccountid9");
+  dom.settle();
+  EXPECT_EQ(line(dom), "Dee is typing\u2026");
+  // Whoever else typed is not named as the peer.
+  typing("c1", "tavikaccountid11");
+  dom.settle();
+  EXPECT_EQ(line(dom), "Someone and Dee are typing\u2026");
 }
 
 TEST_F(TypingIndicatorTest, FramesShowInTheOpenDirectChatButNeverForHomeOrSelf) {

@@ -1,0 +1,233 @@
+"""Archives at their limits in the real program against the stand-in: an
+account listing 20,000 cloud archives reaches Home with the window answering
+while the list is merged, and its WhatsApp archive list draws a window of
+rows that grows as it is scrolled; a saved copy truncated, zeroed, deleted,
+replaced by a link outside the data folder is said to be damaged and offers
+Delete, and a damaged copy of a cloud archive is loaded again from the cloud;
+a cloud fetch answered 404 or 503, cut mid-answer or refused its connection
+is said with Try again and loads once the service answers; an imported
+archive whose row has shown survives the program killed at once."""
+
+import json
+import os
+import signal
+import struct
+import time
+
+import pytest
+
+from conftest import PROGRAM, click_settled, proto_record, seed_store, stored_values, wait_for
+from test_archive_import import import_whatsapp_transcript, launch_with_chooser, row_titles
+from test_chat_list import OWN, open_chats, seeded
+from test_chat_list_actions import by_css
+from test_first_screens import click_tab, shown_screen, wait_screen
+
+LIST_KEY = "app.chat.archives.whatsapp"
+INDEX_KEY = "app.chat.archives_cloud_index.whatsapp"
+DAMAGED = "This chat's saved copy is damaged."
+FETCH_FAILED = "Couldn't load this chat from the cloud."
+ROWS = "return document.querySelectorAll('[data-archive-row]').length;"
+
+
+def cloud_list(count):
+    """GET /v1/archives's answer for `count` WhatsApp archives (about 165 bytes each)."""
+    return json.dumps({"archives": [
+        {"id": f"cloud-{n:05d}", "source": "whatsapp", "display_name": f"Archived chat number {n:05d}",
+         "participant_count": 2, "message_count": 10 + n % 90, "byte_size": 4096 + n,
+         "created_at_ms": 1709650000000 + n * 60000} for n in range(count)]})
+
+
+def screen_within(run, screen_id, timeout):
+    wait_for(lambda: shown_screen(run) == screen_id, timeout=timeout, what=f"the screen {screen_id}")
+
+
+def has_row(run, archive_id):
+    return run.script("return !!document.querySelector(arguments[0]);", f"[data-archive-row='{archive_id}']")
+
+
+def open_whatsapp_archives(run, made):
+    open_chats(run, made)
+    by_css(run, "#chat-list-top-bar > div:first-child > div:last-child > div").click()
+    run.wait_element("chat-list-archive-whatsapp")
+    run.session.find_element("id", "chat-list-archive-whatsapp").click()
+
+
+def test_twenty_thousand_cloud_archives_leave_home_and_the_window_answering(launch, home, stand_in):
+    made = seeded(stand_in, home)
+    listed = cloud_list(20_000)
+    assert len(listed) > 3_000_000
+    stand_in.add_fault({"service": "chat_api", "method": "GET", "path": "/v1/archives", "body": listed,
+                        "content_type": "application/json"})
+    started = time.monotonic()
+    run = launch(PROGRAM, env=stand_in.env)
+    screen_within(run, "screen-home-feed", 60)
+    print(f"Home shown {time.monotonic() - started:.2f} s after the launch")
+    wait_for(lambda: stand_in.requests("chat_api", "/v1/archives"), timeout=30, what="the list asked for")
+    # While the answer is read and merged the window takes taps: the tabs
+    # turn there and back.
+    for tab, screen in ((1, "screen-chat-list"), (0, "screen-home-feed"), (1, "screen-chat-list")):
+        click_tab(run, tab)
+        screen_within(run, screen, 10)
+    wait_for(lambda: len(stored_values(home).get(INDEX_KEY, b"")) > 1_000_000, timeout=60,
+             what="the 20,000 archives in the stored index")
+    run.screenshot("archive-limits-home-with-20000")
+
+    open_whatsapp_archives(run, made)
+    screen_within(run, "screen-archive-list", 20)
+    wait_for(lambda: run.script(ROWS) == 50, what="the first page of rows")
+    assert "Archived chat number 00000" in run.text("screen-archive-list")
+    run.screenshot("archive-limits-list-window")
+    run.script("const list = document.getElementById('archive-list-scroll'); list.scrollTop = list.scrollHeight;")
+    wait_for(lambda: run.script(ROWS) == 100, what="a page more near the end")
+    assert "Archived chat number 00099" in run.text("screen-archive-list")
+    click_settled(run, by_css(run, "[data-archive-row='cloud-00042']"))
+    wait_screen(run, "screen-archive-chat")  # the row still opens its archive
+    assert run.close() == 0
+
+
+def fnv1a(data):
+    value = 14695981039346656037
+    for byte in data:
+        value = ((value ^ byte) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return value
+
+
+def body_of(count):
+    messages = [proto_record({1: n, 2: 1709647620 + 60 * n, 4: "Ann" if n % 2 else "Bob", 5: f"line {n}"})
+                for n in range(1, count + 1)]
+    return proto_record({6: messages})
+
+
+def stamped_entry(archive_id, title, body_file, body, cloud_synced=False):
+    """An ArchiveChatRecord as this version writes it: its body file's length and checksum kept."""
+    record = proto_record({1: archive_id, 2: "WhatsApp", 3: title, 4: "Ann", 5: 1709650000, 7: cloud_synced,
+                           8: body_file, 9: 4, 11: len(body)})
+    return record + b"\x61" + struct.pack("<Q", fnv1a(body))
+
+
+def damage(kind, path, outside):
+    if kind == "truncated":
+        os.truncate(path, path.stat().st_size - 7)
+    elif kind == "zeroed":
+        path.write_bytes(bytes(path.stat().st_size))
+    elif kind == "deleted":
+        path.unlink()
+    elif kind == "linked outside":
+        outside.write_bytes(path.read_bytes())
+        path.unlink()
+        path.symlink_to(outside)
+
+
+def test_each_kind_of_damaged_saved_copy_is_said_and_offers_what_can_be_done(launch, home, stand_in, tmp_path):
+    made = seeded(stand_in, home)
+    folder = home / "data" / "archives"
+    folder.mkdir(parents=True)
+    body = body_of(4)
+    kinds = ["truncated", "zeroed", "deleted", "linked outside"]
+    entries = []
+    for n, kind in enumerate(kinds):
+        (folder / f"damaged-{n}.body").write_bytes(body)
+        entries.append(stamped_entry(f"local-{n}", f"Damaged {kind}", f"damaged-{n}.body", body))
+        damage(kind, folder / f"damaged-{n}.body", tmp_path / f"outside-{n}.body")
+    # A copy fetched from the cloud, cut short: the cloud has it whole.
+    (folder / "fetched.body").write_bytes(body)
+    entries.append(stamped_entry("cloud-trip", "Trip", "fetched.body", body, cloud_synced=True))
+    damage("truncated", folder / "fetched.body", None)
+    stand_in.put_state("archives/cloud-trip", {
+        "id": "cloud-trip", "source": "WhatsApp", "title": "Trip", "current_user": "Ann", "imported_at": 1709650000,
+        "messages": [{"id": n, "timestamp": 1709647620 + n, "time_label": "", "sender": "Ann", "body": f"again {n}",
+                      "is_system": False, "media_label": None, "reply_to_id": None} for n in (1, 2, 3)],
+        "cloud_synced": True})
+    seed_store(home, {LIST_KEY: proto_record({1: entries})})
+    stand_in.add_fault({"service": "chat_api", "path": "/v1/archives/upload", "status": 500})  # kept local
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    open_whatsapp_archives(run, made)
+    wait_screen(run, "screen-archive-list")
+
+    for n, kind in enumerate(kinds):
+        wait_for(lambda: has_row(run, f"local-{n}"), what=f"the {kind} row")
+        click_settled(run, by_css(run, f"[data-archive-row='local-{n}']"))
+        wait_screen(run, "screen-archive-chat")
+        run.wait_text("archive-chat-status", DAMAGED)
+        assert not run.has_element("archive-chat-refetch"), "it was never uploaded"
+        if n == 0:
+            run.screenshot("archive-limits-damaged-device-only")
+        run.session.find_element("id", "archive-chat-delete").click()
+        wait_screen(run, "screen-archive-list")
+        wait_for(lambda: not has_row(run, f"local-{n}"), what=f"the {kind} row gone")
+    assert (tmp_path / "outside-3.body").exists(), "what a link names is never removed"
+    assert row_titles(run) == ["Trip"]
+
+    click_settled(run, by_css(run, "[data-archive-row='cloud-trip']"))
+    wait_screen(run, "screen-archive-chat")
+    run.wait_text("archive-chat-status", DAMAGED)
+    run.screenshot("archive-limits-damaged-cloud-copy")
+    run.session.find_element("id", "archive-chat-refetch").click()
+    wait_for(lambda: "again 3" in (run.text("archive-messages") or ""), timeout=20, what="the copy loaded again")
+    run.screenshot("archive-limits-damaged-loaded-again")
+    assert len(stand_in.requests("chat_api", "/v1/archives/cloud-trip")) == 1
+    assert run.close() == 0
+
+
+def cloud_trip_index():
+    return proto_record({1: [proto_record({1: "cloud-trip", 2: "whatsapp", 3: "Trip", 4: 1, 5: 3,
+                                           7: 1709700000000})]})
+
+
+@pytest.mark.parametrize("failure", [
+    {"status": 404, "body": '{"error":"not_found"}'},
+    {"status": 503, "body": '{"error":"unavailable"}'},
+    {"action": "truncate", "truncate_after": 40},
+    {"action": "close"},
+], ids=["404", "503", "cut", "offline"])
+def test_a_failed_cloud_fetch_is_said_and_loads_once_the_service_answers(launch, home, stand_in, failure):
+    made = seeded(stand_in, home)
+    seed_store(home, {INDEX_KEY: cloud_trip_index()})
+    stand_in.put_state("archives/cloud-trip", {
+        "id": "cloud-trip", "source": "WhatsApp", "title": "Trip", "current_user": "Ann", "imported_at": 1709650000,
+        "messages": [{"id": n, "timestamp": 1709647620 + n, "time_label": "", "sender": "Ann",
+                      "body": f"from the cloud {n}", "is_system": False, "media_label": None, "reply_to_id": None}
+                     for n in (1, 2, 3)],
+        "cloud_synced": True})
+    path = "/v1/archives/cloud-trip"
+    stand_in.add_fault({"service": "chat_api", "method": "GET", "path": path, "count": 2, **failure})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    open_whatsapp_archives(run, made)
+    wait_screen(run, "screen-archive-list")
+    click_settled(run, by_css(run, "[data-archive-row='cloud-trip']"))
+    wait_screen(run, "screen-archive-chat")
+    run.wait_text("archive-chat-status", FETCH_FAILED, timeout=20)
+    assert run.has_element("archive-chat-retry")
+    run.screenshot(f"archive-limits-fetch-failed-{failure.get('status', failure.get('action'))}")
+    # Try again: the second failure is said again; the wait after it ends
+    # with the service answering and the messages shown.
+    run.session.find_element("id", "archive-chat-retry").click()
+    wait_for(lambda: len(stand_in.requests("chat_api", path)) >= 2, what="the second fetch")
+    wait_for(lambda: "from the cloud 3" in (run.text("archive-messages") or ""), timeout=30,
+             what="the archive fetched once the service answers")
+    assert len(stand_in.requests("chat_api", path)) >= 3
+    assert run.close() == 0
+
+
+def test_an_imported_archive_whose_row_showed_survives_a_kill(launch, home, stand_in, tmp_path):
+    stand_in.add_fault({"service": "chat_api", "path": "/v1/archives/upload", "status": 500})  # stays local
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    lines = [f"[3/25/24, 9:{n // 60:02d}:{n % 60:02d} PM] {'Ann' if n % 2 else 'Bob'}: line {n}\n"
+             for n in range(1, 41)]
+    import_whatsapp_transcript(run, made, answer_file, tmp_path / "WhatsApp Chat with Kept.txt", lines)
+    wait_for(lambda: row_titles(run) == ["Kept"], what="the imported row")
+    run.process.send_signal(signal.SIGKILL)  # at once: no flush, no exit path
+    run.process.wait(timeout=10)
+
+    again = launch(PROGRAM, env=stand_in.env)
+    wait_screen(again, "screen-home-feed")
+    open_whatsapp_archives(again, made)
+    wait_screen(again, "screen-archive-list")
+    wait_for(lambda: row_titles(again) == ["Kept"], what="the row after the kill")
+    click_settled(again, by_css(again, "[data-archive-row]"))
+    wait_screen(again, "screen-archive-chat")
+    wait_for(lambda: "line 40" in (again.text("archive-messages") or ""), timeout=20, what="its messages")
+    again.screenshot("archive-limits-kept-through-a-kill")
+    assert again.close() == 0
