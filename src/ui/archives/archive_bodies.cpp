@@ -288,11 +288,17 @@ std::expected<std::string, std::string> write_archive_body(const std::filesystem
   return writer->finish();
 }
 
-std::expected<std::string, std::string> read_archive_body(const std::filesystem::path& folder,
-                                                          const ArchiveEntry& entry) {
-  if (entry.body_file.empty()) return entry.inline_body;
-  if (!safe_name(entry.body_file)) return std::unexpected(fmt::format("bad body name {}", entry.body_file));
-  const std::filesystem::path path = folder / entry.body_file;
+namespace {
+
+struct OpenedBody {
+  int fd;
+  std::uint64_t size;
+};
+
+// The entry's body file opened for reading, when it is a regular file of the
+// folder (a link is never followed) of the length its stamp gives.
+std::expected<OpenedBody, std::string> open_body_file(const std::filesystem::path& path,
+                                                      const ArchiveEntry& entry) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::unexpected(fmt::format("cannot open {}: {}", path.string(), std::strerror(errno)));
   struct stat info {};
@@ -307,6 +313,23 @@ std::expected<std::string, std::string> read_archive_body(const std::filesystem:
     return std::unexpected(
         fmt::format("{} holds {} bytes, {} were written", path.string(), size, entry.body_stamp->size));
   }
+  return OpenedBody{fd, size};
+}
+
+std::string not_as_written(const std::filesystem::path& path) {
+  return fmt::format("{} does not hold the bytes written", path.string());
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> read_archive_body(const std::filesystem::path& folder,
+                                                          const ArchiveEntry& entry) {
+  if (entry.body_file.empty()) return entry.inline_body;
+  if (!safe_name(entry.body_file)) return std::unexpected(fmt::format("bad body name {}", entry.body_file));
+  const std::filesystem::path path = folder / entry.body_file;
+  auto opened = open_body_file(path, entry);
+  if (!opened) return std::unexpected(std::move(opened.error()));
+  const auto [fd, size] = *opened;
   std::string bytes(static_cast<std::size_t>(size), '\0');
   std::size_t got = 0;
   while (got < bytes.size()) {
@@ -320,8 +343,7 @@ std::expected<std::string, std::string> read_archive_body(const std::filesystem:
   if (entry.body_stamp) {
     BodyChecksum checksum;
     checksum.add(bytes);
-    if (checksum.value() != entry.body_stamp->checksum)
-      return std::unexpected(fmt::format("{} does not hold the bytes written", path.string()));
+    if (checksum.value() != entry.body_stamp->checksum) return std::unexpected(not_as_written(path));
   }
   return bytes;
 }
@@ -350,11 +372,15 @@ struct ArchiveBodyReader::State {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   std::unique_ptr<std::FILE, Close> file;  // none for bytes in hand
-  std::string path;
+  std::filesystem::path path;
   std::uint64_t file_size = 0;
   std::uint64_t unread = 0;  // of the file
-  std::string buffer;        // the bytes in hand; for a file, a window onto it
-  std::size_t at = 0;        // the next field's place in `buffer`
+  // The checksum the file was written with, when its entry keeps it, and
+  // that of the bytes read so far.
+  std::optional<std::uint64_t> written_checksum;
+  BodyChecksum checksum;
+  std::string buffer;  // the bytes in hand; for a file, a window onto it
+  std::size_t at = 0;  // the next field's place in `buffer`
   pb::ArchiveMessageRecord record;
 
   // Makes `buffer` hold at least `wanted` bytes from `at` on; false when
@@ -372,7 +398,10 @@ struct ArchiveBodyReader::State {
       const std::size_t got = std::fread(buffer.data() + had, 1, piece, file.get());
       buffer.resize(had + got);
       unread -= got;
-      if (got < piece) return std::unexpected(fmt::format("cannot read {}", path));
+      if (got < piece) return std::unexpected(fmt::format("cannot read {}", path.string()));
+      checksum.add(std::string_view(buffer).substr(had));
+      if (unread == 0 && written_checksum && checksum.value() != *written_checksum)
+        return std::unexpected(not_as_written(path));
     }
     return true;
   }
@@ -388,13 +417,17 @@ std::expected<ArchiveBodyReader, std::string> ArchiveBodyReader::open(const std:
   if (entry.body_file.empty()) return of_bytes(entry.inline_body);
   if (!safe_name(entry.body_file)) return std::unexpected(fmt::format("bad body name {}", entry.body_file));
   auto state = std::make_unique<State>();
-  state->path = (folder / entry.body_file).string();
-  state->file.reset(std::fopen(state->path.c_str(), "rb"));
-  if (!state->file) return std::unexpected(fmt::format("cannot open {}", state->path));
-  std::error_code ec;
-  state->file_size = std::filesystem::file_size(folder / entry.body_file, ec);
-  if (ec) return std::unexpected(fmt::format("cannot read {}: {}", state->path, ec.message()));
+  state->path = folder / entry.body_file;
+  auto opened = open_body_file(state->path, entry);
+  if (!opened) return std::unexpected(std::move(opened.error()));
+  state->file.reset(::fdopen(opened->fd, "rb"));
+  if (!state->file) {
+    ::close(opened->fd);
+    return std::unexpected(fmt::format("cannot open {}", state->path.string()));
+  }
+  state->file_size = opened->size;
   state->unread = state->file_size;
+  if (entry.body_stamp) state->written_checksum = entry.body_stamp->checksum;
   return ArchiveBodyReader(std::move(state));
 }
 
@@ -429,9 +462,10 @@ std::expected<void, std::string> ArchiveBodyReader::rewind() {
   s.at = 0;
   if (!s.file) return {};
   if (std::fseek(s.file.get(), 0, SEEK_SET) != 0)
-    return std::unexpected(fmt::format("cannot read {}", s.path));
+    return std::unexpected(fmt::format("cannot read {}", s.path.string()));
   s.buffer.clear();
   s.unread = s.file_size;
+  s.checksum = BodyChecksum();
   return {};
 }
 

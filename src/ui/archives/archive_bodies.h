@@ -114,7 +114,9 @@ std::expected<void, std::string> for_each_body_message(std::string_view bytes,
 class ArchiveBodyReader {
  public:
   // The entry's body: its file, or the inline body of an entry an earlier
-  // version stored.
+  // version stored. The file is checked as read_archive_body checks it: a
+  // regular file of the folder of its stamp's length on opening, and its
+  // checksum once it has been read to its end (next() fails there).
   static std::expected<ArchiveBodyReader, std::string> open(const std::filesystem::path& folder,
                                                             const ArchiveEntry& entry);
   static ArchiveBodyReader of_bytes(std::string bytes);
