@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "client_store/init.h"
+#include "client_store/open_database.h"
 #include "client_store/state_reset.h"
 #include "client_store/store_log.h"
 #include "client_store/store_tasks.h"
@@ -30,6 +31,7 @@ void open_medium_locked(DurableState& state) {
     state.durability = Durability::memory_only;
     return;
   }
+  state.path = *path;
   OpenedDatabase opened = open_store_database(*path);
   state.medium = std::move(opened.medium);
   state.opened = std::move(opened);
@@ -46,6 +48,7 @@ void reset_durable_state() {
     std::lock_guard lock(state.mutex);  // waits for a pool job in progress
     state.medium.reset();
     state.opened.reset();
+    state.path.clear();
     state.durability = Durability::unopened;
   }
   reset_hydration();
@@ -59,12 +62,25 @@ namespace app_client_store {
 std::expected<void, MediumError> scrub_store() {
   veltra::assert_main_thread("app_client_store::scrub_store");
   auto& state = detail::durable_state();
-  // A store in memory has no files to scrub.
-  if (state.durability.load() != detail::Durability::durable) return {};
+  // The copies a damaged database left beside it hold the same text, and
+  // nobody chose to keep them; they go even when the store runs in memory.
+  std::filesystem::path path;
+  {
+    std::lock_guard lock(state.mutex);
+    path = state.path;
+  }
+  std::expected<void, MediumError> copies_gone;
+  if (!path.empty()) {
+    if (auto removed = remove_damaged_database_copies(path); !removed)
+      copies_gone = std::unexpected(std::move(removed.error()));
+  }
+  // A store in memory has no files of its own to scrub.
+  if (state.durability.load() != detail::Durability::durable) return copies_gone;
   if (auto flushed = flush_now(); !flushed) return flushed;
   std::lock_guard lock(state.mutex);  // after a round the pool is writing
   if (!state.medium) return std::unexpected(MediumError{"the database is closed"});
-  return state.medium->compact();
+  if (auto compacted = state.medium->compact(); !compacted) return compacted;
+  return copies_gone;
 }
 
 void close_store() {

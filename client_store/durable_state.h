@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,8 @@ struct DurableState {
   std::atomic<Durability> durability{Durability::unopened};
   // What opening read and found, until hydration takes it.
   std::optional<OpenedDatabase> opened;
+  // The database file opening looked at; empty before, or when it had none.
+  std::filesystem::path path;
 };
 
 DurableState& durable_state();

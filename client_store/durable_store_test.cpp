@@ -575,6 +575,32 @@ TEST_F(DurableStore, DamagedDatabaseIsKeptAsideAndANewOneTakesEveryReadableRow) 
   }
 }
 
+// The copies a damaged database was set aside as hold the account's text as
+// well: the scrub after a sign-out removes them, an older copy's WAL among
+// them, and leaves the live database and other files alone.
+TEST_F(DurableStore, AScrubRemovesTheCopiesOfADamagedDatabase) {
+  write_fixture_database(db_path());
+  fs::resize_file(db_path(), fs::file_size(db_path()) / 2);
+  const fs::path older = db_path().string() + ".damaged-20260101T000000Z";
+  std::ofstream(older) << "an older copy";
+  std::ofstream(older.string() + "-wal") << "its WAL";
+  const fs::path other = dir_ / "other.sqlite3.damaged-20260101T000000Z";
+  std::ofstream(other) << "not this store's";
+  start_store();
+  run_until_idle();
+  ASSERT_EQ(store_health().kind, StoreHealthKind::replaced);
+  const fs::path kept = store_health().kept_copy_path;
+  ASSERT_TRUE(fs::exists(kept));
+  set_value("app.chat.device_id", text("device-7"));
+
+  ASSERT_TRUE(scrub_store());
+  EXPECT_FALSE(fs::exists(kept));
+  EXPECT_FALSE(fs::exists(older));
+  EXPECT_FALSE(fs::exists(older.string() + "-wal"));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_EQ(RawDb(db_path()).rows().at("app.chat.device_id"), text("device-7").SerializeAsString());
+}
+
 TEST_F(DurableStore, StoreThatCannotSaveTellsTheUserOnce) {
   fs::remove_all(dir_);
   std::ofstream(dir_) << "not a folder";

@@ -6,7 +6,10 @@
 #include <array>
 #include <cerrno>
 #include <ctime>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "client_store/database_reader.h"
 #include "client_store/store_log.h"
@@ -93,6 +96,31 @@ std::expected<fs::path, MediumError> set_damaged_database_aside(const fs::path& 
     }
   }
   return kept;
+}
+
+std::expected<std::size_t, MediumError> remove_damaged_database_copies(const fs::path& path) {
+  const std::string prefix = path.filename().string() + ".damaged-";
+  std::error_code ec;
+  std::vector<fs::path> copies;
+  for (fs::directory_iterator it(folder_of(path), ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().starts_with(prefix)) copies.push_back(it->path());
+  }
+  if (ec && copies.empty()) {
+    if (ec == std::errc::no_such_file_or_directory) return 0;
+    return std::unexpected(
+        MediumError{fmt::format("cannot list {}: {}", folder_of(path).string(), ec.message())});
+  }
+  std::size_t removed = 0;
+  std::optional<MediumError> first_failure;
+  for (const fs::path& copy : copies) {
+    if (fs::remove(copy, ec)) {
+      ++removed;
+    } else if (ec && !first_failure) {
+      first_failure = MediumError{fmt::format("cannot remove {}: {}", copy.string(), ec.message())};
+    }
+  }
+  if (first_failure) return std::unexpected(std::move(*first_failure));
+  return removed;
 }
 
 OpenedDatabase open_store_database(const fs::path& path) {

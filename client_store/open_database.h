@@ -4,6 +4,8 @@
 // it is set aside (kept beside, named with the time) and a new database takes
 // the rows that could be read. A folder that takes no writes is only read.
 
+#include <cstddef>
+#include <expected>
 #include <filesystem>
 #include <memory>
 
@@ -26,5 +28,11 @@ OpenedDatabase open_store_database(const std::filesystem::path& path);
 // beside it. Returns the new path of the database file.
 std::expected<std::filesystem::path, MediumError> set_damaged_database_aside(
     const std::filesystem::path& path);
+
+// Removes every copy that set_damaged_database_aside kept of `path` (each
+// "<name>.damaged-<time>" and its -wal and -shm). Returns how many files went;
+// errors name the first file that could not be removed (the rest are still
+// tried).
+std::expected<std::size_t, MediumError> remove_damaged_database_copies(const std::filesystem::path& path);
 
 }  // namespace app_client_store

@@ -43,10 +43,12 @@ std::expected<void, MediumError> flush_now();
 
 // After a sign-out wiped the account's keys: flush_now, then rebuilds the
 // database from the rows that are left and empties its WAL, so that nothing
-// the removed keys held stays in the files. On the calling (main) thread: the
-// store that is left is small. Does nothing for a store without an open
-// database. Errors as flush_now, or when the rebuild failed (the rows stay as
-// they are).
+// the removed keys held stays in the files, and removes the copies a damaged
+// database was set aside as (open_database.h), which hold the same text. On
+// the calling (main) thread: the store that is left is small. A store without
+// an open database only has its damaged copies removed. Errors as flush_now,
+// when the rebuild failed (the rows stay as they are), or when a copy could
+// not be removed.
 std::expected<void, MediumError> scrub_store();
 
 // At exit, after flush_now: moves the WAL into the database and closes it, so

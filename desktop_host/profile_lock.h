@@ -10,11 +10,15 @@
 namespace tavik::desktop_host {
 
 inline constexpr std::string_view kProfileInUseText = "Tavik Chat is already open with this profile.";
+inline constexpr std::string_view kProfileUnlockableText =
+    "Tavik Chat can't start: its profile folder can't be locked, so it can't tell whether another copy is "
+    "using it.";
 
 // Takes the lock of the store's data folder for the rest of the process.
-// False when another program holds it: the text has been shown (a dialog
-// when there is a display, and standard error) and this process should
-// end. A folder that cannot be locked at all is logged and the program runs.
+// False when another program holds it (kProfileInUseText), or when the
+// folder cannot be locked at all (kProfileUnlockableText, with the folder's
+// reason below it): the text has been shown (a dialog when there is a
+// display, and standard error) and this process should end.
 // Main thread; once, before the store is read.
 bool hold_profile(bool has_display);
 

@@ -12,6 +12,11 @@ namespace {
 // a much older session look current again.
 std::int64_t g_epoch = 0;
 std::int64_t g_ends = 0;
+void (*g_listener)() = nullptr;
+
+void tell_listener() {
+  if (g_listener) g_listener();
+}
 
 std::int64_t load_session_epoch() { return g_epoch; }
 
@@ -39,6 +44,7 @@ bool is_session_epoch_current(std::int64_t epoch) {
 void bump_session_epoch() {
   veltra::assert_main_thread("bump_session_epoch");
   ++g_epoch;
+  tell_listener();
   SESSION_EPOCH.set(g_epoch);
 }
 
@@ -50,6 +56,9 @@ std::int64_t session_ends() {
 void count_session_end() {
   veltra::assert_main_thread("count_session_end");
   ++g_ends;
+  tell_listener();
 }
+
+void set_session_change_listener(void (*listener)()) { g_listener = listener; }
 
 }  // namespace tavik::models

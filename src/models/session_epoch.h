@@ -36,4 +36,9 @@ std::int64_t session_ends();
 // Counts one more ended session; whoever ends it bumps the epoch as well.
 void count_session_end();
 
+// Called right after every bump and every counted end (the session tasks end
+// those whose session is over there, before the sign-out's wipe runs). One
+// listener; nullptr removes it.
+void set_session_change_listener(void (*listener)());
+
 }  // namespace tavik::models

@@ -1,10 +1,13 @@
 """The login screen in the real program against the stand-in: the e-mail
 link from the form to Home (the address corrected after "Please enter a valid
 email", then sent with Enter), the two-step login PIN, which a restart at
-the prompt does not skip, and a legal page that does not load saying why."""
+the prompt does not skip, a legal page that does not load saying why, and a
+link asked for with every connection refused saying so in the program's
+words, with the address kept."""
 
 import base64
 import json
+import socket
 from pathlib import Path
 
 from selenium.webdriver.common.keys import Keys
@@ -13,6 +16,7 @@ from conftest import PROGRAM, control_get, proto_fields, seed_store, wait_for
 from test_first_screens import wait_screen
 
 ACCOUNT = "tavikaccountid-e2e-login"
+NO_CONNECTION = "Couldn't reach Tavik. Please check your connection and try again."
 ME = {
     "tavikaccountid": ACCOUNT,
     "username": "loginuser",
@@ -133,4 +137,27 @@ def test_a_legal_page_that_does_not_load_says_why(launch, stand_in):
     run.screenshot("login_legal_page_error")
     run.session.find_element("id", "login-legal-back").click()
     wait_for(lambda: not run.has_element("login-legal-viewer"), what="the viewer closed")
+    assert run.close() == 0
+
+
+def test_with_every_connection_refused_the_form_says_so_and_keeps_the_address(launch, stand_in, tmp_path):
+    with socket.create_server(("127.0.0.1", 0)) as taken:
+        refused = f"127.0.0.1:{taken.getsockname()[1]}"  # nothing listens there once it closes
+    config = json.loads(Path(stand_in.info["config_file"]).read_text(encoding="utf-8"))
+    config["services"].update({"chat_api_host": refused, "accounts_host": refused, "media_host": refused})
+    config_file = tmp_path / "config-refused.json"
+    config_file.write_text(json.dumps(config), encoding="utf-8")
+    run = launch(PROGRAM, env={**stand_in.env, "TAVIK_CONFIG": str(config_file)})
+    wait_screen(run, "screen-sign-in")
+    run.session.find_element("id", "login-agree").click()
+    field = run.session.find_element("id", "login-email")
+    field.send_keys("avery@tavik.test" + Keys.ENTER)
+    run.wait_text("login-error", NO_CONNECTION)
+    assert run.script("return document.getElementById('login-email').value;") == "avery@tavik.test"
+    run.screenshot("login_no_connection")
+    # The button answers again, with the same words.
+    run.session.find_element("id", "login-send").click()
+    wait_for(lambda: run.script("return document.getElementById('login-send').disabled;") is False,
+             what="the button free again")
+    run.wait_text("login-error", NO_CONNECTION)
     assert run.close() == 0

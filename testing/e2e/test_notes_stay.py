@@ -52,16 +52,18 @@ def reply_to(run, text):
              what="the reply bar")
 
 
-def sign_in_again(run, stand_in):
-    """The e-mail link once more: the newest attempt resolved as a session."""
+def sign_in_again(run, stand_in, account=None, email="avery@tavik.test"):
+    """The e-mail link once more: the newest attempt resolved as a session (of `account`, else of
+    the stand-in's own)."""
     wait_screen(run, "screen-sign-in")
     if not run.script("return document.getElementById('login-agree').checked;"):
         run.session.find_element("id", "login-agree").click()
-    run.session.find_element("id", "login-email").send_keys("avery@tavik.test")
+    run.session.find_element("id", "login-email").send_keys(email)
     run.session.find_element("id", "login-send").click()
     wait_for(lambda: run.has_element("login-code"), what="the code")
     attempt = control_get(stand_in, "state/sign-in/attempts")["attempts"][-1]
-    stand_in.put_state(f"sign-in/attempts/{attempt['attempt_id']}", {"status": "session"})
+    stand_in.put_state(f"sign-in/attempts/{attempt['attempt_id']}",
+                       {"status": "session", **({"tavikaccountid": account} if account else {})})
     wait_screen(run, "screen-home-feed")
     if run.session.find_elements("xpath", "//button[normalize-space()='I Agree']"):
         pass_preparation(run)

@@ -1,8 +1,10 @@
 """One program per profile in the real program: a second start on the same
 data folder that the session bus cannot hand over to the first (another
 desktop session, no bus) says so and ends without writing, and the first
-keeps its queued message and sends it."""
+keeps its queued message and sends it. A profile folder that cannot be
+locked at all is no profile to run on: the start says why and stops."""
 
+import os
 import re
 import subprocess
 
@@ -13,6 +15,7 @@ from test_background_host import CHANNEL, OWN, outbox_value, sends
 
 NONCE = "0123456789abcdef0123456789abcdef"
 IN_USE = "Tavik Chat is already open with this profile."
+UNLOCKABLE = "Tavik Chat can't start: its profile folder can't be locked, so it can't tell whether another copy is using it."
 
 
 def dialog_box():
@@ -63,3 +66,31 @@ def test_a_second_program_on_the_profile_says_so_and_no_queued_message_is_lost(l
     wait_for(lambda: not stored_values(home).get("app.chat.outbox"), timeout=30, what="the outbox emptied")
     run.screenshot("profile-lock-first-window")
     assert run.close() == 0
+
+
+def test_a_profile_folder_that_cannot_be_locked_refuses_the_start_with_the_reason(home):
+    taken = home / "not-a-folder"
+    taken.write_text("a file where the profile folder should be")
+    env = dict(os.environ)
+    env.update(
+        HOME=str(home),
+        XDG_DATA_HOME=str(home / ".local" / "share"),
+        XDG_CACHE_HOME=str(home / ".cache"),
+        XDG_CONFIG_HOME=str(home / ".config"),
+        TAVIK_DATA_DIR=str(taken / "data"),
+        DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/bus",
+    )
+    said = ARTIFACTS / "profile-lock-unlockable.log"
+    ARTIFACTS.mkdir(parents=True, exist_ok=True)
+    with open(said, "wb") as out:
+        start = subprocess.Popen([str(PROGRAM)], env=env, stdout=out, stderr=subprocess.STDOUT)
+        try:
+            wait_for(lambda: UNLOCKABLE in said.read_text(errors="replace"), timeout=30, what="the start's words")
+            assert str(taken / "data") in said.read_text(errors="replace"), "the folder is named"
+            box = wait_for(dialog_box, timeout=15, what="the dialog shown")
+            wait_for(lambda: drawn(ImageGrab.grab(bbox=box)), timeout=15, what="the dialog drawn")
+            ImageGrab.grab().save(ARTIFACTS / "profile-lock-unlockable.png")
+            assert start.poll() is None, "the dialog waits for the user"
+        finally:
+            start.terminate()
+            start.wait(timeout=10)

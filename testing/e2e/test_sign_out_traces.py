@@ -1,6 +1,7 @@
 """What Log Out leaves behind, in the real program: its confirmation names
 the message still waiting to be sent, and after it no file under the
-program's folders holds the account's message texts."""
+program's folders holds the account's message texts, a copy that an earlier
+damaged store was set aside as included."""
 
 import time
 
@@ -31,6 +32,10 @@ def test_log_out_names_the_unsent_message_and_leaves_no_message_text_in_the_file
     seed = direct_chat_seed(OWN, 8, "Drew Lane", [chat_message_value(1, SENT, now - 600, True, 4242)], now)
     seed["app.chat.outbox"] = outbox_value(NONCE, CHANNEL, QUEUED)
     seed_store(home, seed)
+    # An earlier start found the store damaged and kept it beside the new one.
+    damaged = home / "data" / "app-chat-store.sqlite3.damaged-20260101T000000Z"
+    damaged.write_bytes(b"SQLite format 3\0" + SENT.encode() + b"\0" * 64)
+    (damaged.parent / (damaged.name + "-wal")).write_bytes(QUEUED.encode())
     run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-home-feed")
     assert files_holding(home, [SENT, QUEUED]), "the texts are on disk while signed in"
@@ -47,6 +52,7 @@ def test_log_out_names_the_unsent_message_and_leaves_no_message_text_in_the_file
     by_test(run, "settings-log-out-confirm").click()
     wait_screen(run, "screen-sign-in")
     wait_for(lambda: not files_holding(home, [SENT, QUEUED]), timeout=20, what="no message text in the files")
+    assert not list(damaged.parent.glob("*.damaged-*"))
     run.screenshot("log-out-signed-out")
     assert run.close() == 0
     assert not files_holding(home, [SENT, QUEUED])

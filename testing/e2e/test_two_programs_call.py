@@ -286,10 +286,14 @@ def subscribed(stand_in, account, chat_id):
              timeout=30, what=f"{account}'s realtime session on {chat_id}")
 
 
-def two_programs(launch, stand_in, home, tmp_path, drew_calls=None):
+def two_programs(launch, stand_in, home, tmp_path, drew_calls=None, configs=None):
     """Avery (the suite's home) and Drew (a home and bus of their own), each signed in with stored
     sessions; the seeded demo account's DM between them is listed on both sides. `drew_calls`
-    replaces keys of the "calls" section of Drew's configuration."""
+    replaces keys of the "calls" section of Drew's configuration; `configs` maps an account to the
+    keys of its configuration's sections to replace ({"services": {"chat_api_host": ...}})."""
+    configs = {account: dict(sections) for account, sections in (configs or {}).items()}
+    if drew_calls:
+        configs.setdefault(DREW, {})["calls"] = drew_calls
     control(stand_in, "PUT", "/state/calls", {"reset": True})
     made = control(stand_in, "PUT", f"/state/demo-account/{AVERY}")
     dm = next(d for d in made["dms"] if d["peer"] == DREW)
@@ -309,10 +313,11 @@ def two_programs(launch, stand_in, home, tmp_path, drew_calls=None):
         seed_store(folder, {"tavikaccountid_session": session_value(account, account)})
         stats = tmp_path / f"call-stats-{account}.jsonl"  # kept with the test's folder
         env = {**stand_in.env, "TAVIK_CALL_STATS": str(stats)}
-        if drew_calls and account == DREW:
+        if account in configs:
             config = json.loads(Path(stand_in.info["config_file"]).read_text(encoding="utf-8"))
-            config.setdefault("calls", {}).update(drew_calls)
-            config_file = folder / "config-drew.json"
+            for section, keys in configs[account].items():
+                config.setdefault(section, {}).update(keys)
+            config_file = folder / f"config-{account}.json"
             config_file.write_text(json.dumps(config), encoding="utf-8")
             env["TAVIK_CONFIG"] = str(config_file)
         run = launch(PROGRAM, env=env) if folder is home else launch(PROGRAM, env=env, home=folder, own_bus=True)

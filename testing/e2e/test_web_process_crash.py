@@ -54,7 +54,10 @@ def test_after_the_web_process_dies_the_open_chat_is_drawn_again_and_works(launc
     # anew, and a message pushed now shows.
     wait_for(lambda: {s["session"] for s in open_sessions(stand_in, dm["chat_id"])} - before, timeout=20,
              what="a new realtime session subscribed to the chat")
-    assert not {s["session"] for s in open_sessions(stand_in, dm["chat_id"])} & before, "the old session still open"
+    # The stand-in hears of the dead page's session when its socket closes,
+    # which a loaded machine may report after the new one opened.
+    wait_for(lambda: not {s["session"] for s in open_sessions(stand_in, dm["chat_id"])} & before, timeout=20,
+             what="the old session closed")
     ms = int(time.time() * 1000)
     answer = "Welcome back"
     pushed = control(stand_in, "POST", "/realtime/push-message", {"account": ACCOUNT, "message": {

@@ -35,6 +35,8 @@ def action(word: str, other: str) -> bytes:  # FriendshipActionRequest
 class FriendGraphTest(RunningStandInTest):
     async def asyncSetUp(self):
         await super().asyncSetUp()
+        # These tests read what a session is sent: no Ready frame comes first.
+        await self.session.put(self.control("/realtime/ready"), json={"ready": None})
         await self.session.put(self.control("/state/friendships"), json={})
         await self.session.put(self.control("/state/friend-graph"), json={"text": None})
         await self.session.put(self.control("/state/me/ann"), json={"tavikaccountid": "ann", "username": "Ann"})

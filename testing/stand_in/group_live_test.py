@@ -32,6 +32,8 @@ def token(account):
 class GroupLiveTest(RunningStandInTest):
     async def asyncSetUp(self):
         await super().asyncSetUp()
+        # These tests read what a session is sent: no Ready frame comes first.
+        await self.session.put(self.control("/realtime/ready"), json={"ready": None})
         await self.session.post(self.control("/realtime/drop"), json={})
         await self.session.delete(self.control("/realtime"))
         await self.session.put(self.control(f"/state/groups/{GROUP}"),

@@ -36,6 +36,8 @@ class MessageRelayTest(RunningStandInTest):
 
     async def asyncSetUp(self):
         await super().asyncSetUp()
+        # These tests read what a session is sent: no Ready frame comes first.
+        await self.session.put(self.control("/realtime/ready"), json={"ready": None})
         await self.session.post(self.control("/realtime/drop"), json={})
         async with self.session.put(self.control(f"/state/history/{DM}"), json={"rows": []}) as answer:
             self.assertEqual(answer.status, 200)

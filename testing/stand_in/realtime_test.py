@@ -25,6 +25,8 @@ TYPING_C = bytes.fromhex("ca02030a0163")  # Typing {channel_id: "c"}
 class RealtimeEndpointTest(RunningStandInTest):
     async def asyncSetUp(self):
         await super().asyncSetUp()
+        # These tests read what a session is sent: no Ready frame comes first.
+        await self.session.put(self.control("/realtime/ready"), json={"ready": None})
         await self.session.post(self.control("/realtime/drop"), json={})
         await self.session.delete(self.control("/realtime"))
 
@@ -97,6 +99,26 @@ class RealtimeEndpointTest(RunningStandInTest):
             self.assertEqual((await socket.receive()).type, aiohttp.WSMsgType.CLOSE)
         async with self.session.post(self.control("/realtime/send"), json={"frames": []}) as answer:
             self.assertEqual(answer.status, 409, "no open session to send to")
+
+    async def test_a_new_session_opens_with_its_accounts_chats_unless_a_test_seeds_another(self):
+        await self.session.delete(self.control("/realtime/ready"))
+        await self.session.put(self.control("/state/dm-channels/acc-1"), json={"dm_channels": [{
+            "channel_id": "app-dm:acc-1-acc-2", "peer_tavikaccountid": "acc-2", "peer_username": "kim",
+            "last_message": "hi", "unread_count": 3}]})
+        async with self.session.ws_connect(self.url(token="acc-1")) as mine, \
+                self.session.ws_connect(self.url(token="acc-3")) as other:
+            data = await asyncio.wait_for(mine.receive_bytes(), 5)
+            self.assertIn(b"app-dm:acc-1-acc-2", data)
+            self.assertIn(b"kim", data)
+            theirs = await asyncio.wait_for(other.receive_bytes(), 5)
+            self.assertNotIn(b"app-dm:acc-1-acc-2", theirs)
+        await self.session.put(self.control("/realtime/ready"), json={"ready": {"serverTs": 7}})
+        async with self.session.ws_connect(self.url(token="acc-1")) as mine:
+            self.assertNotIn(b"kim", await asyncio.wait_for(mine.receive_bytes(), 5))
+        await self.session.put(self.control("/realtime/ready"), json={"ready": None})
+        async with self.session.ws_connect(self.url(token="acc-1")) as mine:
+            with self.assertRaises(asyncio.TimeoutError):
+                await asyncio.wait_for(mine.receive_bytes(), 0.3)
 
     async def test_refused_connects(self):
         await self.session.put(self.control("/realtime/refuse"), json={"count": 2})

@@ -28,6 +28,7 @@ import signal
 import socket
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 from aiohttp import web
@@ -198,6 +199,12 @@ async def serve(args, work: Path) -> None:
     groups.member_roles = state.member_roles
     groups.profile_of = lambda account: account_routes.accounts.get(account)
     dm_channels = DmChannels()
+    # Each new realtime session opens with the account's chats, as the service's Ready does.
+    realtime.ready_for = lambda account: {
+        "dmChannels": dm_channels.lists.get(account, []),
+        "groups": [groups.groups[g] for g in groups.memberships.get(account, []) if g in groups.groups],
+        "serverTs": int(time.time() * 1000),
+    }
     media_blobs = MediaBlobs()
     office_convert = OfficeConvert(media_blobs)
     media = Media(records, media_blobs)

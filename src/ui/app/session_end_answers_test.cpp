@@ -15,17 +15,22 @@
 #include <string>
 #include <vector>
 
+#include "client_store/typed_access.h"
 #include "src/models/base64.h"
 #include "src/models/proto/account_session.pb.h"
 #include "src/models/session_epoch.h"
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/archives/testing/body_folder.h"
+#include "src/ui/brainrot_catalog/collectibles_tab/lootbox_opening.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_balance_sync.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/proto/group_records.pb.h"
 #include "src/ui/groups_api/server_group_ids.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/state/economy/card_holdings.h"
 #include "src/ui/state/economy/economy_fetches.h"
@@ -61,6 +66,9 @@ archives::ArchiveChat family_chat() {
   chat.messages.push_back(message);
   return chat;
 }
+
+// A contact of the account that asks, one of a list longer than a lookup batch.
+std::string listed_key(std::size_t i) { return fmt::format("tavikaccountid{}", 6000 + i); }
 
 struct Fetch {
   const char* name;
@@ -99,6 +107,29 @@ std::vector<Fetch> fetches(const std::string& own) {
        },
        [] { return lootbox::lootbox_balance_task(lootbox::LOOTBOX_COUNT.signal()); },
        [] { return lootbox::LOOTBOX_COUNT.peek() != 0 || lootbox::LOOTBOX_LAST_UTC_HOUR.peek() != 0; }},
+      {"lootbox opening of three", "/v1/brainrots/lootbox-open",
+       [own](const auto& s) {
+         s.put_state("lootboxes/" + own, {{"boxes", 3}, {"last_credit_hour", 480'000}});
+       },
+       []() -> veltra::Task<void> {
+         lootbox::LOOTBOX_COUNT.set(3);
+         collectibles::open_lootboxes(lootbox::LOOTBOX_COUNT.signal(), collectibles::LootboxOpenAmount::All,
+                                      nullptr);
+         co_return;
+       },
+       [] {
+         return lootbox::LOOTBOX_COUNT.peek() != 0 || !economy::BRAINROT_OWNERSHIP.peek().empty() ||
+                app_client_store::get_value<store::I64Value>(lootbox::kLootboxCountKey).has_value();
+       }},
+      {"profile lookups past the first batch", "/v1/accounts/by-tavikaccountids",
+       [](const auto& s) {
+         s.put_state("me/" + listed_key(api::kProfileLookupBatch), {{"username", "gus"}});
+       },
+       []() -> veltra::Task<void> {
+         for (std::size_t i = 0; i <= api::kProfileLookupBatch; ++i) api::queue_profile_lookup(listed_key(i));
+         co_return;
+       },
+       [] { return api::cached_profile(listed_key(api::kProfileLookupBatch)).has_value(); }},
       {"group list", "/v1/me/groups",
        [own](const auto& s) {
          s.put_state(

@@ -21,6 +21,7 @@
 #include "src/ui/state/chat_open/chat_open.h"
 #include "src/ui/state/chat_open/open_dm_from_chat_id.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/me_sync/me_sync.h"
 #include "src/ui/state/session/login_pin_check.h"
@@ -299,7 +300,8 @@ void ShellHandlers::open_chat_from_shell_action(std::string account) const {
     if (api::parse_account_id(profile->tavikaccountid())) peer = profile->tavikaccountid();
     if (!models::trim_white_space(profile->display_name()).empty()) title = profile->display_name();
   }
-  veltra::spawn_detached(open_dm_of_account(screen_, std::move(account), std::move(peer), std::move(title)));
+  identity::spawn_for_session(
+      open_dm_of_account(screen_, std::move(account), std::move(peer), std::move(title)));
 }
 
 void ShellHandlers::refresh_current_screen() const { show(current()); }
@@ -384,7 +386,7 @@ void ShellHandlers::signed_in() const {
     return;
   }
   show(home(HomeTab::Home));
-  veltra::spawn_detached(after_sign_in(screen_, true, true));
+  identity::spawn_for_session(after_sign_in(screen_, true, true));
 }
 
 void ShellHandlers::resume_signed_in() const {
@@ -414,7 +416,7 @@ void ShellHandlers::onboarding_done() const {
     show(AppScreen{screens::SignIn{}});
     return;
   }
-  veltra::spawn_detached(after_sign_in(screen_, false, false));
+  identity::spawn_for_session(after_sign_in(screen_, false, false));
   show(home(HomeTab::Home));
 }
 

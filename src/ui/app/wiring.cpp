@@ -53,6 +53,7 @@
 #include "src/ui/state/group_lifecycle/group_tasks.h"
 #include "src/ui/state/home_notifications/desktop_notification.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/inbound_dm_records/known_dm_activity.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/me_sync/me_cache_bridge.h"
@@ -204,7 +205,7 @@ void install_le_mode() {
                                         user_state_sync::flush_deferred_user_state_push();
                                         if (identity::session_or_me_account_id())
                                           ocd_easy_on_brain::send_owed_login_pin();
-                                        veltra::spawn_detached(api::drain_outbox());
+                                        identity::spawn_for_session(api::drain_outbox());
                                       }});
 }
 
@@ -240,7 +241,7 @@ void install_shell_handlers() {
   hooks.refresh_collectibles = economy::refresh_collectibles;
   // A reconnect and the friend actions refresh the economy the same way.
   economy::install_economy_refresh(economy::refresh_collectibles);
-  hooks.spawn_session_bootstrap = [] { veltra::spawn_detached(session_tasks::session_task()); };
+  hooks.spawn_session_bootstrap = [] { identity::spawn_for_session(session_tasks::session_task()); };
   // A group's entry reopens on its channel list.
   hooks.reopenable_chat_list_entry =
       [](const std::string& chat_id) -> std::optional<std::pair<std::string, std::string>> {
@@ -255,7 +256,7 @@ void install_shell_handlers() {
     if (const auto& sync = history_sync::catch_up_services().sync_self_notes) co_await sync();
   };
   session_sync.spawn_pending_group_creates = [] {
-    veltra::spawn_detached(group_lifecycle::retry_pending_group_creates());
+    identity::spawn_for_session(group_lifecycle::retry_pending_group_creates());
   };
   session_tasks::install_session_sync_hooks(std::move(session_sync));
   groups_api::install_channel_profile_push(user_state_sync::schedule_user_state_push);

@@ -7,6 +7,7 @@
 #include "src/ui/boot_modals/appeal_section.h"
 #include "src/ui/boot_modals/appeal_tasks.h"
 #include "src/ui/boot_modals/modal_frame.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
@@ -26,7 +27,7 @@ veltra::Element CensorNoticeModal() {
       div({style("font-size: 11px; letter-spacing: 0.2px; opacity: 0.75; margin-bottom: 14px;")},
           fmt::format("Message #{}", notice->message_id)));
   content.push_back(appeal_section(notice->appeal, {}, [chat_id = notice->chat_id, id = notice->message_id] {
-    veltra::spawn_detached(
+    identity::spawn_for_session(
         [chat_id, id]() -> veltra::Task<void> { co_await appeal_censor_notice(chat_id, id); });
   }));
   content.push_back(got_it_button(close));

@@ -8,6 +8,7 @@
 #include "src/ui/boot_modals/appeal_section.h"
 #include "src/ui/boot_modals/appeal_tasks.h"
 #include "src/ui/boot_modals/modal_frame.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
@@ -32,7 +33,7 @@ veltra::Element GroupLockNoticeModal() {
   content.push_back(div({style("font-size: 13px; line-height: 1.5; margin-bottom: 14px;")},
                         group_lock_text(notice->group_name, notice->group_handle)));
   content.push_back(appeal_section(notice->appeal, {}, [group_id = notice->group_id] {
-    veltra::spawn_detached(
+    identity::spawn_for_session(
         [group_id]() -> veltra::Task<void> { co_await appeal_group_lock_notice(group_id); });
   }));
   content.push_back(got_it_button(close));

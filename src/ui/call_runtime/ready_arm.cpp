@@ -19,6 +19,7 @@
 #include "src/ui/state/group_config_sync/channel_access_refresh.h"
 #include "src/ui/state/group_events/group_previews.h"
 #include "src/ui/state/group_events/group_refreshes.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/state/me_sync/me_sync.h"
 #include "src/ui/state/signal_queue/refresh_tick.h"
@@ -62,7 +63,7 @@ void pull_state_again_if_due() {
   if (group_id.empty()) return;
   group_events::refresh_member_roles(group_id, true);
   group_config_sync::refresh_channel_access(group_id);
-  veltra::spawn_detached(refresh_open_group(group_id, open_group_fetches()));
+  identity::spawn_for_session(refresh_open_group(group_id, open_group_fetches()));
 }
 
 }  // namespace
@@ -81,7 +82,7 @@ void apply_ready(const wire::Ready& ready) {
   realtime_log()->info("[ready] after merge: RECEIVED_DM_CHANNELS len={}",
                        inbound_dm_records::RECEIVED_DM_CHANNELS.peek().size());
   signal_queue::queue_refresh_tick();
-  veltra::spawn_detached(history_sync::catch_up_recent_chats());
+  identity::spawn_for_session(history_sync::catch_up_recent_chats());
   pull_state_again_if_due();
 }
 

@@ -17,6 +17,7 @@
 #include "src/ui/call_runtime/subscribe_batch.h"
 #include "src/ui/call_runtime/wt_text.h"
 #include "src/ui/chat_messages_api/http_client.h"
+#include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/chat_messages_api/service_hosts.h"
 #include "src/ui/state/identity/identity.h"
 #include "veltra/main_thread.h"
@@ -38,6 +39,9 @@ struct ChannelState {
   // so a refusing service is not asked again at every frame, and closes never
   // stack up parallel reconnects.
   bool reconnect_pending = false;
+  // A session ended or a connect failed since the last open: the next open
+  // is the link coming back.
+  bool reconnecting = false;
   // From schedule_wire_flush until that flush has finished writing: one flush
   // at a time, so frames reach the page in queue order.
   bool flush_pending = false;
@@ -72,6 +76,7 @@ void schedule_realtime_reconnect() {
   const ReconnectDelay delay = next_reconnect_delay(s.reconnect_delay_ms, draw_random());
   s.reconnect_delay_ms = delay.next_base_ms;
   s.reconnect_pending = true;
+  s.reconnecting = true;
   realtime_log()->info("[twt] the realtime session ended; connecting again in {} ms",
                        static_cast<std::int64_t>(delay.sleep_ms));
   veltra::spawn_detached([sleep_ms = delay.sleep_ms]() -> veltra::Task<void> {
@@ -93,6 +98,9 @@ void on_open() {
     realtime_log()->info("[twt] the realtime session is open again");
     if (const auto& reopened = calls::call_engine_hooks().on_realtime_reopened) reopened();
   }
+  // The link is back: what waits in the outbox goes now, not at the drain
+  // loop's next round, which may be a minute away.
+  if (std::exchange(s.reconnecting, false)) veltra::spawn_detached(api::drain_outbox());
 }
 
 void on_closed() {

@@ -15,9 +15,11 @@
 #include "src/ui/call_runtime/reconnect_backoff.h"
 #include "src/ui/call_runtime/subscribe_batch.h"
 #include "src/ui/call_runtime/wt_text.h"
+#include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/state/session/sign_out.h"
 #include "src/ui/state/session/store_session.h"
+#include "veltra/logging.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/log_capture.h"
 #include "veltra/testing/run.h"
@@ -214,6 +216,30 @@ TEST_F(RealtimeChannel, ClosesBackOffOnTheClockAndAnOpenStartsAgain) {
   const std::size_t before = connects().size();
   clock.advance(500);
   EXPECT_EQ(connects().size(), before + 1) << "an open resets the back-off";
+}
+
+TEST_F(RealtimeChannel, TheOutboxGoesWhenTheLinkIsBackNotAtTheFirstOpen) {
+  // The send of this entry is refused before any request; its log line says
+  // that a drain took it.
+  store::OutboxEntry entry;
+  entry.set_nonce(std::string(32, 'a'));
+  entry.set_channel_id("not-a-chat");
+  entry.set_body("waiting");
+  api::outbox_add(entry);
+  veltra::testing::LogCapture log(veltra::log::logger("api"));
+  open_and_report_open();
+  EXPECT_FALSE(log.contains("not-a-chat")) << "the drain loop's own first round starts the outbox";
+  page_says("closed");
+  clock.advance(kMaxReconnectDelayMs);
+  page_says("open");
+  ASSERT_TRUE(veltra::testing::run_until([&] { return log.contains("not-a-chat"); }));
+  // A connect that failed before any open counts as the link coming back too.
+  page_says("closed");
+  clock.advance(kMaxReconnectDelayMs);
+  page_says("closed");
+  clock.advance(kMaxReconnectDelayMs);
+  page_says("open");
+  ASSERT_TRUE(veltra::testing::run_until([&] { return log.count_containing("not-a-chat") == 2; }));
 }
 
 TEST_F(RealtimeChannel, ASenderDuringTheBackOffWaitsForTheReconnect) {

@@ -229,6 +229,31 @@ std::optional<std::uint64_t> change_pending_list(
   return pending_list_stamp(chat_id);
 }
 
+bool change_loaded_list(std::string_view chat_id, SharedMessages& list,
+                        const std::function<ListChange(std::vector<wire::ChatMessage>&)>& change) {
+  if (list.stamp() == 0) return false;
+  if (detail::chat_local_state().pending.contains(chat_id))
+    return change_pending_list(chat_id, pending_list_stamp(chat_id), list, change).has_value();
+  const auto found = DECODED_LISTS->find(chat_id);
+  if (found == DECODED_LISTS->end() || found->second.messages.stamp() != list.stamp()) return false;
+  // The entry lets go of its share (and so of its bytes) while `change` runs.
+  DecodedList& entry = found->second;
+  std::string bytes = std::move(entry.bytes);
+  entry.bytes.clear();
+  const std::int64_t until =
+      std::exchange(entry.unchanged_until_ms, std::numeric_limits<std::int64_t>::min());
+  entry.messages = SharedMessages();
+  const ListChange done = change(list.mut());
+  if (done.changed) {
+    save_with_newest(chat_id, list, newest_send_time(list, done.in_send_order));
+  } else if (auto again = DECODED_LISTS->find(chat_id); again != DECODED_LISTS->end()) {
+    again->second.bytes = std::move(bytes);
+    again->second.unchanged_until_ms = until;
+    again->second.messages = list;
+  }
+  return true;
+}
+
 std::vector<std::string> cached_chat_ids() {
   std::vector<std::string> ids;
   for (std::string& key : app_client_store::keys_with_prefix(local_store::kChatMessagesPrefix)) {

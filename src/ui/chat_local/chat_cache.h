@@ -52,6 +52,15 @@ std::optional<std::uint64_t> change_pending_list(
     std::string_view chat_id, std::uint64_t stamp, SharedMessages& list,
     const std::function<ListChange(std::vector<wire::ChatMessage>&)>& change);
 
+// Changes `list`, the chat's list as load_shared_chat_messages gave it and
+// unchanged since, in place: a pending list as change_pending_list does;
+// the stored list as decoded is let go of by the cache in front of the
+// store (a later load decodes the stored bytes again), so it is not copied
+// either, and a change saves it as the chat's pending list. False, without
+// calling `change`, for any other list (change the list and save it).
+bool change_loaded_list(std::string_view chat_id, SharedMessages& list,
+                        const std::function<ListChange(std::vector<wire::ChatMessage>&)>& change);
+
 // The pending list as it is, or else the stored one less its messages past
 // the 30-day rule; none when there is neither. An expired stored list is
 // removed. A stored list that was pruned or is within 15 days of its expiry

@@ -332,6 +332,64 @@ TEST_F(ChatCache, AListSharedWithThePendingOneChangesInPlaceAndIsStoredAsASaveOf
   EXPECT_EQ(*app_client_store::stored_bytes(local_store::chat_messages_key("c")), changed);
 }
 
+// A list as a load gave it changes in place: the stored list as decoded
+// (not copied, and saved as the chat's pending list when changed), or the
+// pending list; any other list is left to a save.
+TEST_F(ChatCache, AListAsLoadedChangesInPlaceAndIsSavedWhenChanged) {
+  using Texts = std::vector<std::string>;
+  store_list("c", {message("a", now_s() - 60)}, 20 * kDayMs);
+  SharedMessages loaded = *load_shared_chat_messages("c");
+  const std::vector<ChatMessage>* body = &loaded.list();
+  const auto nothing = [](std::vector<ChatMessage>&) { return ListChange{}; };
+  const auto append = [&](const char* text) {
+    return [&, text](std::vector<ChatMessage>& list) {
+      list.push_back(message(text, now_s()));
+      return ListChange{.changed = true, .in_send_order = true};
+    };
+  };
+
+  // Unchanged, the decoded list stays the one lent, with no flush round.
+  EXPECT_TRUE(change_loaded_list("c", loaded, nothing));
+  EXPECT_EQ(load_shared_chat_messages("c")->stamp(), loaded.stamp()) << "not decoded again";
+  EXPECT_FALSE(pending("c"));
+
+  loaded = *load_shared_chat_messages("c");
+  EXPECT_TRUE(change_loaded_list("c", loaded, append("b")));
+  EXPECT_EQ(&loaded.list(), body) << "changed in place, not copied";
+  EXPECT_NE(pending_list_stamp("c"), 0u) << "saved as the pending list";
+  EXPECT_EQ(cached_chat_messages_view("c"), body);
+  EXPECT_EQ(chat_last_activity_ms("c"), now_s()) << "raised as a save raises it";
+
+  // Now the pending list, changed as change_pending_list does.
+  EXPECT_TRUE(change_loaded_list("c", loaded, append("c")));
+  EXPECT_EQ(&loaded.list(), body);
+  EXPECT_EQ(texts(load_cached_chat_messages("c")), (Texts{"a", "b", "c"}));
+
+  // A copy, another chat, an earlier version, an empty holder: untouched.
+  bool ran = false;
+  const auto mark = [&](std::vector<ChatMessage>&) {
+    ran = true;
+    return ListChange{.changed = true};
+  };
+  SharedMessages copy(loaded.list());
+  SharedMessages empty;
+  EXPECT_FALSE(change_loaded_list("c", copy, mark));
+  EXPECT_FALSE(change_loaded_list("d", loaded, mark));
+  EXPECT_FALSE(change_loaded_list("c", empty, mark));
+  SharedMessages earlier = loaded;
+  ASSERT_TRUE(change_loaded_list("c", loaded, append("d")));
+  EXPECT_FALSE(change_loaded_list("c", earlier, mark));
+  EXPECT_FALSE(ran);
+
+  // What is stored is what saving the changed list whole stores.
+  EXPECT_TRUE(pending("c"));
+  const std::string changed = *app_client_store::stored_bytes(local_store::chat_messages_key("c"));
+  save_chat_messages_local(
+      "c", {message("a", now_s() - 60), message("b", now_s()), message("c", now_s()), message("d", now_s())});
+  flush_chat_local_now();
+  EXPECT_EQ(*app_client_store::stored_bytes(local_store::chat_messages_key("c")), changed);
+}
+
 TEST_F(ChatCache, AListKeptAsLoadedEndsStoredAsSavingItWould) {
   constexpr std::int64_t kMinuteMs = 60'000;
   // Stored lists 20 days from expiry; the flush runs a minute after the keep.

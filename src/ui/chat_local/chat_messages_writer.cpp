@@ -2,6 +2,8 @@
 
 #include <google/protobuf/io/coded_stream.h>
 
+#include <algorithm>
+
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
@@ -67,8 +69,11 @@ void write_chat_messages(std::string_view chat_id, std::vector<wire::ChatMessage
   // Kept as decoded only when this write, and nothing after it, changed the
   // store: a refused record leaves the earlier bytes.
   if (app_client_store::write_generation() != before + 1) return;
+  // With room for the messages that join it before the next write, so the
+  // first of them does not move every message.
   std::vector<wire::ChatMessage> written;
-  written.reserve(static_cast<std::size_t>(record.messages_size()));
+  const auto kept = static_cast<std::size_t>(record.messages_size());
+  written.reserve(kept + std::min<std::size_t>(kept / 8, 1'024));
   for (wire::ChatMessage& m : *record.mutable_messages()) written.push_back(std::move(m));
   detail::adopt_written_list(chat_id, std::move(written), expires_at_ms);
 }

@@ -6,6 +6,7 @@
 
 #include "client_store/typed_access.h"
 #include "src/ui/chat_messages_api/outbox_media.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 
 namespace tavik::api {
@@ -64,7 +65,7 @@ void outbox_add(store::OutboxEntry entry) {
     return true;
   });
   if (evicted && has_pending_marker(evicted->body())) {
-    veltra::spawn_detached(
+    identity::spawn_for_session(
         [gone = std::move(*evicted)]() -> veltra::Task<void> { co_await delete_staged_bytes(gone); });
   }
 }

@@ -17,6 +17,7 @@
 #include "src/ui/chat_messages_api/outbox_media.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/latch.h"
 #include "veltra/logging.h"
@@ -105,7 +106,8 @@ veltra::Task<std::expected<UploadedBlob, std::string>> upload_staged(const Outbo
   auto on_session_token = [nonce = entry.nonce(), keep = backend.store_resume_token](std::string token) {
     outbox_set_resume_token(nonce, token);
     if (keep) {
-      veltra::spawn_detached([keep, nonce, token]() -> veltra::Task<void> { co_await keep(nonce, token); });
+      identity::spawn_for_session(
+          [keep, nonce, token]() -> veltra::Task<void> { co_await keep(nonce, token); });
     }
   };
   co_return co_await backend.upload(std::move(request), on_session_token);
@@ -160,7 +162,7 @@ veltra::Task<SendChatResult> send_outbox_item(store::OutboxEntry entry) {
 
 void fail_outbox_media(const store::OutboxEntry& entry, std::string_view reason) {
   outbox_remove_matching(entry.nonce());
-  veltra::spawn_detached([gone = entry]() -> veltra::Task<void> { co_await delete_staged_bytes(gone); });
+  identity::spawn_for_session([gone = entry]() -> veltra::Task<void> { co_await delete_staged_bytes(gone); });
   const auto fields =
       placeholder_fields(entry.body(), kPendingMediaMarker, 5).value_or(std::vector<std::string>{});
   write_local_message_text(entry.channel_id(), entry.nonce(),
@@ -257,7 +259,8 @@ veltra::Task<std::optional<SendChatResult>> send_pending_photo(store::OutboxEntr
 
   auto drop = [&entry](std::optional<std::string_view> reason) {
     outbox_remove_matching(entry.nonce());
-    veltra::spawn_detached([gone = entry]() -> veltra::Task<void> { co_await delete_staged_bytes(gone); });
+    identity::spawn_for_session(
+        [gone = entry]() -> veltra::Task<void> { co_await delete_staged_bytes(gone); });
     if (reason) show_toast(fmt::format("Photo upload failed — {}", *reason));
   };
 

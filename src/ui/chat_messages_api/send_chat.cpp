@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -14,16 +15,20 @@
 #include "src/models/white_space.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_message_merge.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/chat_audit_line.h"
+#include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/response_gate.h"
+#include "src/ui/chat_messages_api/send_order.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/state/dm_genesis/send_blocked.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/logging.h"
@@ -158,6 +163,26 @@ SendChatError forbidden_refusal(const std::string& channel_id, const std::string
   return SendChatError::of(Kind::Forbidden);
 }
 
+// A message of the chat queued before `nonce` still waits in the outbox (its
+// send failed and a drain sends it again): a later one may not overtake it.
+// An upload on its way holds nothing back; its message goes when it is up.
+// Earlier is as a drain takes them: by queueing time, then list order.
+bool earlier_message_waits(std::string_view chat_id, std::string_view channel_id, std::string_view nonce) {
+  const std::optional<std::string> notes = chat_local::self_notes_chat_id();
+  const bool in_notes = notes && (*notes == chat_id || *notes == channel_id);
+  const OutboxEntries& entries = OUTBOX.peek().entries;
+  const auto mine = std::ranges::find(entries, nonce, &store::OutboxEntry::nonce);
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    if (it == mine || has_pending_marker(it->body())) continue;
+    const std::string_view chat = it->channel_id();
+    if (chat != channel_id && chat != chat_id && !(in_notes && chat == kSelfNotesRoom)) continue;
+    if (mine == entries.end() || it->queued_at_ms() < mine->queued_at_ms() ||
+        (it->queued_at_ms() == mine->queued_at_ms() && it < mine))
+      return true;
+  }
+  return false;
+}
+
 // Moves a provisional chat's messages and queued entries to its room.
 void move_to_resolved_channel(const std::string& chat_id, const std::string& channel_id) {
   if (auto moved = chat_local::load_cached_chat_messages(chat_id)) {
@@ -175,7 +200,7 @@ void send_chat_audit(const std::string& channel_id, const std::string& body) {
   if (!facts) return;
   std::optional<std::string> line = chat_audit_line(*facts);
   if (!line) return;
-  veltra::spawn_detached([channel_id, line = std::move(*line)]() -> veltra::Task<void> {
+  identity::spawn_for_session([channel_id, line = std::move(*line)]() -> veltra::Task<void> {
     co_await send_chat_kind(channel_id, line, std::nullopt, std::nullopt, new_client_nonce());
   });
 }
@@ -219,7 +244,8 @@ bool is_sendable_chat_id(std::string_view chat_id, std::string_view own) {
 
 veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string body,
                                             std::optional<std::string> kind,
-                                            std::optional<std::int64_t> reply_to, std::string nonce) {
+                                            std::optional<std::int64_t> reply_to, std::string nonce,
+                                            std::optional<std::int64_t> written_at_ms) {
   const std::optional<std::string> account = identity::signed_in_account_id();
   const auto signed_out = [] { return std::unexpected(SendChatError::of(Kind::SignedOut)); };
 
@@ -234,6 +260,22 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
     send_log()->warn("send_chat_kind: refusing malformed channel_id `{}`", chat_id);
     co_return std::unexpected(SendChatError::of(Kind::BadChannel));
   }
+
+  // The chat's earlier sends go first; a drain's entry that another send
+  // took meanwhile is done. A message waiting for its turn is in the outbox
+  // already, in the order it was written, so a restart meanwhile loses none;
+  // the outbox's pass leaves it to its own send rather than wait behind it.
+  if (send_in_turn(nonce)) co_return std::unexpected(SendChatError::of(Kind::Duplicate));
+  const bool was_queued = outbox_has(nonce);
+  if (!was_queued && auth_token() && !skips_outbox(chat_id, body)) {
+    store::OutboxEntry entry = outbox_entry_for(nonce, chat_id, body, kind, reply_to);
+    if (written_at_ms) entry.set_queued_at_ms(*written_at_ms);
+    outbox_add(std::move(entry));
+  }
+  ChatSendTurn turn(chat_id, nonce);
+  co_await turn.wait();
+  if (!is_own_account_id(account)) co_return signed_out();
+  if (was_queued && !outbox_has(nonce)) co_return std::unexpected(SendChatError::of(Kind::Duplicate));
 
   std::string channel_id = chat_id;
   if (chat_id.starts_with(kProvisionalDmPrefix)) {
@@ -284,6 +326,12 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
   if (queued) {
     if (!is_own_account_id(account)) co_return signed_out();
     outbox_add(outbox_entry_for(nonce, channel_id, body, kind, reply_to));
+    if (earlier_message_waits(chat_id, channel_id, nonce)) {
+      send_log()->info(
+          "send_chat_kind: an earlier message to `{}` waits in the outbox; this one goes after it",
+          channel_id);
+      co_return std::unexpected(SendChatError::of(Kind::Network));
+    }
   }
 
   // The service takes a nonce once, so the client may send it again by

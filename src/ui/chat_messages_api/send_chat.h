@@ -3,8 +3,11 @@
 // provisional direct message is resolved first), malformed channel ids and
 // duplicate in-flight sends are refused, the message is recorded in the
 // outbox, POSTed to "/v1/messages", and the service's refusals become
-// SendChatError. Nothing here retries: the outbox drain does. Main thread
-// only.
+// SendChatError. A chat's sends go one at a time, in the order they were
+// asked (send_order.h), and one whose chat still has an earlier message
+// waiting in the outbox waits there behind it (Network), so the service
+// files them as the user wrote them. Nothing here retries: the outbox drain
+// does. Main thread only.
 
 #include <cstdint>
 #include <expected>
@@ -30,9 +33,12 @@ struct SentMessage {
 
 using SendChatResult = std::expected<SentMessage, SendChatError>;
 
+// `written_at_ms` places a message written earlier (a note sent late) among
+// the chat's messages the outbox holds; none: written now.
 veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string body,
                                             std::optional<std::string> kind,
-                                            std::optional<std::int64_t> reply_to, std::string nonce);
+                                            std::optional<std::int64_t> reply_to, std::string nonce,
+                                            std::optional<std::int64_t> written_at_ms = std::nullopt);
 
 // 32 lower-case hexadecimal digits (the models' nonce maker).
 using models::new_client_nonce;

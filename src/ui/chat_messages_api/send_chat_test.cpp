@@ -3,15 +3,18 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/send_order.h"
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
@@ -213,6 +216,8 @@ TEST_F(SendChat, RefusalsBecomeSendChatErrors) {
   int n = 0;
   for (const Case& c : cases) {
     stand_in().reset();
+    // One case's kept entry would hold the next one back.
+    OUTBOX.set(OutboxList{});
     toasts_.clear();
     const std::string nonce = nonce_of(++n);
     stand_in().add_fault(
@@ -236,6 +241,7 @@ TEST_F(SendChat, RefusalsBecomeSendChatErrors) {
   // A later success to the channel lifts the block; the earlier 403 cleared
   // the moderation notice before reading the body.
   stand_in().reset();
+  OUTBOX.set(OutboxList{});
   EXPECT_TRUE(send(kChannel, "after", nonce_of(100)));
   EXPECT_FALSE(dm_genesis::DM_SEND_BLOCKED.peek().contains(kChannel));
 }
@@ -286,6 +292,7 @@ TEST_F(SendChat, SendsNeitherMarkAFailedRequestNorRunTheRecoveryHook) {
   // to recover from.
   stand_in().add_fault({{"path", "/v1/messages"}, {"status", 503}, {"count", 1}});
   EXPECT_EQ(send(kChannel, "a", nonce_of(1)), std::unexpected(SendChatError::other(503)));
+  OUTBOX.set(OutboxList{});  // each kept one would hold the next back
   stand_in().add_fault({{"path", "/v1/messages"}, {"action", "close"}, {"count", 2}});
   EXPECT_EQ(send(kChannel, "b", nonce_of(2)), std::unexpected(SendChatError::of(Kind::Network)));
   observe_send_result(ok);
@@ -294,6 +301,7 @@ TEST_F(SendChat, SendsNeitherMarkAFailedRequestNorRunTheRecoveryHook) {
   // A successful send neither runs the hook nor clears a mark another
   // request left.
   observe_send_result(std::unexpected(TransportError{TransportError::Kind::Other, "reset"}));
+  OUTBOX.set(OutboxList{});
   ASSERT_TRUE(send(kChannel, "c", nonce_of(3)));
   EXPECT_EQ(recoveries, 0);
   observe_send_result(ok);
@@ -318,33 +326,70 @@ TEST_F(SendChat, AHangingSendFailsAsNetworkAfterTheTimeOut) {
   EXPECT_TRUE(outbox_has(nonce_of(1)));
 }
 
-TEST_F(SendChat, ASecondSendOfTheSameTextWhileInFlightIsDuplicateButNotLost) {
-  stand_in().add_fault({{"path", "/v1/messages"}, {"delay_ms", 300}, {"count", 1}});
-  std::optional<SendChatResult> first;
+TEST_F(SendChat, AChatsSendsGoOneAtATimeInTheOrderTheyWereAsked) {
+  // The first answer is slow: a second message of the chat, sent meanwhile,
+  // would overtake it on a link that delays one request more than another.
+  stand_in().add_fault({{"path", "/v1/messages"}, {"action", "delay"}, {"delay_ms", 1000}, {"count", 1}});
+  std::vector<std::optional<SendChatResult>> results(4);
   veltra::TaskScope scope;
-  scope.spawn([&]() -> veltra::Task<void> {
-    first = co_await send_chat_kind(kChannel, "same", std::nullopt, std::nullopt, nonce_of(1));
-  });
+  const auto start = [&](std::size_t i, std::string chat, std::string body, std::string nonce) {
+    scope.spawn([&results, i, chat, body, nonce]() -> veltra::Task<void> {
+      results[i] = co_await send_chat_kind(chat, body, std::nullopt, std::nullopt, nonce);
+    });
+  };
+  start(0, kChannel, "same", nonce_of(1));
   ASSERT_TRUE(veltra::testing::run_until(
       [&] { return stand_in().requests("chat_api", "/v1/messages").size() == 1; }, std::chrono::seconds(20)));
+  // The same message again (a double tap), the same text as another message,
+  // a third message, and a message to another chat.
+  start(1, kChannel, "same", nonce_of(1));
+  start(2, kChannel, "same", nonce_of(2));
+  start(3, kChannel, "third", nonce_of(3));
+  const std::string other = "app-dm:tavikaccountid3-tavikaccountid5";
+  EXPECT_TRUE(send(other, "elsewhere", nonce_of(4))) << "another chat does not wait";
+  // The second send of one message (the outbox's pass over an entry whose
+  // own send waits for its turn) is answered at once, not queued behind.
+  ASSERT_TRUE(results[1]);
+  EXPECT_EQ(*results[1], std::unexpected(SendChatError::of(Kind::Duplicate)));
+  EXPECT_EQ(chat_sends_queued(kChannel), 3u);
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/messages").size(), 2u) << "one on the wire per chat";
+  // Those waiting for their turn are kept already, in the order written: a
+  // restart now loses none and sends them in that order.
+  std::vector<std::string> kept;
+  for (const store::OutboxEntry& e : OUTBOX.peek().entries) kept.push_back(e.nonce());
+  EXPECT_EQ(kept, (std::vector<std::string>{nonce_of(1), nonce_of(2), nonce_of(3)}));
 
-  // The same message again (a double tap) and another message with the same text.
-  EXPECT_EQ(send(kChannel, "same", nonce_of(1)), std::unexpected(SendChatError::of(Kind::Duplicate)));
-  EXPECT_EQ(send(kChannel, "same", nonce_of(2)), std::unexpected(SendChatError::of(Kind::Duplicate)));
-  EXPECT_TRUE(outbox_has(nonce_of(2)));
-  EXPECT_EQ(outbox_len(), 2u);
-
-  ASSERT_TRUE(veltra::testing::run_until([&] { return first.has_value(); }, std::chrono::seconds(20)));
-  EXPECT_TRUE(*first);
-  EXPECT_EQ(stand_in().requests("chat_api", "/v1/messages").size(), 1u) << "a duplicate sends nothing";
-  EXPECT_EQ(outbox_len(), 1u);
-
-  // Once the first is done the pair may go again: the queued one is sent.
-  EXPECT_TRUE(send(kChannel, "same", nonce_of(2)));
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return std::ranges::all_of(results, [](const auto& r) { return r.has_value(); }); },
+      std::chrono::seconds(20)));
+  EXPECT_TRUE(*results[0]);
+  EXPECT_TRUE(*results[2]);
+  EXPECT_TRUE(*results[3]);
+  std::vector<std::string> order;
+  for (const json& m : accepted()) {
+    if (m.at("channel_id") == kChannel) order.push_back(m.at("client_nonce"));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{nonce_of(1), nonce_of(2), nonce_of(3)}));
+  EXPECT_LT(results[0]->value().message_id, results[2]->value().message_id);
+  EXPECT_LT(results[2]->value().message_id, results[3]->value().message_id);
   EXPECT_EQ(outbox_len(), 0u);
-  // (The delayed first answer came from the fault script, not the route.)
-  ASSERT_EQ(accepted().size(), 1u);
-  EXPECT_EQ(accepted()[0].at("client_nonce"), nonce_of(2));
+  EXPECT_EQ(chat_sends_queued(kChannel), 0u);
+}
+
+TEST_F(SendChat, AMessageWaitsBehindAnEarlierOneOfItsChatThatTheOutboxKeeps) {
+  stand_in().add_fault({{"path", "/v1/messages"}, {"status", 503}, {"count", 1}});
+  EXPECT_EQ(send(kChannel, "first", nonce_of(1)), std::unexpected(SendChatError::other(503)));
+  // The second would reach the service before the first: it waits in the
+  // outbox behind it, unsent, as a lost connection leaves a message.
+  EXPECT_EQ(send(kChannel, "second", nonce_of(2)), std::unexpected(SendChatError::of(Kind::Network)));
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/messages").size(), 1u);
+  EXPECT_EQ(outbox_entry(nonce_of(2))->attempts(), 0u);
+  // Another chat is not held back.
+  EXPECT_TRUE(send("app-dm:tavikaccountid3-tavikaccountid5", "elsewhere", nonce_of(3)));
+  // Once the first is through, the second goes.
+  EXPECT_TRUE(send(kChannel, "first", nonce_of(1)));
+  EXPECT_TRUE(send(kChannel, "second", nonce_of(2)));
+  EXPECT_EQ(outbox_len(), 0u);
 }
 
 TEST_F(SendChat, AuditLinesAreSentButNeverQueued) {
@@ -379,8 +424,9 @@ TEST_F(SendChat, AProvisionalDirectMessageIsQueuedUntilItsRoomIsKnown) {
   local.set_client_nonce(nonce_of(1));
   chat_local::save_chat_messages_local(provisional, {local});
   resolvable = true;
-  stand_in().add_fault({{"path", "/v1/messages"}, {"status", 503}, {"count", 1}});
-  EXPECT_EQ(send(provisional, "second", nonce_of(2)), std::unexpected(SendChatError::other(503)));
+  // The second waits behind the first, queued there for the next drain.
+  EXPECT_EQ(send(provisional, "second", nonce_of(2)), std::unexpected(SendChatError::of(Kind::Network)));
+  EXPECT_TRUE(stand_in().requests("chat_api", "/v1/messages").empty());
   EXPECT_EQ(outbox_entry(nonce_of(1))->channel_id(), room);
   EXPECT_EQ(outbox_entry(nonce_of(2))->channel_id(), room);
   EXPECT_FALSE(chat_local::load_cached_chat_messages(provisional));

@@ -14,6 +14,7 @@
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "src/ui/file_viewer/pdf_view.h"
 #include "src/ui/file_viewer/viewer_tasks.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
@@ -154,7 +155,7 @@ veltra::Element office_view(const MaybeText* pdf, const FileViewerRequest& r) {
 veltra::Element entry_row(const FileViewerRequest& r, const std::string& entry, bool archive) {
   using namespace veltra::html;
   auto start = [url = r.url, entry, archive] {
-    veltra::spawn_detached(download_archive_entry(url, entry, archive));
+    identity::spawn_for_session(download_archive_entry(url, entry, archive));
   };
   return div(
       {key(entry), attr("data-archive-entry", entry), style(fmt::format(kEntryRow, kSeparator)),
@@ -255,7 +256,9 @@ veltra::Element FileViewerOverlay() {
       break;
   }
 
-  auto download = [url = r.url, name = r.name] { veltra::spawn_detached(download_whole_file(url, name)); };
+  auto download = [url = r.url, name = r.name] {
+    identity::spawn_for_session(download_whole_file(url, name));
+  };
   return components::overlay(
       {.name = "file-viewer",
        .look = kViewerLook,

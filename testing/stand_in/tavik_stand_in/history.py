@@ -73,7 +73,22 @@ class History:
         return [
             web.put("/state/history/{channel}", self.seed_channel),
             web.get("/state/history/{channel}/pins", self.pins_of),
+            web.patch("/state/history/{channel}/rows/{message}", self.change_row),
         ]
+
+    async def change_row(self, request):
+        """A row's fields changed as the service would change them (an edit's
+        body and edited_at, a delete's deleted_at); 404 for a row not held."""
+        body = await request.json()
+        rows = self.rows.get(request.match_info["channel"], {})
+        try:
+            row = rows[int(request.match_info["message"])]
+        except (KeyError, ValueError):
+            raise web.HTTPNotFound(text="no such row")
+        if not isinstance(body, dict):
+            raise web.HTTPBadRequest(text="the changed fields must be an object")
+        row.update(body)
+        return web.json_response(row)
 
     async def seed_channel(self, request):
         body = await request.json()

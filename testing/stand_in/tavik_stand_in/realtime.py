@@ -2,8 +2,12 @@
 4-byte little-endian length-prefixed WireFrames both ways. It checks the
 access token and the device id of the connect, records every client frame
 per session, keeps each session's channel subscriptions, and lets tests send
-frames, inject raw bytes, drop connections and refuse connects. A Ready frame
-seeded with PUT /realtime/ready goes to every new session first."""
+frames, inject raw bytes, drop connections and refuse connects. Every new
+session first gets a Ready frame, as the service sends one: by default the
+account's direct chats and groups as the service lists them (`ready_for`,
+set by the service) with the server's time; PUT /realtime/ready seeds another
+one, or with {"ready": null} turns it off for a test that needs none, and
+DELETE /realtime/ready brings the default back."""
 
 import base64
 import itertools
@@ -21,10 +25,10 @@ log = logging.getLogger("stand_in.realtime")
 ZERO_DEVICE = "0" * 32
 
 
-def frame_bytes(records, description) -> bytes:
+def frame_bytes(records, description, ignore_unknown=False) -> bytes:
     """A WireFrame from its JSON form ({"typing": {"channelId": "c"}})."""
     frame = records.wire_frame.WireFrame()
-    json_format.ParseDict(description, frame)
+    json_format.ParseDict(description, frame, ignore_unknown_fields=ignore_unknown)
     return frame.SerializeToString()
 
 
@@ -77,7 +81,9 @@ class Realtime:
         self.refuse_next = 0
         self.refused = []  # connect times (monotonic seconds) answered 503
         self.connect_times = []  # every connect attempt, refused or not
-        self.ready = None  # the Ready frame's JSON form, sent on every connect
+        self.ready = None  # a seeded Ready frame's JSON form, sent on every connect
+        self.ready_seeded = False  # else each connect gets the account's own (`ready_for`)
+        self.ready_for = None  # set by the service: account -> the Ready JSON it lists for it
         self.history = None  # set by the service: a pushed message joins its history
         self.group_live = None  # set by GroupLive: group subscriptions and their sync answers
         self.calls = None  # set by Calls: relays the call signals
@@ -96,6 +102,7 @@ class Realtime:
             web.post("/realtime/drop", self.drop),
             web.put("/realtime/refuse", self.refuse),
             web.put("/realtime/ready", self.seed_ready),
+            web.delete("/realtime/ready", self.default_ready),
             web.post("/realtime/push-message", self.push_message),
         ]
 
@@ -117,8 +124,9 @@ class Realtime:
         if self.group_live is not None:
             session.groups = self.group_live.groups_of(account_of_token(token))
         self.sessions.append(session)
-        if self.ready is not None:
-            await socket.send_bytes(framed(frame_bytes(self.records, {"ready": self.ready})))
+        ready = self.ready_frame(account_of_token(token))
+        if ready is not None:
+            await socket.send_bytes(framed(ready))
         try:
             async for message in socket:
                 if message.type == WSMsgType.BINARY:
@@ -135,6 +143,15 @@ class Realtime:
             if self.call_relay is not None:
                 await self.call_relay.session_closed(session)
         return socket
+
+    def ready_frame(self, account):
+        """The Ready frame a new session of `account` gets first, or None."""
+        if self.ready_seeded:
+            return None if self.ready is None else frame_bytes(self.records, {"ready": self.ready})
+        if self.ready_for is None:
+            return None
+        # The listings carry fields a Ready does not: those are left out.
+        return frame_bytes(self.records, {"ready": self.ready_for(account)}, ignore_unknown=True)
 
     def take(self, session, data: bytes) -> list:
         """Records the whole frames; answers the group lists whose sync they ask for."""
@@ -297,6 +314,13 @@ class Realtime:
             except json_format.ParseError as error:
                 return web.json_response({"error": str(error)}, status=400)
         self.ready = ready
+        self.ready_seeded = True
+        return web.json_response({"ok": True})
+
+    async def default_ready(self, request):
+        """Back to each account's own Ready frame."""
+        self.ready = None
+        self.ready_seeded = False
         return web.json_response({"ok": True})
 
     async def close_sockets(self):

@@ -15,6 +15,7 @@
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/state/economy/economy_fetches.h"
 #include "src/ui/state/group_lifecycle/group_sync.h"
+#include "src/ui/state/identity/session_scope.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/me_sync/account_changes.h"
 #include "src/ui/state/me_sync/me_sync.h"
@@ -62,21 +63,33 @@ VELTRA_REGISTER_HOOKS(SessionSyncHooks, &hooks(), sync_self_notes, spawn_pending
 veltra::Task<void> session_task() {
   co_await ensure_fresh_session_async();
   if (!api::auth_token()) co_return;
+  // The passes below are one session's: the host that starts this at launch
+  // outlives a sign-out, and once the session ends nothing further is asked
+  // under the next account's bearer on the first one's behalf.
+  const identity::SessionScope started = identity::current_session_scope();
+  const auto ended = [&started] { return !identity::session_scope_holds(started); };
 
   auto me = co_await me_sync::sync_me();
+  if (ended()) co_return;
   if (me && !le_mode::LE_SESSION_ACTIVE.peek() && needs_onboarding(*me))
     ui_flags::ONBOARDING_REQUEST.set(true);
 
   co_await economy::fetch_brainrot_inventory();
+  if (ended()) co_return;
   co_await economy::fetch_wallet_balance();
+  if (ended()) co_return;
 
   if (hooks().sync_self_notes) co_await hooks().sync_self_notes();
+  if (ended()) co_return;
 
   co_await merge_server_dm_channels();
+  if (ended()) co_return;
 
   co_await offer_own_phone_and_username();
+  if (ended()) co_return;
 
   co_await group_lifecycle::refresh_my_groups();
+  if (ended()) co_return;
   // The own roles decide which channels the chat list may show; the member
   // roles are not kept across runs, so each group's are read once a run.
   for (const wire::UserGroupRecord& group : groups_api::USER_GROUPS.peek())

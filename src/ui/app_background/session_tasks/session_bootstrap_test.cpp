@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client_store/store_map.h"
+#include "src/models/session_epoch.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
@@ -16,6 +17,8 @@
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/me_sync/testing/me_sync_fixture.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
+#include "veltra/spawn.h"
+#include "veltra/testing/run.h"
 
 namespace tavik::session_tasks {
 namespace {
@@ -161,6 +164,26 @@ TEST_F(SessionSync, AFailedStepSkipsOnlyItself) {
     EXPECT_EQ(economy::WALLET_BALANCE.peek(), std::string_view(path) == "/v1/wallet" ? 0 : 42) << path;
     veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); });
   }
+}
+
+// The pass the host starts at launch belongs to the stored session: once
+// that session ends while an answer is on its way (a sign-out, another
+// account signing in), nothing more of it is asked under the next bearer.
+TEST_F(SessionSync, APassWhoseSessionEndsAsksNothingMore) {
+  stand_in().add_fault(
+      {{"service", "chat_api"}, {"path", "/v1/me"}, {"action", "delay"}, {"delay_ms", 400}, {"count", 1}});
+  const std::size_t tasks_before = veltra::testing::live_task_count();
+  veltra::spawn_detached(session_task());
+  ASSERT_TRUE(veltra::testing::run_until([] { return !recorded("/v1/me").empty(); }));
+  app_client_store::remove_value(local_store::kAccountSessionKey);
+  models::count_session_end();
+  models::bump_session_epoch();
+  local_store::testing::sign_in_as("tavikaccountid9", "token-of-nine");
+  models::bump_session_epoch();
+  ASSERT_TRUE(veltra::testing::run_until([&] { return veltra::testing::live_task_count() <= tasks_before; }));
+  EXPECT_EQ(pass_requests(), std::vector<std::string>{"/v1/me"});
+  EXPECT_EQ(economy::WALLET_BALANCE.peek(), 0);
+  EXPECT_TRUE(groups_api::USER_GROUPS.peek().empty());
 }
 
 TEST_F(SessionSync, PhoneAndUsernameGoOnlyWhereTheServiceLacksThem) {

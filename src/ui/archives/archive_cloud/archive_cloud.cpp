@@ -20,6 +20,7 @@
 #include "src/ui/local_store/last_opened.h"
 #include "src/ui/state/identity/identity.h"
 #include "src/ui/state/identity/session_scope.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/blocking.h"
 #include "veltra/logging.h"
@@ -339,7 +340,7 @@ veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource sou
 
 bool start_cloud_archive_fetch(std::string archive_id, ArchiveSource source) {
   if (ARCHIVE_FETCHES_IN_FLIGHT->contains(archive_id)) return false;
-  veltra::spawn_detached(fetch_cloud_archive(std::move(archive_id), source));
+  identity::spawn_for_session(fetch_cloud_archive(std::move(archive_id), source));
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/state/identity/session_scope.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/hooks.h"
@@ -190,9 +191,9 @@ veltra::Task<void> run_import(ImportState s, std::shared_ptr<const ExtractedText
   // succeeds. Its first step stores them in the source's list; the
   // imported handler runs right after that step (tasks start in the order
   // they were spawned), so the list it shows already holds them.
-  veltra::spawn_detached(archive_cloud::upload_new_archives(s.source, std::move(*chats)));
+  identity::spawn_for_session(archive_cloud::upload_new_archives(s.source, std::move(*chats)));
   if (!s.importing.alive()) co_return;  // the user went elsewhere: no screen change
-  veltra::spawn_detached([on_imported]() -> veltra::Task<void> {
+  identity::spawn_for_session([on_imported]() -> veltra::Task<void> {
     on_imported();
     co_return;
   });
@@ -208,8 +209,8 @@ void start_import(const ImportState& s, const veltra::Callback<>& on_imported) {
   s.progress.set(progress);
   s.read_messages.set(0);
   s.cancelling.set(false);
-  veltra::spawn_detached(run_import(s, loaded, s.chosen_sender.peek(), s.archive_name.peek(),
-                                    s.fingerprint.peek(), on_imported, progress));
+  identity::spawn_for_session(run_import(s, loaded, s.chosen_sender.peek(), s.archive_name.peek(),
+                                         s.fingerprint.peek(), on_imported, progress));
   // The screen's own task: it shows the count while the import runs and
   // ends with the screen (the import goes on without it).
   veltra::spawn([s, progress]() -> veltra::Task<void> {

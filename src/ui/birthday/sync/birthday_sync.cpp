@@ -5,6 +5,7 @@
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
 #include "src/ui/chat_messages_api/auth_token.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/me_sync/me_sync.h"
 #include "src/ui/state/toast/le_refusal.h"
@@ -29,7 +30,7 @@ std::optional<std::string> set_birthday(std::uint32_t day, std::uint32_t month, 
     user_state_sync::schedule_user_state_push();
   }
   set_birthday_flag();
-  veltra::spawn_detached(post_birthday(std::move(text), std::move(on_posted)));
+  identity::spawn_for_session(post_birthday(std::move(text), std::move(on_posted)));
   return std::nullopt;
 }
 

@@ -166,6 +166,37 @@ TEST_F(CollectiblesTabTest, AConflictReadsTheServicesBalanceAgain) {
   EXPECT_TRUE(toasted(dom, kOneBoxFailedToast));
 }
 
+// The service opened the box, but its answer was cut on the way: the count
+// is what the service's balance says, not the count from before the press.
+// Only when the balance cannot be read either does the count go back.
+TEST_F(CollectiblesTabTest, ALostAnswerShowsTheServicesCountReadAgain) {
+  const json cut = {{"service", "chat_api"},
+                    {"path", "/v1/brainrots/lootbox-open"},
+                    {"action", "truncate"},
+                    {"truncate_after", 3},
+                    {"count", 1}};
+  seed(12);
+  count().set(12);
+  stand_in().add_fault(cut);
+  TestDom dom(CollectiblesTab, props());
+  dom.click(*dom.find_by_key("lootbox-slot-blank-0"));
+  finish(dom);
+  EXPECT_EQ(opens(), 1u);
+  EXPECT_EQ(count().peek(), 11u) << "the service opened one";
+  EXPECT_EQ(stored_count(), 11);
+  EXPECT_TRUE(toasted(dom, kOneBoxFailedToast));
+
+  seed(12);
+  count().set(12);
+  stand_in().add_fault(cut);
+  stand_in().add_fault(
+      {{"service", "chat_api"}, {"path", "/v1/brainrots/lootboxes"}, {"status", 500}, {"count", 1}});
+  dom.click(*dom.find_by_key("lootbox-slot-blank-0"));
+  finish(dom);
+  EXPECT_EQ(count().peek(), 12u) << "nothing known of the service: the count from before the press";
+  EXPECT_EQ(stored_count(), 12);
+}
+
 TEST_F(CollectiblesTabTest, LawEnforcementModeOpensNothing) {
   seed(12);
   count().set(12);

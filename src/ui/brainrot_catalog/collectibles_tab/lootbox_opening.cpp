@@ -8,6 +8,7 @@
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_messages_api/lootbox/lootbox_open.h"
 #include "src/ui/state/economy/lootbox_draw.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
 
@@ -41,10 +42,13 @@ veltra::Task<void> lootbox_open_run(veltra::Signal<std::uint32_t> lootbox_count,
   for (std::uint32_t opened = 0; opened < boxes; ++opened) {
     auto answer = co_await api::open_lootbox(1);
     if (!answer) {
-      set_count(lootbox_count, service_count.value_or(count_before));
       toast::show_toast(amount == LootboxOpenAmount::One ? kOneBoxFailedToast : kBoxesFailedToast);
-      if (answer.error() == api::LootboxOpenError::Conflict)
-        co_await lootbox::lootbox_balance_task(lootbox_count);
+      // A lost answer may have opened the box all the same, and a refusal
+      // says this device counted wrong: the service's balance tells. Only
+      // when it cannot be read either does the count go back to what this
+      // run knows (the last answered count, or the count before the press).
+      if (!co_await lootbox::read_lootbox_balance(lootbox_count))
+        set_count(lootbox_count, service_count.value_or(count_before));
       co_return;
     }
     service_count = static_cast<std::uint32_t>(std::max(answer->remaining_boxes, 0));
@@ -61,7 +65,7 @@ std::uint32_t open_lootboxes(veltra::Signal<std::uint32_t> lootbox_count, Lootbo
   const std::uint32_t boxes = boxes_to_open(amount, before);
   if (boxes == 0) return 0;
   set_count(lootbox_count, before - boxes);
-  veltra::spawn_detached(lootbox_open_run(lootbox_count, boxes, before, amount, std::move(on_pulled)));
+  identity::spawn_for_session(lootbox_open_run(lootbox_count, boxes, before, amount, std::move(on_pulled)));
   return boxes;
 }
 

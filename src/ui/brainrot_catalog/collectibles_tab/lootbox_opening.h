@@ -2,11 +2,13 @@
 // Opening lootboxes from the Brainrots tab. The boxes come off the count at
 // once; one request per box then draws one card each. While the run goes on
 // the count is the service's remaining boxes less those this run has still
-// to ask for. When a request fails the count becomes the last remaining count
-// the service gave, or the count before the opening when it gave none: boxes
-// not opened are never added on top of a service count, which already holds
-// them. A conflict (the service counts differently) then re-reads the
-// service's balance. Main thread only.
+// to ask for. When a request fails (its answer lost, a refusal, a conflict)
+// the count is the service's balance, read again: a lost answer may have
+// opened the box. Only when that read fails too does the count become the
+// last remaining count the service gave, or the count before the opening
+// when it gave none: boxes not opened are never added on top of a service
+// count, which already holds them. The run is a task of the session that
+// pressed: a sign-out ends it, and it writes nothing after. Main thread only.
 
 #include <cstdint>
 #include <functional>

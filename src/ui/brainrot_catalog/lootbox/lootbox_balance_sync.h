@@ -16,4 +16,7 @@ namespace tavik::lootbox {
 // nothing.
 veltra::Task<void> lootbox_balance_task(veltra::Signal<std::uint32_t> lootbox_count);
 
+// The same fetch, telling whether the service's pair was applied.
+veltra::Task<bool> read_lootbox_balance(veltra::Signal<std::uint32_t> lootbox_count);
+
 }  // namespace tavik::lootbox

@@ -22,6 +22,7 @@
 #include "src/ui/chat_local/chat_message_merge.h"
 #include "src/ui/chat_local/message_from_row.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
@@ -169,7 +170,8 @@ void start_requested_export() {
   EXPORT_REQUEST.set(std::nullopt);
   if (EXPORT_RUNNING.peek()) return;
   EXPORT_RUNNING.set(*request);
-  veltra::spawn_detached(export_chat_html(std::move(*request), EXPORT_EPOCH.load(std::memory_order_acquire)));
+  identity::spawn_for_session(
+      export_chat_html(std::move(*request), EXPORT_EPOCH.load(std::memory_order_acquire)));
 }
 
 void scan_export_keys() {

@@ -12,6 +12,7 @@
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/role_sync/member_sync.h"
 #include "src/ui/state/toast/le_refusal.h"
 #include "veltra/logging.h"
@@ -120,11 +121,11 @@ void save(const ChannelAccessEditorProps& p, Signal<AccessDraft> draft,
   if (channel_id.empty()) {
     logger()->info("{}", kNoUuidSkip);
   } else {
-    veltra::spawn_detached(role_sync::sync_channel_access(channel_id, p.channel_name,
-                                                          {.view_all = entry.view_all,
-                                                           .view_roles = entry.view_roles,
-                                                           .send_all = entry.send_all,
-                                                           .send_roles = entry.send_roles}));
+    identity::spawn_for_session(role_sync::sync_channel_access(channel_id, p.channel_name,
+                                                               {.view_all = entry.view_all,
+                                                                .view_roles = entry.view_roles,
+                                                                .send_all = entry.send_all,
+                                                                .send_roles = entry.send_roles}));
   }
   p.on_close();
 }

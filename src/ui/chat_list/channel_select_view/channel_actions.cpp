@@ -15,6 +15,7 @@
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/pin_gate/pin_gate.h"
 #include "src/ui/state/group_config_sync/group_config_load.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
 
@@ -37,7 +38,7 @@ void start_delete(const std::string& group_id, const std::string& key) {
   request.channel_uuid = request.channel_id;
   request.name = parsed->channel;
   request.category = parsed->category;
-  veltra::spawn_detached(channel_service::delete_channel_task(std::move(request)));
+  identity::spawn_for_session(channel_service::delete_channel_task(std::move(request)));
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ void commit_rename(const ViewState& state, std::string_view kind, std::string_vi
   }
   auto parsed = chat_list::parse_local_channel_key(current->key);
   if (!parsed) return;
-  veltra::spawn_detached([channel_key = current->key, parsed = *parsed, name]() -> veltra::Task<void> {
+  identity::spawn_for_session([channel_key = current->key, parsed = *parsed, name]() -> veltra::Task<void> {
     const channel_service::RenameOutcome outcome =
         co_await channel_service::rename_channel(parsed.group_id, parsed.channel, name);
     switch (outcome) {

@@ -20,6 +20,7 @@
 #include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/state/group_config_sync/channel_access_refresh.h"
 #include "src/ui/state/group_config_sync/group_config_load.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -95,7 +96,7 @@ ViewState make_state() {
 void open_group(const std::string& group_id) {
   group_config_sync::ensure_group_config(group_id);
   group_config_sync::refresh_channel_access(group_id);
-  veltra::spawn_detached([group_id]() -> veltra::Task<void> {
+  identity::spawn_for_session([group_id]() -> veltra::Task<void> {
     auto channels = co_await groups_api::list_all_group_channels_bounded(group_id);
     if (!channels || channels->empty()) co_return;
     chat_list::ChannelRecordsList list;

@@ -14,6 +14,7 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/group_notices/channel_creation_notice.h"
 #include "src/ui/groups_api/channel_writes.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/role_sync/role_definition_sync.h"
 #include "veltra/gobject_ptr.h"
 #include "veltra/logging.h"
@@ -134,7 +135,7 @@ veltra::Task<bool> create_group_channel(ChannelCreate create) {
 }
 
 void create_channel_task(ChannelCreate create) {
-  veltra::spawn_detached([create = std::move(create)]() mutable -> veltra::Task<void> {
+  identity::spawn_for_session([create = std::move(create)]() mutable -> veltra::Task<void> {
     co_await create_group_channel(std::move(create));
   });
 }

@@ -7,6 +7,7 @@
 #include "src/ui/chat_list/channel_service/channel_operations.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 
 namespace tavik::channel_service {
@@ -62,7 +63,8 @@ void apply_channel_positions(std::string_view group_id, const std::vector<std::s
       ++j;
     }
   });
-  for (auto& [id, position] : changed) veltra::spawn_detached(move_channel_task(std::move(id), position));
+  for (auto& [id, position] : changed)
+    identity::spawn_for_session(move_channel_task(std::move(id), position));
 }
 
 }  // namespace tavik::channel_service

@@ -6,6 +6,7 @@
 #include "src/ui/roles_api/member_roles.h"
 #include "src/ui/state/group_members/group_members.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/role_sync/member_fetches.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
@@ -36,7 +37,7 @@ veltra::Task<void> reconcile_member_roles(std::string group_id, std::uint64_t ge
     }
     if (!colours_started) {
       colours_started = true;
-      veltra::spawn_detached(role_sync::fetch_member_name_colors(group_id));
+      identity::spawn_for_session(role_sync::fetch_member_name_colors(group_id));
     }
     auto roles = co_await roles_api::fetch_member_roles(group_id, *own);
     if (!roles) {
@@ -73,7 +74,7 @@ void refresh_member_roles(std::string_view group_id, bool force) {
   }
   RECONCILE_IN_FLIGHT->emplace(group_id);
   const std::uint64_t generation = ++(*RECONCILE_GENERATION)[std::string(group_id)];
-  veltra::spawn_detached(reconcile_member_roles(std::string(group_id), generation));
+  identity::spawn_for_session(reconcile_member_roles(std::string(group_id), generation));
 }
 
 }  // namespace tavik::channel_service

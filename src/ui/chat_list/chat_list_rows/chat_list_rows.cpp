@@ -226,19 +226,23 @@ std::uint64_t inbound_unread(const std::vector<const wire::InboundDmMessage*>& i
 }
 
 // The cached copy of a received message, by its service id; none for id 0.
+// Looked for from the newest end, where a chat's received messages are.
 const wire::ChatMessage* cached_copy(const std::vector<wire::ChatMessage>& cached, std::int64_t msg_id) {
   if (msg_id == 0) return nullptr;
-  const auto it = std::ranges::find_if(cached, [&](const wire::ChatMessage& m) {
+  const auto it = std::find_if(cached.rbegin(), cached.rend(), [&](const wire::ChatMessage& m) {
     return m.has_server_message_id() && m.server_message_id() == msg_id;
   });
-  return it == cached.end() ? nullptr : &*it;
+  return it == cached.rend() ? nullptr : &*it;
 }
 
 // A call line that its call closed as taken place here (answered or
 // declined): the user saw that call, so its line waits unread no more. A
-// missed call stays unread.
-bool settled_call_line(const std::vector<wire::ChatMessage>& cached, std::int64_t msg_id) {
-  const wire::ChatMessage* copy = cached_copy(cached, msg_id);
+// missed call stays unread. Only a received 1:1 call line is looked up in
+// the cached list: every render asks this of each received message.
+bool settled_call_line(const std::vector<wire::ChatMessage>& cached, const wire::InboundDmMessage& received) {
+  const auto line = calls::parse_call_record_body(received.body());
+  if (!line || line->is_group) return false;
+  const wire::ChatMessage* copy = cached_copy(cached, received.msg_id());
   if (copy == nullptr) return false;
   const auto record = calls::parse_call_record_body(copy->text());
   return record && !record->is_group && record->outcome == calls::CallLineOutcome::LineEnded;
@@ -296,7 +300,7 @@ std::optional<ChatListEntry> dm_row(const inbound_dm_records::ReceivedDmRecord& 
   std::vector<const wire::InboundDmMessage*> waiting;
   waiting.reserve(inbound.size());
   for (const wire::InboundDmMessage* r : inbound)
-    if (!settled_call_line(cached_messages, r->msg_id())) waiting.push_back(r);
+    if (!settled_call_line(cached_messages, *r)) waiting.push_back(r);
   entry.unread = waiting.empty() ? 0 : saturating_u32(inbound_unread(waiting, last_opened_ms(chat_id)));
   return entry;
 }

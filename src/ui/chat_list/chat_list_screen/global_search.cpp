@@ -7,6 +7,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/chat_list/message_search_view/search_text.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
@@ -134,7 +135,7 @@ void load_more_global_results(const GlobalSearch& s) {
   s.generation.set(s.generation.peek() + 1);
   s.loading.set(true);
   s.error.set("");
-  veltra::spawn_detached(
+  identity::spawn_for_session(
       [s, started = Started{text, *account, s.generation.peek()},
        cursor = s.cursor.peek()]() -> veltra::Task<void> { return next_page(s, started, cursor); });
 }

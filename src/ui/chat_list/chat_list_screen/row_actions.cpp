@@ -9,6 +9,7 @@
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/state/chat_open/dm_peer_numbers.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/moderation_flow/moderation_flow.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "src/ui/state/user_state_sync/user_state_push.h"
@@ -90,7 +91,7 @@ std::set<std::string> toggle_archive(const std::string& chat_id, std::set<std::s
 
 void report_chat(const ChatListEntry& entry) {
   if (entry.is_group) {
-    veltra::spawn_detached(
+    identity::spawn_for_session(
         [target = moderation_flow::group_report_target(entry.id, entry.title)]() -> veltra::Task<void> {
           (void)co_await moderation_flow::submit_group_report(target);
         });
@@ -112,7 +113,7 @@ void report_chat(const ChatListEntry& entry) {
   target.chat_id = entry.id;
   target.message_id = recent->first;
   target.message_body = recent->second;
-  veltra::spawn_detached([target = std::move(target)]() -> veltra::Task<void> {
+  identity::spawn_for_session([target = std::move(target)]() -> veltra::Task<void> {
     (void)co_await moderation_flow::submit_report(target);
   });
 }

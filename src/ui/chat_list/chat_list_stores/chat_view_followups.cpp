@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "src/ui/read_state_api/chat_view_flags.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_list {
@@ -12,7 +13,7 @@ namespace {
 
 void spawn_flags(std::string chat_id, std::optional<bool> pinned, std::optional<bool> archived) {
   if (chat_id.empty()) return;
-  veltra::spawn_detached([chat_id = std::move(chat_id), pinned, archived]() -> veltra::Task<void> {
+  identity::spawn_for_session([chat_id = std::move(chat_id), pinned, archived]() -> veltra::Task<void> {
     (void)co_await api::set_chat_view_flags(chat_id, pinned, archived, std::nullopt);
   });
 }

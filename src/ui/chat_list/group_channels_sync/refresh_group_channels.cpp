@@ -6,6 +6,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_list/group_channels_sync/group_channels_sync.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/global_state.h"
 
@@ -27,7 +28,7 @@ void refresh_group_channels(std::string_view group_id, bool forced) {
   if (group.empty() || REFRESH_STATE->running.contains(group)) return;
   if (!forced && REFRESH_STATE->fresh.contains(group)) return;
   REFRESH_STATE->running.insert(group);
-  veltra::spawn_detached([group]() -> veltra::Task<void> {
+  identity::spawn_for_session([group]() -> veltra::Task<void> {
     co_await refresh_group_channels_task(group);
     REFRESH_STATE->running.erase(group);
     // A failed read leaves no entry to go by; the next ask reads again.

@@ -11,6 +11,7 @@
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"
@@ -196,7 +197,7 @@ void queue_profile_lookup(std::string_view key) {
   // Detached: a lookup cut off half-way would still count as fresh and hold
   // the next one back for minutes. It starts at the loop's next turn, after
   // the render that asked.
-  veltra::spawn_detached([]() -> veltra::Task<void> { co_await run_queued_lookups(); });
+  identity::spawn_for_session([]() -> veltra::Task<void> { co_await run_queued_lookups(); });
 }
 
 }  // namespace tavik::api

@@ -9,6 +9,7 @@
 #include "src/ui/chat_messages_api/account/key_sets.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
+#include "src/ui/state/identity/session_scope.h"
 #include "veltra/notify.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"
@@ -53,10 +54,15 @@ void resolve_name(const std::string& name) {
   cap_key_set(state().resolved_slugs);
 }
 
+// The loop outlives a sign-out, but what a pass took belongs to the session
+// it was taken in: once that session ends, nothing of it is asked for again
+// under the next account's bearer or put back into the next account's queue.
 veltra::Task<void> prefetch_ids() {
   std::vector<std::string> ids = take(state().pending_ids, kIdsPerPass);
   if (ids.empty()) co_return;
+  const identity::SessionScope asked = identity::current_session_scope();
   auto found = co_await lookup_profiles(ids);
+  if (!identity::session_scope_holds(asked)) co_return;
   if (!found) {
     state().pending_ids.insert(ids.begin(), ids.end());
     co_return;
@@ -70,7 +76,9 @@ veltra::Task<void> prefetch_ids() {
 
 veltra::Task<void> prefetch_names() {
   bool any_found = false;
+  const identity::SessionScope asked = identity::current_session_scope();
   for (const std::string& name : take(state().pending_slugs, kNamesPerPass)) {
+    if (!identity::session_scope_holds(asked)) co_return;
     const auto key = account_slug_key(name);
     // A name the service could never be asked about counts as settled, so
     // it cannot hold back the names behind it pass after pass.
@@ -78,7 +86,9 @@ veltra::Task<void> prefetch_names() {
       resolve_name(name);
       continue;
     }
-    if (co_await fetch_account_by_slug(name)) {
+    const bool found = (co_await fetch_account_by_slug(name)).has_value();
+    if (!identity::session_scope_holds(asked)) co_return;
+    if (found) {
       any_found = true;
       resolve_name(name);
     } else if (is_missing_slug(*key)) {

@@ -6,9 +6,11 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/models/base64.h"
+#include "src/models/session_epoch.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/proto/account_records.pb.h"
 #include "src/ui/chat_messages_api/account/testing/account_test_support.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/vdom/global_signal.h"
 
@@ -126,6 +128,32 @@ TEST_F(ProfilePrefetch, AWakeLeftByTheLastAccountStartsNoPass) {
   veltra::testing::run_until_idle();
   EXPECT_EQ(testing::profile_prefetch_passes(), 1u);
   EXPECT_TRUE(id_batch_sizes().empty());
+}
+
+// The loop outlives a sign-out; what one pass took does not. The account
+// signs out while its batch's answer is on the way and another signs in:
+// the batch is neither put back nor asked again, and the names behind it are
+// never asked under the next account's bearer.
+TEST_F(ProfilePrefetch, APassWhoseSessionEndsPutsNothingBackAndAsksNothingMore) {
+  stand_in().put_state("me/tavikaccountid77", {{"username", "seventy"}});
+  stand_in().add_fault(
+      {{"path", "/v1/accounts/by-tavikaccountids"}, {"action", "delay"}, {"delay_ms", 400}, {"count", 1}});
+  request_profile_by_id("tavikaccountid77");
+  request_profile_by_name("user00");
+  scope_.spawn(profile_prefetch_task());
+  ASSERT_TRUE(veltra::testing::run_until([this] { return !id_batch_sizes().empty(); }));
+
+  models::count_session_end();  // the sign-out, which resets the account's state
+  veltra::reset_all_global_signals();
+  models::bump_session_epoch();
+  local_store::testing::sign_in_as("tavikaccountid9", "token-of-nine");
+  models::bump_session_epoch();
+  run_pass();
+  advance_to_next_pass(30'000);
+  EXPECT_EQ(id_batch_sizes().size(), 1u);
+  EXPECT_EQ(name_requests(), 0u);
+  EXPECT_EQ(testing::pending_profile_ids(), 0u);
+  EXPECT_FALSE(cached_profile("tavikaccountid77"));
 }
 
 TEST(ProfileRequests, AnEntryWithAnAvatarOrADisplayNameIsNotQueued) {

@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 
 #include "src/models/white_space.h"
-#include "src/ui/body_markers/audit_line.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/chat_messages_api/dm_routes/newest_audit_line.h"
 #include "src/ui/state/dm_peer_channel/dm_peer_channel.h"
 
 namespace tavik::api {
@@ -20,13 +20,9 @@ std::optional<std::string> origin_from_audit_lines(std::string_view chat_id) {
   // Lent, not copied: a chat list asks this for every row it draws.
   const std::vector<wire::ChatMessage>* messages = chat_local::cached_chat_messages_view(chat_id);
   if (!messages) return std::nullopt;
-  for (auto it = messages->rbegin(); it != messages->rend(); ++it) {
-    const std::string_view text = it->text();
-    if (!body_markers::is_chat_audit_line(text)) continue;
-    const std::size_t by = text.find(" by ");
-    return std::string(models::trim_white_space(text.substr(by + 4)));
-  }
-  return std::nullopt;
+  const auto line = newest_audit_line(chat_id, *messages);
+  if (!line) return std::nullopt;
+  return std::string(models::trim_white_space(audit_line_method(*line)));
 }
 
 bool names_phone(std::string text) {

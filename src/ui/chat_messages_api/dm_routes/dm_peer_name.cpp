@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "src/models/white_space.h"
-#include "src/ui/body_markers/audit_line.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_origin.h"
+#include "src/ui/chat_messages_api/dm_routes/newest_audit_line.h"
 
 namespace tavik::api {
 
@@ -19,12 +19,9 @@ bool names_phone(std::string_view text) {
 
 // What dm_origin_matches answers, from a list already loaded: the newest
 // audit line's method, else the record's.
-bool began_by_phone(const DmGenesisRecord& record, const std::vector<wire::ChatMessage>& cached) {
-  for (auto it = cached.rbegin(); it != cached.rend(); ++it) {
-    const std::string_view text = it->text();
-    if (!body_markers::is_chat_audit_line(text)) continue;
-    return names_phone(text.substr(text.find(" by ") + 4));
-  }
+bool began_by_phone(std::string_view chat_id, const DmGenesisRecord& record,
+                    const std::vector<wire::ChatMessage>& cached) {
+  if (const auto line = newest_audit_line(chat_id, cached)) return names_phone(audit_line_method(*line));
   return names_phone(record.method());
 }
 
@@ -44,7 +41,7 @@ std::string dm_peer_display_name(std::string_view chat_id, std::string_view fall
 std::string dm_peer_display_name(std::string_view chat_id, std::string_view fallback,
                                  const std::vector<wire::ChatMessage>& cached) {
   auto record = dm_genesis_for(chat_id);
-  if (!record || began_by_phone(*record, cached)) return std::string(fallback);
+  if (!record || began_by_phone(chat_id, *record, cached)) return std::string(fallback);
   return shown(*record, fallback);
 }
 

@@ -12,6 +12,7 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
 #include "src/ui/chat_messages_api/send_chat.h"
+#include "src/ui/chat_messages_api/send_order.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/spawn.h"
@@ -20,15 +21,9 @@ namespace tavik::api {
 namespace {
 
 using local_store::testing::sign_in_as;
-using Kind = SendChatError::Kind;
 using SignOut = SendPathTest;
 
 constexpr const char* kProvisional = "app-id-dm:tavikaccountid7-tavikaccountid9";
-
-SendChatResult send(const std::string& channel, const std::string& body, const std::string& nonce) {
-  return veltra::testing::run_task(send_chat_kind(channel, body, std::nullopt, std::nullopt, nonce),
-                                   std::chrono::seconds(30));
-}
 
 TEST_F(SignOut, TheNextAccountStartsClean) {
   // A send still on the wire when the account signs out.
@@ -39,7 +34,7 @@ TEST_F(SignOut, TheNextAccountStartsClean) {
   });
   ASSERT_TRUE(veltra::testing::run_until(
       [] { return stand_in().requests("chat_api", "/v1/messages").size() == 1; }, std::chrono::seconds(20)));
-  ASSERT_EQ(send(kChannel, "hello", "another-nonce"), std::unexpected(SendChatError::of(Kind::Duplicate)));
+  ASSERT_EQ(chat_sends_queued(kChannel), 1u);
 
   // DM routes, a failed room resolution, a name the service did not know and
   // queued profile prefetches.
@@ -62,9 +57,11 @@ TEST_F(SignOut, TheNextAccountStartsClean) {
   EXPECT_EQ(testing::dm_resolve_backoff_size(), 0u);
   EXPECT_FALSE(is_missing_slug("ghost"));
   EXPECT_EQ(testing::pending_profile_ids(), 0u);
+  EXPECT_EQ(chat_sends_queued(kChannel), 0u) << "the chat's turn went with the old account";
 
-  // The same text from the next account is its own send, not a duplicate;
-  // and when the old send ends it takes only its own mark away.
+  // The same text from the next account is its own send, not a duplicate,
+  // and it does not wait for the old account's send; when that one ends it
+  // gives back only its own turn and its own mark.
   auto next_send = std::make_unique<veltra::TaskScope>();
   next_send->spawn([]() -> veltra::Task<void> {
     co_await send_chat_kind(kChannel, "hello", std::nullopt, std::nullopt, "nonce-of-the-next-account");
@@ -72,9 +69,9 @@ TEST_F(SignOut, TheNextAccountStartsClean) {
   ASSERT_TRUE(veltra::testing::run_until(
       [] { return stand_in().requests("chat_api", "/v1/messages").size() == 2; }, std::chrono::seconds(20)));
   old_send.reset();
-  EXPECT_EQ(send(kChannel, "hello", "a-third-nonce"), std::unexpected(SendChatError::of(Kind::Duplicate)))
-      << "the next account's send is still on the wire";
+  EXPECT_EQ(chat_sends_queued(kChannel), 1u) << "the next account's send still holds the chat's turn";
   next_send.reset();
+  EXPECT_EQ(chat_sends_queued(kChannel), 0u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "src/ui/components/icons.h"
 #include "src/ui/media_upload/attachment_texts.h"
 #include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/self_notes_sync/self_notes.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
@@ -74,7 +75,7 @@ void on_entry_click(const MenuEntry& entry, bool switch_on, const AttachMenuProp
     return;
   }
   if (entry.label == "Location") {
-    veltra::spawn_detached(share_location_task(p));
+    identity::spawn_for_session(share_location_task(p));
     return;
   }
   AttachmentItem item{std::string(entry.label), p};
@@ -184,7 +185,7 @@ veltra::Element AttachMenu(const AttachMenuProps& p) {
 }
 
 void spawn_send_picked_item(AttachmentItem item) {
-  veltra::spawn_detached(send_attachment_task(std::move(item)));
+  identity::spawn_for_session(send_attachment_task(std::move(item)));
 }
 
 veltra::Task<void> send_attachment_task(AttachmentItem item) {

@@ -19,6 +19,7 @@
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/media_upload/staging_db.h"
 #include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/self_notes_sync/self_notes.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/latch.h"
@@ -146,7 +147,7 @@ void confirm_and_record_voice(const VoiceNoteContext& c) {
   start_voice_note_task(c);
 }
 
-void start_voice_note_task(const VoiceNoteContext& c) { veltra::spawn_detached(voice_note_task(c)); }
+void start_voice_note_task(const VoiceNoteContext& c) { identity::spawn_for_session(voice_note_task(c)); }
 
 veltra::Task<void> voice_note_task(VoiceNoteContext c) {
   const std::string answer = co_await record_voice();

@@ -17,6 +17,7 @@
 #include "src/ui/local_store/last_opened.h"
 #include "src/ui/read_state_api/read_state_report.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/global_state.h"
@@ -36,6 +37,8 @@ using KeptPagings = std::map<std::string, KeptPaging, std::less<>>;
 // The records of the mounted views, and the chats kept current.
 veltra::GlobalState<std::vector<std::weak_ptr<OpenRecord>>> OPEN_RECORDS;
 veltra::GlobalState<KeptPagings> CURRENT_CHATS;
+// Per chat, the last merge into its stored list while no view showed it.
+veltra::GlobalState<std::map<std::string, MergedList, std::less<>>> STORED_MERGES;
 
 std::shared_ptr<OpenRecord> open_record_showing(std::string_view chat) {
   for (const auto& weak : OPEN_RECORDS.get()) {
@@ -123,15 +126,43 @@ void merge_into_open(OpenRecord& record, const std::string& chat,
   mark_read(record, chat, out.read_up_to);
 }
 
-// No view shows the chat: its stored list takes the messages, unread.
+// No view shows the chat: its stored list takes the messages, unread. In
+// place while the chat's pending list is the one loaded, with what the last
+// merge into that very version learnt of it, so a message into a chat of
+// thousands costs what it costs in a chat of ten: no copy, no look through
+// the list, no sort. The first merge after a flush round looks through the
+// list once (the round stamps the list it wrote anew).
 void merge_into_stored(const std::string& chat, const std::vector<wire::ChatMessage>& items) {
-  std::vector<wire::ChatMessage> list =
-      chat_local::load_cached_chat_messages(chat).value_or(std::vector<wire::ChatMessage>{});
-  chat_view::sort_messages(list);
+  chat_local::SharedMessages list =
+      chat_local::load_shared_chat_messages(chat).value_or(chat_local::SharedMessages());
+  auto& merges = STORED_MERGES.get();
+  const auto last = merges.find(chat);
+  const auto known = last != merges.end() && last->second.left(list.stamp())
+                         ? std::optional(last->second.facts)
+                         : std::nullopt;
+  // Past every local id the list holds.
   std::uint32_t highest = 0;
-  for (const auto& m : list) highest = std::max(highest, m.id());
-  const auto out = chat_view::merge_inbound_items(list, pointers_to(items), own_account(), highest + 1);
-  if (out.changed) chat_local::save_chat_messages_local(chat, std::move(list));
+  if (known) {
+    highest = known->max_local_id;
+  } else {
+    for (const auto& m : list) highest = std::max(highest, m.id());
+  }
+  const std::uint32_t next_id = highest + 1;
+  const auto pointers = pointers_to(items);
+  const std::string own = own_account();
+  chat_view::InboundMergeOutcome out;
+  const auto merge = [&](std::vector<wire::ChatMessage>& messages) {
+    out = chat_view::merge_inbound_items(messages, pointers, own, next_id, known);
+    return chat_local::ListChange{.changed = out.changed, .in_send_order = true};
+  };
+  if (!chat_local::change_loaded_list(chat, list, merge)) {
+    if (!merge(list.mut()).changed) return;
+    chat_local::save_chat_messages_local(chat, list);
+  }
+  // A merge that added nothing to a list it walked leaves it in the order it
+  // found, which may be none: the next merge walks again.
+  if (!out.changed && !known) return;
+  merges.insert_or_assign(chat, MergedList{.from = 0, .stamp = list.stamp(), .facts = out.facts});
 }
 
 }  // namespace
@@ -257,6 +288,17 @@ void merge_own_sent(std::string_view chat, std::string_view body, std::string_vi
   merge_live(chat);
 }
 
+OwnSend show_own_send(std::string_view chat, const std::string& body, const std::string& nonce) {
+  OwnSend send{.conversation = {}, .chat = std::string(chat), .local_id = 0, .body = body, .nonce = nonce};
+  if (chat.empty()) return send;
+  const std::int64_t now_ms = models::now_unix_ms();
+  wire::ChatMessage record = optimistic_record(0, body, std::nullopt, nonce, now_ms);
+  // An open list is stored as it changes.
+  if (const auto open = open_record_showing(chat)) send.conversation = open->handle;
+  send.local_id = append_outgoing(send.conversation, chat, std::move(record), now_ms);
+  return send;
+}
+
 void apply_deleted(std::string_view chat_id, std::int64_t server_id) {
   if (chat_id.empty() || server_id < 1 || chat_id == api::kSelfNotesRoom) return;
   const std::string chat(chat_id);
@@ -313,7 +355,7 @@ void mark_read(const OpenRecord& record, std::string_view chat, std::optional<st
   if (chat != record.chat_id) local_store::mark_chat_opened(chat);
   if (!server_id) return;
   // Detached: the merge may run outside any view, in the realtime arm.
-  veltra::spawn_detached(api::report_read_state(record.group_id, std::string(chat), *server_id));
+  identity::spawn_for_session(api::report_read_state(record.group_id, std::string(chat), *server_id));
 }
 
 void note_latest_page(std::string_view chat, std::uint64_t cursor) {

@@ -206,6 +206,25 @@ std::optional<std::string> store_chat(std::string_view chat_key);
 // notes room with no view showing it is left to the notes sync.
 void merge_live(std::string_view chat);
 
+// A message this account is about to send to `chat` from outside that
+// chat's view (a forward) shows at once, as a typed one does: in the view
+// that shows the chat, else at the end of the chat's stored list, so it is
+// there when the chat opens.
+struct OwnSend {
+  Conversation conversation;  // the view's handle; one that shows nothing for the stored list
+  std::string chat;
+  std::uint32_t local_id = 0;
+  std::string body;
+  std::string nonce;
+};
+OwnSend show_own_send(std::string_view chat, const std::string& body, const std::string& nonce);
+// Its answer settles it where it is: accepted, it takes its server id and
+// place and joins the chat's row (merge_own_sent); refused as forbidden or
+// as a blocked mention, it goes; refused for good otherwise, it stays, not
+// delivered, with the refusal's text; anything else (the outbox sends it
+// later) leaves it as it is.
+void settle_own_send(const OwnSend& send, const api::SendChatResult& result);
+
 // A message this account sent to `chat` from outside that chat's view (a
 // forward), accepted as `server_id`: taken in as the realtime channel's copy
 // of it would be, so the chat's open view and its row show it at once.
@@ -289,7 +308,9 @@ void use_open_conversation(const Conversation& c, const OpenView& view);
 // them into `c.messages` (keeping unsent and young records), stores the
 // list, raises the chat's last-delivered mark and reports read up to the
 // newest row by someone else. The first answer also sets `history_cursor`,
-// `first_page_loaded` and the seen map.
+// `first_page_loaded` and the seen map. A page the service could not give
+// (5xx, 429, lost in transport) is asked for again a few times, 1 to 8 s
+// apart, while the view shows the chat.
 veltra::Task<void> load_chat_history_page(Conversation c, std::string chat);
 
 // The chat key whose latest page was asked for last, while it is in flight.

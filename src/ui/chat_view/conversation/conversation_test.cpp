@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_view/conversation/open_conversation.h"
+#include "src/ui/chat_view/conversation/send_settle.h"
 #include "src/ui/chat_view/conversation/testing/realtime_item.h"
 #include "src/ui/chat_view/conversation/testing/snowflake_at.h"
 #include "src/ui/chat_view/conversation/testing/stored_opening.h"
@@ -129,6 +132,32 @@ TEST_F(ConversationTest, AnOutgoingRecordJoinsTheOpenListOrTheStoredOneOrNothing
   EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"stored", "late"}));
   EXPECT_EQ(append_outgoing(*g_open, {}, optimistic_record(0, "nowhere", {}, "n4", kNowMs), kNowMs), 0u);
   EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"stored", "late"}));
+}
+
+// The service may file a message of someone else's before ours: once our
+// send is accepted its row stands where the service put it, in the open
+// list and, after the view went, in the stored list.
+TEST_F(ConversationTest, AnAcceptedSendTakesItsPlaceInTheServicesOrder) {
+  const std::string chat(kDm);
+  {
+    veltra::testing::TestDom view(OpenChat, chat);
+    const std::uint32_t mine =
+        append_outgoing(*g_open, chat, optimistic_record(0, "mine", {}, "n1", kNowMs), kNowMs);
+    deliver(chat, realtime_item(snowflake_at(kNowMs + 1000), kPeer, "theirs"));
+    EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{"mine", "theirs"}));
+    settle_accepted_send(*g_open, {chat, mine, "n1"}, chat, snowflake_at(kNowMs + 3000));
+    EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{"theirs", "mine"}));
+    EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"theirs", "mine"}));
+  }
+  ASSERT_FALSE(g_open->messages.alive());
+  const std::uint32_t late =
+      append_outgoing(*g_open, chat, optimistic_record(0, "late", {}, "n2", kNowMs + 4000), kNowMs + 4000);
+  deliver(chat, realtime_item(snowflake_at(kNowMs + 5000), kPeer, "later"));
+  EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"theirs", "mine", "late", "later"}));
+  settle_accepted_send(*g_open, {chat, late, "n2"}, chat, snowflake_at(kNowMs + 6000));
+  EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"theirs", "mine", "later", "late"}));
+  // The chat list's refresh the second settle asked for is due on the clock.
+  clock_.advance(1000);
 }
 
 // A voice note's or an upload's record is rewritten or taken back where it
@@ -310,6 +339,51 @@ TEST_F(ConversationTest, ALiveMessageToAChatNoViewShowsIsStoredUnreadAndShownOnO
               (std::vector<std::string>{"on its way", "hello", "while open"}));
     EXPECT_EQ(stored_texts(chat), texts(g_open->messages.peek().items));
     EXPECT_GT(last_opened_ms(chat), 0) << "the open chat is read";
+  }
+}
+
+// A run of messages into a chat no view shows is merged in place, with what
+// the last merge learnt of the list it left. That holds for that version
+// alone: after another writer's save or a flush round the list is looked at
+// anew, so no local id is given twice, nothing repeats and the send-time
+// order holds.
+TEST_F(ConversationTest, MessagesIntoAStoredChatStayUniqueAndInOrderAcrossOtherWrites) {
+  const std::string chat = kDm;
+  const auto at = [](std::int64_t ago_ms, std::int64_t seq) { return snowflake_at(kNowMs - ago_ms, seq); };
+  std::vector<wire::ChatMessage> start;
+  for (std::uint32_t i = 1; i <= 3; ++i) {
+    wire::ChatMessage& m = start.emplace_back();
+    m.set_id(i);
+    m.set_text("old " + std::to_string(i));
+    m.set_server_message_id(at(600'000 - i * 1'000, i));
+    m.set_sent_at_ts((kNowMs - 600'000 + i * 1'000) / 1000);
+  }
+  chat_local::save_chat_messages_local(chat, start);
+  chat_local::flush_chat_local_now();
+
+  deliver(chat, realtime_item(at(50'000, 10), kPeer, "a"));
+  deliver(chat, realtime_item(at(40'000, 11), kPeer, "b"));
+  // Another writer's save, with a local id past those the merges gave.
+  std::vector<wire::ChatMessage> saved = *chat_local::load_cached_chat_messages(chat);
+  wire::ChatMessage& typed = saved.emplace_back();
+  typed.set_id(40);
+  typed.set_text("typed");
+  typed.set_is_outgoing(true);
+  typed.set_sent_at_ts((kNowMs - 35'000) / 1000);
+  chat_local::save_chat_messages_local(chat, saved);
+  deliver(chat, realtime_item(at(30'000, 12), kPeer, "c"));
+  chat_local::flush_chat_local_now();
+  deliver(chat, realtime_item(at(45'000, 13), kPeer, "late"));
+  deliver(chat, realtime_item(at(40'000, 11), kPeer, "b again, same id"));
+  deliver(chat, realtime_item(at(20'000, 14), kPeer, "d"));
+
+  EXPECT_EQ(stored_texts(chat),
+            (std::vector<std::string>{"old 1", "old 2", "old 3", "a", "late", "b", "typed", "c", "d"}));
+  std::set<std::uint32_t> ids;
+  const std::vector<wire::ChatMessage> stored = *chat_local::load_cached_chat_messages(chat);
+  for (const auto& m : stored) {
+    EXPECT_TRUE(ids.insert(m.id()).second) << "local id " << m.id() << " given twice";
+    if (m.text() == "c") EXPECT_GT(m.id(), 40u) << "past the other writer's";
   }
 }
 

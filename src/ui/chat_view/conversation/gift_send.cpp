@@ -14,6 +14,7 @@
 #include "src/ui/chat_view/conversation/send_task.h"
 #include "src/ui/pin_gate/pin_gate.h"
 #include "src/ui/state/economy/economy_fetches.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
@@ -111,7 +112,7 @@ void start_gift_task(const Conversation& s, GiftSelection selection) {
   record.set_client_nonce(in.nonce);
   s.messages.with_mut([&](ChatMessageList& list) { list.items.mut().push_back(std::move(record)); });
   chat_local::save_chat_messages_local(in.selection.chat_id, s.messages.peek().items);
-  veltra::spawn_detached(gift_task(std::move(in)));
+  identity::spawn_for_session(gift_task(std::move(in)));
 }
 
 veltra::Task<void> gift_task(GiftTaskInput in) {

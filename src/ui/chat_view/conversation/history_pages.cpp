@@ -1,6 +1,7 @@
 #include "src/ui/chat_view/conversation/history_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "src/ui/chat_local/last_delivered.h"
 #include "src/ui/chat_local/seen_map.h"
 #include "src/ui/chat_local/shared_messages/shared_messages.h"
+#include "src/ui/chat_messages_api/api_error.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
@@ -19,6 +21,7 @@
 #include "src/ui/chat_view/history_sync/history_sync.h"
 #include "src/ui/chat_view/history_sync/latest_page_merge.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 
@@ -61,6 +64,19 @@ std::optional<std::string_view> own_view(const std::optional<std::string>& own) 
 // Releases the latest-page guard of `chat` however the task ends: a closed
 // view cancels the task, and a guard left set would keep that chat's first
 // page from ever loading again.
+// A page the service could not give just now (busy, failing, or lost on
+// the way) is asked for again after these pauses: a refresh after a
+// reconnect must end with the newest rows, or the open chat keeps edits and
+// deletes the store already has out of sight. Bounded, so a chat opened
+// offline does not ask for ever; the next reconnect asks again.
+constexpr std::array<std::int64_t, 4> kLatestPageRetryMs = {1000, 2000, 4000, 8000};
+
+bool may_ask_again(const api::ApiError& error) {
+  using Kind = api::ApiError::Kind;
+  return error.kind == Kind::Network ||
+         (error.kind == Kind::Other && (error.status == 429 || error.status >= 500));
+}
+
 class HistoryRequestRelease {
  public:
   explicit HistoryRequestRelease(std::string chat) : chat_(std::move(chat)) {}
@@ -83,8 +99,17 @@ veltra::Task<void> load_chat_history_page(Conversation state, std::string chat) 
   // A refusal moments ago (a background fetch's) holds the request back; the
   // open chat asks again once that pause is over, so it still loads, or
   // learns why the service refuses it.
-  while (!page && page.error().paused && shows_chat(state, chat)) {
-    co_await veltra::sleep(api::kHistoryRefusalPauseMs);
+  std::size_t retries = 0;
+  while (!page && shows_chat(state, chat)) {
+    std::int64_t pause_ms = 0;
+    if (page.error().paused) {
+      pause_ms = api::kHistoryRefusalPauseMs;
+    } else if (may_ask_again(page.error().error) && retries < kLatestPageRetryMs.size()) {
+      pause_ms = kLatestPageRetryMs[retries++];
+    } else {
+      break;
+    }
+    co_await veltra::sleep(pause_ms);
     if (!shows_chat(state, chat)) co_return;
     requested_at_ms = veltra::wall_clock_unix_ms();
     page = co_await history_sync::sync_chat_history(chat, kLatestPageLimit, std::nullopt);
@@ -119,7 +144,8 @@ veltra::Task<void> load_chat_history_page(Conversation state, std::string chat) 
   chat_local::save_chat_messages_local(chat, std::move(list));
   if (!merged) co_return;
   if (merged->delivered_up_to) chat_local::bump_last_delivered(chat, *merged->delivered_up_to);
-  if (merged->read_up_to) veltra::spawn_detached(history_sync::report_chat_read(chat, *merged->read_up_to));
+  if (merged->read_up_to)
+    identity::spawn_for_session(history_sync::report_chat_read(chat, *merged->read_up_to));
 }
 
 veltra::Task<void> load_history_around(Conversation state, HistoryWindow window, std::string chat,

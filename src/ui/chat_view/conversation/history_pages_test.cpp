@@ -3,6 +3,7 @@
 #include "src/ui/chat_view/conversation/history_pages.h"
 #include <gtest/gtest.h>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -111,6 +112,16 @@ class HistoryTasks : public api::HistoryTest {
     return load_chat_history_page(std::move(s), std::move(chat));
   }
 
+  // Moves the virtual clock a second at a time, letting the stand-in's real
+  // answers in between, until `done` holds (a minute of it at most).
+  bool advance_until(const std::function<bool()>& done) {
+    for (int second = 0; second < 60 && !done(); ++second) {
+      veltra::testing::run_until(done, std::chrono::milliseconds(50));
+      if (!done()) dom_->advance(1000);
+    }
+    return done();
+  }
+
   std::optional<TestDom> dom_;
 };
 
@@ -215,8 +226,17 @@ TEST_F(HistoryTasks, AFailedHangingOrCancelledPageOnlyReleasesTheGuard) {
   seed_rows(10);
   Shown& s = open();
 
-  refuse_history(500, json::object());
-  run(latest(s));
+  // A page the service could not give is asked for again, 1, 2, 4 and 8 s
+  // apart, and then given up until something asks again.
+  refuse_history(500, json::object(), 5);
+  bool ended = false;
+  veltra::TaskScope failing;
+  failing.spawn([&]() -> veltra::Task<void> {
+    co_await latest(s);
+    ended = true;
+  });
+  ASSERT_TRUE(advance_until([&] { return ended; }));
+  EXPECT_EQ(history_gets(), 5u);
   EXPECT_FALSE(LAST_HISTORY_REQUEST->has_value());
   EXPECT_TRUE(s.messages.peek().items.empty());
   EXPECT_FALSE(s.first_page_loaded.peek());
@@ -226,7 +246,7 @@ TEST_F(HistoryTasks, AFailedHangingOrCancelledPageOnlyReleasesTheGuard) {
   stand_in().add_fault({{"path", "/v1/messages"}, {"action", "hang"}, {"count", 1}});
   auto view_tasks = std::make_unique<veltra::TaskScope>();
   view_tasks->spawn(latest(s));
-  ASSERT_TRUE(veltra::testing::run_until([] { return history_gets() == 2; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(veltra::testing::run_until([] { return history_gets() == 6; }, std::chrono::seconds(20)));
   EXPECT_EQ(*LAST_HISTORY_REQUEST, std::optional<std::string>(kChat)) << "held while in flight";
   view_tasks.reset();
   EXPECT_FALSE(LAST_HISTORY_REQUEST->has_value());
@@ -234,9 +254,20 @@ TEST_F(HistoryTasks, AFailedHangingOrCancelledPageOnlyReleasesTheGuard) {
 
   // Another chat's guard is left alone.
   *LAST_HISTORY_REQUEST = "other";
-  refuse_history(500, json::object());
+  refuse_history(404, json::object());
   run(load_chat_history_page(s, kChat));
   EXPECT_EQ(*LAST_HISTORY_REQUEST, std::optional<std::string>("other"));
+}
+
+TEST_F(HistoryTasks, ALatestPageTheServiceFailedTwiceComesWithTheThirdAsk) {
+  seed_rows(10);
+  Shown& s = open();
+  refuse_history(503, json::object(), 2);
+  veltra::TaskScope view_tasks;
+  view_tasks.spawn(latest(s));
+  ASSERT_TRUE(advance_until([&] { return s.first_page_loaded.peek(); }));
+  EXPECT_EQ(history_gets(), 3u);
+  EXPECT_EQ(s.messages.peek().items.size(), 10u);
 }
 
 TEST_F(HistoryTasks, APageHeldByARecentRefusalIsAskedForOnceThePauseEnds) {

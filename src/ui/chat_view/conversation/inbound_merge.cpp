@@ -68,11 +68,10 @@ class ListIds {
     walked_ = true;
     const std::int64_t lo = wanted_.empty() ? 0 : wanted_.front();
     const std::int64_t hi = wanted_.empty() ? -1 : wanted_.back();
-    std::unordered_set<std::int64_t> all;
-    if (first) {
-      all.reserve(list_.size());
-      facts_.server_ids_unique = true;
-    }
+    // Server ids that rise through the list are unique without a set of
+    // them, the usual case; only a list where one does not is looked
+    // through again for a repeat.
+    bool rising = true;
     const wire::ChatMessage* previous = nullptr;
     for (const wire::ChatMessage& m : list_) {
       if (first && previous && message_before(m, *previous)) in_order_ = false;
@@ -81,12 +80,21 @@ class ListIds {
         const std::int64_t id = m.server_message_id();
         if (id >= lo && id <= hi && std::binary_search(wanted_.begin(), wanted_.end(), id))
           server_ids_.insert(id);
-        if (first && facts_.server_ids_unique && !all.insert(id).second) facts_.server_ids_unique = false;
+        if (facts_.max_server_id && id <= *facts_.max_server_id) rising = false;
         facts_.max_server_id = std::max(facts_.max_server_id.value_or(id), id);
       }
       if (m.id() >= next_local_id_) local_ids_.insert(m.id());
       facts_.max_local_id = std::max(facts_.max_local_id, m.id());
     }
+    if (first) facts_.server_ids_unique = rising || no_repeated_server_id();
+  }
+
+  bool no_repeated_server_id() const {
+    std::unordered_set<std::int64_t> all;
+    all.reserve(list_.size());
+    for (const wire::ChatMessage& m : list_)
+      if (m.has_server_message_id() && !all.insert(m.server_message_id()).second) return false;
+    return true;
   }
 
   const std::vector<wire::ChatMessage>& list_;

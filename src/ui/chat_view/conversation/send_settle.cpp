@@ -6,7 +6,10 @@
 
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_message_merge.h"
+#include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
+#include "src/ui/chat_messages_api/send_chat_error.h"
+#include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/state/signal_queue/refresh_tick.h"
 
 namespace tavik::conversation {
@@ -26,13 +29,23 @@ Messages stored_list(const std::string& chat_id) {
   return chat_local::load_cached_chat_messages(chat_id).value_or(Messages{});
 }
 
+// The service's id, and its time as the send time: the list's order is then
+// the service's, which may differ from the order the rows were written in
+// (another member's message filed between two of ours).
+void stamp(wire::ChatMessage& m, std::int64_t server_id) {
+  m.set_server_message_id(server_id);
+  const std::int64_t at = chat_local::snowflake_unix_seconds(server_id);
+  if (at > 0) m.set_sent_at_ts(at);
+}
+
 void stamp_stored(const std::string& chat_id, const std::string& nonce, std::int64_t server_id) {
   Messages list = stored_list(chat_id);
   auto it = std::find_if(list.begin(), list.end(), [&](const wire::ChatMessage& m) {
     return !m.has_server_message_id() && m.client_nonce() == nonce;
   });
   if (it == list.end()) return;
-  it->set_server_message_id(server_id);
+  stamp(*it, server_id);
+  chat_view::sort_messages(list);
   chat_local::save_chat_messages_local(chat_id, std::move(list));
 }
 
@@ -55,7 +68,9 @@ void settle_accepted_send(const Conversation& c, const SentRecord& sent, const s
                                    [&](const wire::ChatMessage& m) { return is_own_record(m, sent); });
       if (it == list.items.end()) return;
       const auto at = static_cast<std::size_t>(it - list.items.begin());
-      list.items.mut()[at].set_server_message_id(server_id);
+      Messages& items = list.items.mut();
+      stamp(items[at], server_id);
+      chat_view::sort_messages(items);
     });
     Messages copy = c.messages.peek().items;
     if (sent_chat_id == sent.chat_id) {
@@ -96,6 +111,22 @@ void mark_send_refused(const Conversation& c, const SentRecord& sent, const std:
     api::mark_send_failure(list.items.mut()[at], reason);
   });
   if (found) chat_local::save_chat_messages_local(sent.chat_id, c.messages.peek().items);
+}
+
+void settle_own_send(const OwnSend& send, const api::SendChatResult& result) {
+  using Kind = api::SendChatError::Kind;
+  const SentRecord record{send.chat, send.local_id, send.nonce};
+  if (result) {
+    settle_accepted_send(send.conversation, record, result->chat_id, result->message_id);
+    merge_own_sent(result->chat_id, send.body, send.nonce, result->message_id);
+    return;
+  }
+  const api::SendChatError& error = result.error();
+  if (error.kind == Kind::Forbidden || error.kind == Kind::MentionBlocked) {
+    remove_send_record(send.conversation, record);
+  } else if (const std::optional<std::string> reason = api::final_refusal_text(error)) {
+    mark_send_refused(send.conversation, record, *reason);
+  }
 }
 
 void rekey(const Conversation& c, const std::string& old_id, const std::string& new_id) {

@@ -19,9 +19,9 @@ struct SentRecord {
   std::string nonce;
 };
 
-// Accepted as `server_id`: the server id is stamped on the record and the
-// list stored, under `sent_chat_id`, the room the service filed a
-// provisional direct message under, which the open chat moves to.
+// Accepted as `server_id`: the server id and its time are stamped on the
+// record, which takes its place in the service's order, and the list stored, under `sent_chat_id`, the room
+// the service filed a provisional direct message under, which the open chat moves to.
 void settle_accepted_send(const Conversation& c, const SentRecord& sent, const std::string& sent_chat_id,
                           std::int64_t server_id);
 

@@ -4,6 +4,7 @@
 
 #include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_view/conversation/send_settle.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/toast/toast.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
@@ -79,8 +80,8 @@ veltra::Task<void> send_task(SendTaskInput in) {
   settle_send(in, result);
 }
 
-void start_send_task(SendTaskInput input) { veltra::spawn_detached(send_task(std::move(input))); }
+void start_send_task(SendTaskInput input) { identity::spawn_for_session(send_task(std::move(input))); }
 
-void start_shared_send(SendTaskInput input) { veltra::spawn_detached(send_shared(std::move(input))); }
+void start_shared_send(SendTaskInput input) { identity::spawn_for_session(send_shared(std::move(input))); }
 
 }  // namespace tavik::conversation

@@ -7,6 +7,7 @@
 #include "src/ui/klipy/gif_generation.h"
 #include "src/ui/klipy/klipy_client.h"
 #include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/user_content/emoji_usage.h"
 #include "veltra/spawn.h"
 
@@ -103,7 +104,7 @@ void send_gif_message(const GifPickerProps& p, const klipy::PickerGif& gif) {
   p.attach_menu_open.set(false);
   p.cards_popup_open.set(false);
   p.card_detail.set(std::nullopt);
-  veltra::spawn_detached(klipy::share_klipy_gif(gif.id));
+  identity::spawn_for_session(klipy::share_klipy_gif(gif.id));
 }
 
 }  // namespace tavik::gif_picker

@@ -20,6 +20,7 @@
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/state/group_lifecycle/group_searchability.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
 
@@ -176,7 +177,7 @@ veltra::Element avatar_row(const CardFacts& f, const GroupInfoState& s) {
         {attr("data-app-test", "group-photo-pencil"), style(fmt::format(kPhotoPencilBox, kGrey, kSeparator))},
         input({type("file"), id(input_id), accept("image/*"), attr("data-veltra-page-files", ""),
                style(kHiddenInput), on_change([group = f.group_key, input_id, preview = s.group_photo] {
-                 veltra::spawn_detached(change_group_photo(group, input_id, preview));
+                 identity::spawn_for_session(change_group_photo(group, input_id, preview));
                })}),
         label({attr("for", input_id), style(kPhotoPencilLabel),
                dangerous_inner_html(components::icon(components::Icon::Pen, {.size = 12}))}));

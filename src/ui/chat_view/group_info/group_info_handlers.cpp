@@ -16,6 +16,7 @@
 #include "src/ui/state/group_config_sync/group_config_load.h"
 #include "src/ui/state/group_config_sync/group_profile.h"
 #include "src/ui/state/group_lifecycle/group_tasks.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/moderation_flow/moderation_flow.h"
 #include "src/ui/state/role_sync/agreed_role.h"
 #include "veltra/spawn.h"
@@ -112,7 +113,7 @@ void on_save_group_terms(const GroupInfoState& s, std::string_view group_id) {
     }
   });
   groups_api::save_group_terms();
-  veltra::spawn_detached([group = std::string(group_id), text]() -> veltra::Task<void> {
+  identity::spawn_for_session([group = std::string(group_id), text]() -> veltra::Task<void> {
     groups_api::GroupChanges changes;
     changes.terms = text;
     auto saved = co_await groups_api::update_group(group, std::move(changes));
@@ -125,14 +126,14 @@ void on_group_link_toggle(std::string_view group_id, bool may_edit) {
   if (!may_edit) return;
   const bool previous = groups_api::group_link_enabled_of(group_id);
   group_config_sync::set_local_group_link_enabled(group_id, !previous);
-  veltra::spawn_detached(set_group_link_enabled(std::string(group_id), !previous, previous));
+  identity::spawn_for_session(set_group_link_enabled(std::string(group_id), !previous, previous));
 }
 
 void on_searchable_toggle(std::string_view group_id, bool may_edit) {
   if (!may_edit) return;
   const bool previous = groups_api::group_open_flag(group_id);
   groups_api::set_group_record_searchable(group_id, !previous);
-  veltra::spawn_detached(set_group_searchable(std::string(group_id), !previous, previous));
+  identity::spawn_for_session(set_group_searchable(std::string(group_id), !previous, previous));
 }
 
 void on_copy_group_url(const GroupInfoChat& c, std::string_view group_id) {
@@ -140,14 +141,14 @@ void on_copy_group_url(const GroupInfoChat& c, std::string_view group_id) {
 }
 
 void on_report_group_tap(std::string_view group_id, std::string_view group_name) {
-  veltra::spawn_detached(
+  identity::spawn_for_session(
       [target = moderation_flow::group_report_target(group_id, group_name)]() -> veltra::Task<void> {
         (void)co_await moderation_flow::submit_group_report(target);
       });
 }
 
 void on_leave_group_tap(const GroupInfoChat& c, const GroupInfoState& s, std::string_view group_id) {
-  veltra::spawn_detached(group_lifecycle::leave_group(std::string(group_id), back_while_alive(c, s)));
+  identity::spawn_for_session(group_lifecycle::leave_group(std::string(group_id), back_while_alive(c, s)));
 }
 
 void on_disband_tap(const GroupInfoState& s) {
@@ -158,7 +159,7 @@ void on_disband_tap(const GroupInfoState& s) {
 void on_disband_confirm(const GroupInfoChat& c, const GroupInfoState& s, std::string_view group_id,
                         bool matches) {
   if (!matches) return;
-  veltra::spawn_detached(group_lifecycle::disband_group(std::string(group_id), back_while_alive(c, s)));
+  identity::spawn_for_session(group_lifecycle::disband_group(std::string(group_id), back_while_alive(c, s)));
   s.disband_open.set(false);
   s.disband_text.set(std::string());
 }

@@ -16,6 +16,7 @@
 #include "src/ui/state/group_config_sync/channel_access_refresh.h"
 #include "src/ui/state/group_config_sync/group_profile.h"
 #include "src/ui/state/group_lifecycle/group_searchability.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/clipboard.h"
@@ -72,7 +73,7 @@ void copy_group_link_of(std::string_view group_id, const veltra::Signal<bool>& c
     return;
   }
   copied.set(true);
-  veltra::spawn_detached(clear_transient_flag(copied));
+  identity::spawn_for_session(clear_transient_flag(copied));
 }
 
 veltra::Task<void> clear_transient_flag(veltra::Signal<bool> flag) {

@@ -10,6 +10,7 @@
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/palette.h"
 #include "src/ui/components/stop_propagation.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
 
@@ -166,7 +167,7 @@ void on_mute_confirm(const GroupInfoChat& c, const GroupInfoState& s) {
   auto target = s.mute_target.peek();
   if (!target) return;
   s.mute_target.set(std::nullopt);
-  veltra::spawn_detached(
+  identity::spawn_for_session(
       [conversation = c.conversation, target = std::move(*target), duration = s.mute_duration.peek()] {
         return mute_member_task(conversation, target, duration);
       });
@@ -176,7 +177,7 @@ void on_kick_confirm(const GroupInfoChat& c, const GroupInfoState& s) {
   auto target = s.kick_target.peek();
   if (!target) return;
   s.kick_target.set(std::nullopt);
-  veltra::spawn_detached([conversation = c.conversation, target = std::move(*target)] {
+  identity::spawn_for_session([conversation = c.conversation, target = std::move(*target)] {
     return kick_member_task(conversation, target);
   });
 }

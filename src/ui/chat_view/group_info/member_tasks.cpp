@@ -20,6 +20,7 @@
 #include "src/ui/state/group_lifecycle/group_tasks.h"
 #include "src/ui/state/group_members/role_state.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/logging.h"
@@ -73,13 +74,13 @@ bool invite_add_running(std::string_view group_id, std::string_view account_id) 
 void on_invite_add_tap(std::string_view group_id, std::string_view account_id,
                        std::string_view display_name) {
   if (!running_adds().insert(add_key(group_id, account_id)).second) return;
-  veltra::spawn_detached(
+  identity::spawn_for_session(
       run_invite_add(std::string(group_id), std::string(account_id), std::string(display_name)));
 }
 
 void on_nickname_save(std::string_view group_id, std::string_view nickname, veltra::Signal<bool> open) {
   if (const std::optional<std::string> own = identity::signed_in_account_id()) {
-    veltra::spawn_detached(run_nickname_save(std::string(group_id), *own, std::string(nickname)));
+    identity::spawn_for_session(run_nickname_save(std::string(group_id), *own, std::string(nickname)));
   }
   open.set(false);
 }

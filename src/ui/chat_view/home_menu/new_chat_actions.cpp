@@ -17,6 +17,7 @@
 #include "src/ui/state/group_lifecycle/pending_group_creates.h"
 #include "src/ui/state/group_members/role_state.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
@@ -64,7 +65,7 @@ void create_group_locally(const std::string& group_id, std::string_view name, st
   fields.name = std::string(name);
   if (!bio.empty()) fields.bio = std::string(bio);
   fields.created_at = group_lifecycle::rfc3339_of_unix_seconds(created_s);
-  veltra::spawn_detached(group_lifecycle::create_group_with_default_channel(std::move(fields)));
+  identity::spawn_for_session(group_lifecycle::create_group_with_default_channel(std::move(fields)));
 
   if (!photo.empty()) {
     groups_api::GROUP_PHOTOS.change([&](groups_api::GroupTextMap& photos) {
@@ -96,7 +97,8 @@ void on_join_input(const HomeMenuState& s, std::string_view text) {
 }
 
 void on_new_group_photo_input(const HomeMenuState& s) {
-  veltra::spawn_detached(pick_new_group_photo({.preview = s.new_group_photo, .staged = s.new_group_staged}));
+  identity::spawn_for_session(
+      pick_new_group_photo({.preview = s.new_group_photo, .staged = s.new_group_staged}));
 }
 
 std::optional<std::string> on_create_group_submit(const HomeMenuState& s, bool name_empty_at_render) {
@@ -137,7 +139,7 @@ void on_join_submit(const HomeMenuState& s) {
   }
   s.join_in_flight.set(true);
   s.join_error.set(std::string());
-  veltra::spawn_detached(
+  identity::spawn_for_session(
       join_by_link({.joining = s.join_in_flight, .link = s.join_code_input, .error = s.join_error}, *code));
 }
 

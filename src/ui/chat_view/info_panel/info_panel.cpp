@@ -13,6 +13,7 @@
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -169,7 +170,7 @@ void use_first_members_page(const std::string& group_key, bool is_group) {
   if (asked || !is_group || group_key.empty()) return;
   asked = true;
   if (group_members::GROUP_MEMBERS.peek().contains(group_key)) return;
-  veltra::spawn_detached(
+  identity::spawn_for_session(
       [group = group_key]() -> veltra::Task<void> { co_await groups_api::list_group_members(group); });
 }
 

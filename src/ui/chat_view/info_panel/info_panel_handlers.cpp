@@ -5,6 +5,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view::info_panel {
@@ -52,7 +53,7 @@ void open_info_panel_for_search(const InfoPanelState& s, const veltra::Signal<bo
 void on_load_more_members(const InfoPanelState& s, std::string_view group_id) {
   if (s.members_loading.peek()) return;
   s.members_loading.set(true);
-  veltra::spawn_detached(
+  identity::spawn_for_session(
       [loading = s.members_loading, group = std::string(group_id)]() -> veltra::Task<void> {
         co_await groups_api::load_more_group_members(group);
         if (loading.alive()) loading.set(false);

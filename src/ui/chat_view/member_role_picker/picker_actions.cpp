@@ -13,6 +13,7 @@
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/state/group_config_sync/group_config_load.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/role_sync/member_sync.h"
 #include "src/ui/state/role_sync/role_sync_launcher.h"
 #include "src/ui/state/role_sync/sync_state.h"
@@ -71,13 +72,13 @@ void toggle_member_role(std::string_view group_id, std::string_view member, cons
     std::int32_t position = 0;
     for (const gm::RoleMeta& meta : gm::roles_of_group(group))
       if (meta.name == role) position = meta.position;
-    veltra::spawn_detached(role_sync::sync_member_roles_to_server({.group_id = group,
-                                                                   .member = std::string(member),
-                                                                   .role_id = role,
-                                                                   .role_label = label,
-                                                                   .grant = grant,
-                                                                   .position = position,
-                                                                   .generation = generation}));
+    identity::spawn_for_session(role_sync::sync_member_roles_to_server({.group_id = group,
+                                                                        .member = std::string(member),
+                                                                        .role_id = role,
+                                                                        .role_label = label,
+                                                                        .grant = grant,
+                                                                        .position = position,
+                                                                        .generation = generation}));
   }
   gm::set_member_roles_local(group, member, std::move(roles));
 }
@@ -136,7 +137,7 @@ std::optional<std::string> set_member_name_colour(std::string_view group_id, std
   gm::MEMBER_NAME_COLORS.with_mut(
       [&](gm::TextMap& colours) { colours[gm::member_scope_key(group_id, account)] = chosen; });
   const std::uint64_t generation = role_sync::next_name_color_generation({std::string(group_id), account});
-  veltra::spawn_detached(
+  identity::spawn_for_session(
       role_sync::sync_member_name_color(std::string(group_id), account, chosen, generation));
   return std::nullopt;
 }
@@ -181,7 +182,7 @@ void ensure_roles_on_open(std::string_view group_id) {
   }
   std::vector<gm::RoleMeta> roles;
   for (auto& [name, role] : custom) roles.push_back(std::move(role));
-  veltra::spawn_detached(role_sync::ensure_group_roles(std::string(group_id), std::move(roles)));
+  identity::spawn_for_session(role_sync::ensure_group_roles(std::string(group_id), std::move(roles)));
 }
 
 }  // namespace tavik::chat_view::member_role_picker

@@ -6,9 +6,12 @@
 
 #include "src/ui/body_markers/forward_header.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_messages_api/send_chat_error.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/groups_api/group_channels.h"
 #include "src/ui/state/group_config_sync/group_config_load.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/signal_queue/refresh_tick.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
@@ -32,6 +35,17 @@ std::string failure_line(const std::string& label, const api::SendChatError& e) 
     default:
       return fmt::format("{} failed", label);
   }
+}
+
+// The copy for the own notes shows in the notes chat at once, as a note
+// written there does; the note sender sends it under the record's nonce, so
+// the service's copy takes that record's place.
+conversation::SelfNote forward_to_notes(std::string body) {
+  const std::string nonce = api::new_client_nonce();
+  if (const std::optional<std::string> notes = chat_local::self_notes_chat_id()) {
+    conversation::show_own_send(*notes, body, nonce);
+  }
+  return {.text = std::move(body), .reply_text = {}, .chat_id = {}, .nonce = nonce};
 }
 
 bool keeps_in_outbox(const api::SendChatError& e) {
@@ -80,9 +94,12 @@ veltra::Task<void> forward_task(ForwardJob job, veltra::Signal<std::optional<std
   for (const auto& [chat_id, label] : job.targets) {
     const std::string body = forwarded_text(job.text, job.origin, job.message_id);
     const std::string nonce = api::new_client_nonce();
+    // The copy shows in its chat at once, as a typed message does, and its
+    // answer settles it there.
+    const conversation::OwnSend shown = conversation::show_own_send(chat_id, body, nonce);
     const api::SendChatResult result =
         co_await api::send_chat_kind(chat_id, body, std::nullopt, std::nullopt, nonce);
-    if (result) conversation::merge_own_sent(chat_id, body, nonce, result->message_id);
+    conversation::settle_own_send(shown, result);
     tally_forward(tally, label, result);
   }
   if (auto toast = forward_toast_text(tally, job.total)) toast::show_toast(*toast);
@@ -100,7 +117,8 @@ void on_forward_close(const MessageMenuState& s) {
   s.forward_picks.set(std::nullopt);
 }
 
-void on_forward_send(const MessageMenuState& s, const veltra::Callback<std::string>& send_self_note) {
+void on_forward_send(const MessageMenuState& s,
+                     const veltra::Callback<conversation::SelfNote>& send_self_note) {
   const std::optional<ForwardRequest> request = s.forward_request.peek();
   const std::optional<std::vector<ForwardPick>> picks = s.forward_picks.peek();
   if (!request || !picks || picks->empty()) return;
@@ -113,13 +131,13 @@ void on_forward_send(const MessageMenuState& s, const veltra::Callback<std::stri
                  .total = static_cast<std::uint32_t>(picks->size())};
   for (const ForwardPick& pick : *picks) {
     if (pick.kind == ForwardPick::Kind::Self) {
-      send_self_note(forwarded_text(request->text, request->origin, request->message_id));
+      send_self_note(forward_to_notes(forwarded_text(request->text, request->origin, request->message_id)));
       ++job.delivered;
     } else {
       job.targets.emplace_back(pick.chat_id, pick.label);
     }
   }
-  veltra::spawn_detached([job = std::move(job), notice = s.forward_notice]() -> veltra::Task<void> {
+  identity::spawn_for_session([job = std::move(job), notice = s.forward_notice]() -> veltra::Task<void> {
     co_await forward_task(job, notice);
   });
 }
@@ -145,7 +163,7 @@ void on_forward_group_tap(const MessageMenuState& s, const std::string& group_id
   if (chat_list::GROUP_CHANNELS_CACHE.peek().entries().contains(group_id)) return;
   if (s.forward_loads.peek().contains(group_id)) return;
   s.forward_loads.change([&](std::set<std::string>& loads) { return loads.insert(group_id).second; });
-  veltra::spawn_detached(
+  identity::spawn_for_session(
       [group_id, expanded = s.forward_expanded, loads = s.forward_loads]() -> veltra::Task<void> {
         co_await load_forward_channels(group_id, true, expanded, loads);
       });

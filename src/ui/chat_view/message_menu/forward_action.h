@@ -1,9 +1,11 @@
 #pragma once
 // Forwarding one message to the picked chats: the sheet's handlers, the
 // channel list load of a group row, and the detached task that sends to each
-// target in the order they were picked, shows each accepted copy in its chat
-// (open view and row) at once, and reports the outcome in one toast (plus the
-// notice dialog when some chats refused). Main thread only.
+// target in the order they were picked, shows each copy in its chat at once
+// as a typed message shows (open view, else stored list), settles it there by
+// its answer (the chat's row shows an accepted one), and reports the outcome
+// in one toast (plus the notice dialog when some chats refused). Main thread
+// only.
 
 #include <cstdint>
 #include <optional>
@@ -58,7 +60,8 @@ void open_forward_sheet(const MessageMenuState& s, ForwardRequest request);
 void on_forward_close(const MessageMenuState& s);
 // Nothing without a pick. Closes the sheet before anything is sent; the own
 // notes pick goes to `send_self_note`.
-void on_forward_send(const MessageMenuState& s, const veltra::Callback<std::string>& send_self_note);
+void on_forward_send(const MessageMenuState& s,
+                     const veltra::Callback<conversation::SelfNote>& send_self_note);
 // Adds the pick, or takes it back when its chat is picked already.
 void toggle_forward_pick(const MessageMenuState& s, ForwardPick pick);
 // Expands the group (collapsing any other) or collapses it; expanding

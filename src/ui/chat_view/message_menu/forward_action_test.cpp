@@ -15,6 +15,8 @@
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
@@ -84,7 +86,7 @@ class ForwardTest : public api::SendPathTest {
   }
   // Sends and runs the loop until the toast shows.
   static void send_and_settle(TestDom& dom, std::string_view toast,
-                              const veltra::Callback<std::string>& send_self_note = {}) {
+                              const veltra::Callback<conversation::SelfNote>& send_self_note = {}) {
     on_forward_send(state(), send_self_note);
     for (int round = 0; round < 40 && !toasted(dom, toast); ++round) {
       veltra::testing::run_until([&] { return toasted(dom, toast); }, std::chrono::milliseconds(500));
@@ -181,16 +183,79 @@ TEST_F(ForwardTest, AnAcceptedForwardShowsInItsChatAtOnce) {
   EXPECT_GT(copy.server_message_id(), 0);
 }
 
-TEST_F(ForwardTest, OwnNotesAloneGoToTheCallbackWithoutARequest) {
+TEST_F(ForwardTest, OwnNotesGoToTheCallbackAndShowInTheNotesChatAtOnce) {
   TestDom dom(testing::MessageMenuProbe, props());
-  std::vector<std::string> notes;
-  const veltra::Callback<std::string> send_self_note = [&](std::string note) { notes.push_back(note); };
+  std::vector<conversation::SelfNote> notes;
+  const veltra::Callback<conversation::SelfNote> send_self_note = [&](conversation::SelfNote note) {
+    notes.push_back(std::move(note));
+  };
   pick(dom, {{.kind = ForwardPick::Kind::Self, .chat_id = "self", .label = "Me", .group_id = {}}});
   send_and_settle(dom, "Forwarded", send_self_note);
-  EXPECT_EQ(notes, std::vector<std::string>{body_markers::forward_body("hello", kViewed, 42)});
-  EXPECT_EQ(requests(), 0u);
+  const std::string body = body_markers::forward_body("hello", kViewed, 42);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].text, body);
+  EXPECT_EQ(requests(), 0u) << "the note sender sends it";
+  // The notes chat holds the copy under the nonce it is sent with, so the
+  // service's copy takes its place.
+  const auto stored = chat_local::load_cached_chat_messages(*chat_local::self_notes_chat_id());
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), 1u);
+  EXPECT_EQ(stored->front().text(), body);
+  EXPECT_FALSE(notes[0].nonce.empty());
+  EXPECT_EQ(stored->front().client_nonce(), notes[0].nonce);
+  EXPECT_TRUE(stored->front().is_outgoing());
   EXPECT_FALSE(state().forward_request.peek());
   EXPECT_FALSE(state().forward_picks.peek());
+}
+
+// A copy shows in its chat before its answer, as a typed message does; one
+// the outbox keeps stays there unsent, one refused for good says so, and one
+// the chat does not take goes.
+TEST_F(ForwardTest, ACopyShowsBeforeItsAnswerAndTheAnswerSettlesIt) {
+  struct Case {
+    const char* name;
+    json fault;
+    bool stays;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"offline", {{"action", "close"}}, true, false},
+      {"gone", {{"status", 404}}, true, true},
+      {"blocked", {{"status", 403}, {"body", {{"error", "blocked"}}}}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stand_in().reset();
+    api::OUTBOX.set(api::OutboxList{});
+    chat_local::save_chat_messages_local(kDm, {});
+    TestDom dom(testing::MessageMenuProbe, props());
+    json held = c.fault;
+    held["delay_ms"] = 400;
+    fault(held);
+    pick(dom, {chat(kDm, "Nine")});
+    on_forward_send(state(), {});
+    ASSERT_TRUE(veltra::testing::run_until([] { return requests() > 0; }, std::chrono::seconds(20)));
+    auto stored = chat_local::load_cached_chat_messages(kDm);
+    ASSERT_TRUE(stored && stored->size() == 1u) << "shown while the send is on its way";
+    EXPECT_EQ(stored->front().text(), body_markers::forward_body("hello", kViewed, 42));
+    EXPECT_FALSE(stored->front().has_server_message_id());
+    const std::string nonce = stored->front().client_nonce();
+    const auto answered = [&] {
+      return toasted(dom, "Queued \u2014 will send when online") || state().forward_notice.peek().has_value();
+    };
+    for (int round = 0; round < 40 && !answered(); ++round) {
+      veltra::testing::run_until(answered, std::chrono::milliseconds(500));
+      dom.advance(300);
+    }
+    ASSERT_TRUE(answered());
+    stored = chat_local::load_cached_chat_messages(kDm);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), c.stays ? 1u : 0u);
+    if (!c.stays) continue;
+    EXPECT_FALSE(stored->front().has_server_message_id());
+    EXPECT_EQ(api::outbox_has(nonce), !c.refused);
+    EXPECT_EQ(stored->front().send_failure().empty(), !c.refused);
+  }
 }
 
 TEST_F(ForwardTest, TheAnswersOfTheStandInInPickOrder) {
@@ -220,9 +285,11 @@ TEST_F(ForwardTest, TheAnswersOfTheStandInInPickOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestDom dom(testing::MessageMenuProbe, props());
-    // No fault of the case before is left, and the first send goes on a
-    // pooled connection, as in a running program.
+    // No fault or queued copy of the case before is left (a copy still
+    // queued for a chat holds that chat's next send back), and the first
+    // send goes on a pooled connection, as in a running program.
     stand_in().reset();
+    api::OUTBOX.set(api::OutboxList{});
     ASSERT_TRUE(run(api::send_authorized(api::ApiCall{api::HttpMethod::Get, api::api_url("/v1/me"), {}, {}},
                                          api::ObserveSend::No)));
     for (const json& f : c.faults) fault(f);

@@ -7,6 +7,7 @@
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/groups_api/saved_messages.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
 
@@ -47,7 +48,7 @@ void delete_message_locally(const MessageMenuState& menu, const conversation::Co
   const std::string chat_key = open.chat_key.peek();
   conversation::replace_message(open, chat_key, deleted, !home_or_self(chat_id));
   if (copy->server_message_id() <= 0 || home_or_self(chat_id)) return;
-  veltra::spawn_detached([open, chat_key, copy = *copy]() -> veltra::Task<void> {
+  identity::spawn_for_session([open, chat_key, copy = *copy]() -> veltra::Task<void> {
     return delete_message_task(open, chat_key, copy);
   });
 }

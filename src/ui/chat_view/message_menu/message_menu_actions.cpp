@@ -22,6 +22,7 @@
 #include "src/ui/pin_gate/pin_gate.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/member_names/account_display_name.h"
 #include "src/ui/state/toast/le_refusal.h"
 #include "src/ui/state/toast/toast.h"
@@ -229,10 +230,10 @@ void on_menu_save(const MessageMenuContext& c) {
   }
   if (user_content::SAVED_MESSAGE_IDS.peek().contains(id)) {
     user_content::SAVED_MESSAGE_IDS.with_mut([&](auto& ids) { ids.erase(id); });
-    veltra::spawn_detached([id] { return unsave_message_task(id); });
+    identity::spawn_for_session([id] { return unsave_message_task(id); });
   } else {
     user_content::SAVED_MESSAGE_IDS.with_mut([&](auto& ids) { ids.insert(id); });
-    veltra::spawn_detached([id, key = *std::move(key)] { return save_message_task(key, id); });
+    identity::spawn_for_session([id, key = *std::move(key)] { return save_message_task(key, id); });
   }
 }
 
@@ -255,7 +256,8 @@ void on_menu_pin(const MessageMenuContext& c) {
   std::string key = c.view.conversation.chat_key.peek();
   const bool pin = !user_content::is_message_pinned(key, id);
   user_content::set_pin_override(key, id, pin);
-  veltra::spawn_detached([key = std::move(key), id, pin] { return pin_sync::run_pin_task(key, id, pin); });
+  identity::spawn_for_session(
+      [key = std::move(key), id, pin] { return pin_sync::run_pin_task(key, id, pin); });
 }
 
 void on_menu_report(const MessageMenuContext& c) { on_report_message_tap(c); }

@@ -66,8 +66,9 @@ struct MessageMenuProps {
   // A contact card: (account id, display name or "", opened from the chat's
   // own controls).
   veltra::Callback<std::string, std::string, bool> on_open_contact;
-  // A note's text for the own notes chat (a forward to it).
-  veltra::Callback<std::string> on_send_self_note;
+  // A note for the own notes chat (a forward to it), with the nonce of the
+  // record the notes chat shows for it.
+  veltra::Callback<conversation::SelfNote> on_send_self_note;
   // Reply in the Home chat.
   veltra::Callback<HomeReply> on_home_reply;
   // Reply elsewhere: the reply bar on the message, (author as the menu names

@@ -10,6 +10,7 @@
 #include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/state/app_switches/app_switches.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/toast/le_refusal.h"
 #include "src/ui/state/user_content/my_reactions.h"
 #include "veltra/spawn.h"
@@ -84,7 +85,7 @@ void toggle_reaction(const conversation::Conversation& open, std::uint32_t local
 
   conversation::replace_message(open, chat_key, *m);
   if (server_id == 0) return;
-  veltra::spawn_detached(
+  identity::spawn_for_session(
       [chat = std::move(chat), target, emoji = std::string(emoji), added]() -> veltra::Task<void> {
         if (added) {
           (void)co_await api::send_reaction_add(chat, target, emoji);

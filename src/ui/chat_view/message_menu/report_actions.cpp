@@ -8,6 +8,7 @@
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_menu/message_menu_look.h"
 #include "src/ui/chat_view/message_row/message_row.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/moderation_flow/moderation_flow.h"
 #include "src/ui/state/toast/toast.h"
 #include "src/ui/state/ui_flags/report_result.h"
@@ -33,7 +34,7 @@ void refuse_report(std::string_view text) {
 }
 
 void start_report(api::ReportTarget target) {
-  veltra::spawn_detached([target = std::move(target)]() -> veltra::Task<void> {
+  identity::spawn_for_session([target = std::move(target)]() -> veltra::Task<void> {
     (void)co_await moderation_flow::submit_report(target);
   });
 }

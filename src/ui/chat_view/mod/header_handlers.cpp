@@ -25,6 +25,7 @@
 #include "src/ui/state/app_switches/app_switches.h"
 #include "src/ui/state/chat_open/dm_peer_numbers.h"
 #include "src/ui/state/dm_genesis/channel_locks.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/toast/le_refusal.h"
 #include "src/ui/state/toast/toast.h"
 #include "src/ui/state/ui_flags/dm_resolve_texts.h"
@@ -149,11 +150,11 @@ void on_block_toggle_tap(const HeaderContext& c) {
   }
   if (!c.peer) return;
   if (friend_state::is_blocked_user(*c.peer)) {
-    veltra::spawn_detached(unblock_peer(c.chat_id, *c.peer));
+    identity::spawn_for_session(unblock_peer(c.chat_id, *c.peer));
     return;
   }
   pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.block_user, "Block this user?", "Block", [peer = *c.peer] {
-    veltra::spawn_detached(friend_state::block_user_with_toast(peer));
+    identity::spawn_for_session(friend_state::block_user_with_toast(peer));
   });
 }
 

@@ -61,10 +61,7 @@ MessageMenuProps message_menu_props(const ChatViewProps& p, const ChatViewState&
       .conversation = s.conversation,
       .copied = s.copied,
       .on_open_contact = p.callbacks.on_open_contact,
-      .on_send_self_note =
-          [send = p.callbacks.on_send_self_note](std::string text) {
-            send(SelfNote{.text = std::move(text), .reply_text = {}, .chat_id = {}, .nonce = {}});
-          },
+      .on_send_self_note = p.callbacks.on_send_self_note,
       .on_home_reply = p.callbacks.on_home_reply,
       .reply = [s](std::string author, wire::ChatMessage m) { reply_to_message(s, author, m); },
       .mention = [s, group_key](std::string account,

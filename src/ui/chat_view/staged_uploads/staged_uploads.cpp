@@ -4,6 +4,7 @@
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/media_upload/staging_db.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view {
@@ -21,7 +22,7 @@ bool drain_uploads_for(std::string_view owner) {
 // A picked picture is uploaded at once, as a voice note is, not at the
 // background loop's next round.
 void upload_staged_now(std::string_view owner) {
-  if (drain_uploads_for(owner)) veltra::spawn_detached(api::drain_outbox());
+  if (drain_uploads_for(owner)) identity::spawn_for_session(api::drain_outbox());
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ void retarget_staged_group_photo(std::string_view upload_id, std::string_view ch
 
 void discard_staged_group_photo(std::string_view upload_id) {
   api::outbox_remove_matching(upload_id);
-  veltra::spawn_detached(media_upload::delete_attach_raw(std::string(upload_id)));
+  identity::spawn_for_session(media_upload::delete_attach_raw(std::string(upload_id)));
 }
 
 bool is_preview_image_source(std::string_view url) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"
@@ -37,7 +38,7 @@ void refresh_avatar_profile(std::string_view account_key, std::string_view name)
   }
   std::string slug(name);
   if (!note_avatar_profile_request("slug:" + slug)) return;
-  veltra::spawn_detached([slug]() -> veltra::Task<void> { co_await api::fetch_account_by_slug(slug); });
+  identity::spawn_for_session([slug]() -> veltra::Task<void> { co_await api::fetch_account_by_slug(slug); });
 }
 
 namespace testing {

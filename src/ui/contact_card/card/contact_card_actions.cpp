@@ -14,6 +14,7 @@
 #include "src/ui/contact_card/friend_state/report_profile.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 #include "src/ui/pin_gate/pin_gate.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/toast/le_refusal.h"
 #include "src/ui/state/toast/toast.h"
@@ -38,7 +39,7 @@ void toggle_menu(const ContactCardState& s) { s.menu_open.set(!s.menu_open.peek(
 void report_account(const ContactCardState& s, const CardSubject& who) {
   if (toast::refuse_in_le_mode()) return;
   s.menu_open.set(false);
-  veltra::spawn_detached(friend_state::report_profile_task(
+  identity::spawn_for_session(friend_state::report_profile_task(
       who.aid.empty() ? std::nullopt : std::optional<std::string>(who.aid), who.handle));
 }
 
@@ -47,11 +48,12 @@ void block_or_unblock(const ContactCardState& s, const CardSubject& who) {
   s.menu_open.set(false);
   if (who.blocked) {
     friend_state::remove_blocked_user(who.aid);
-    veltra::spawn_detached(friend_state::unblock_user_task(who.aid));
+    identity::spawn_for_session(friend_state::unblock_user_task(who.aid));
     return;
   }
-  pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.block_user, "Block this user?", "Block",
-                      [aid = who.aid] { veltra::spawn_detached(friend_state::block_user_from_group(aid)); });
+  pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.block_user, "Block this user?", "Block", [aid = who.aid] {
+    identity::spawn_for_session(friend_state::block_user_from_group(aid));
+  });
 }
 
 void press_relationship(const ContactCardState& s, const CardSubject& who) {
@@ -121,7 +123,7 @@ void send_tag_choice(const ContactCardState& s, const ContactCardProps& p, const
     pin_gate::run_gated(
         pin_gate::OCD_GATE_SIGNALS.accept_friend, "Accept friend request?", "Accept",
         [aid, handle = who.handle, chosen] {
-          veltra::spawn_detached(friend_state::accept_friend_request_task(aid, handle, chosen));
+          identity::spawn_for_session(friend_state::accept_friend_request_task(aid, handle, chosen));
         });
     return;
   }
@@ -131,7 +133,7 @@ void send_tag_choice(const ContactCardState& s, const ContactCardProps& p, const
   input.source = contacts::contact_source_for(aid).value_or("friend_request");
   input.tags = std::move(chosen);
   input.context_label = p.context_label;
-  veltra::spawn_detached(friend_state::send_friend_request(std::move(input)));
+  identity::spawn_for_session(friend_state::send_friend_request(std::move(input)));
   s.tag_open.set(false);
 }
 

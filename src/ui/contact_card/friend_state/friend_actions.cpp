@@ -15,6 +15,7 @@
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
 #include "src/ui/state/economy/economy_refresh.h"
 #include "src/ui/state/home_notifications/desktop_notification.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/member_names/account_display_name.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/logging.h"
@@ -145,7 +146,7 @@ veltra::Task<void> unblock_user_task(std::string account_id) {
 }
 
 void spawn_friendship_removal(std::string action, std::string account_id) {
-  veltra::spawn_detached([](std::string action, std::string id) -> veltra::Task<void> {
+  identity::spawn_for_session([](std::string action, std::string id) -> veltra::Task<void> {
     auto removed = co_await api::friendship_action_task(std::move(id), action, std::nullopt);
     if (!removed) {
       // The action task has logged the failure.

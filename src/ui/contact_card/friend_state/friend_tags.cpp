@@ -10,6 +10,7 @@
 #include "src/ui/contact_card/friend_state/tag_palette.h"
 #include "src/ui/friends_api/friend_graph.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/user_state_sync/user_state_hydrate.h"
 #include "veltra/spawn.h"
 
@@ -111,7 +112,7 @@ void toggle_friend_tag(std::string_view account_id, std::string_view tag, bool i
   }
   put_entry(id, tags);
   schedule_friend_state_push();
-  veltra::spawn_detached(post_tags(id, std::move(tags)));
+  identity::spawn_for_session(post_tags(id, std::move(tags)));
 }
 
 }  // namespace tavik::friend_state

@@ -12,6 +12,7 @@
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/friends_api/friend_graph.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/user_state_sync/user_state_hydrate.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
@@ -69,7 +70,7 @@ veltra::Task<void> force_friendship_state_rehydrate(std::int64_t epoch) {
 }
 
 void start_friendship_rehydrate() {
-  veltra::spawn_detached(force_friendship_state_rehydrate(models::peek_session_epoch()));
+  identity::spawn_for_session(force_friendship_state_rehydrate(models::peek_session_epoch()));
 }
 
 void request_friendship_rehydrate() {

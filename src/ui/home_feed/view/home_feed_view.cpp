@@ -13,6 +13,7 @@
 #include "src/ui/home_feed/home_feed_lines.h"
 #include "src/ui/state/home_scroll/home_scroll_reader.h"
 #include "src/ui/state/home_scroll/home_scroll_return.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/signal_queue/refresh_tick.h"
 #include "src/ui/state/ui_flags/ui_flags.h"
 #include "veltra/spawn.h"
@@ -30,7 +31,7 @@ using veltra::Element;
 veltra::Task<void> save_feed_scroll_offset() { co_await home_scroll::save_home_scroll_from_page(); }
 
 void leave_home_then(std::function<void()> go) {
-  veltra::spawn_detached([go = std::move(go)]() -> veltra::Task<void> {
+  identity::spawn_for_session([go = std::move(go)]() -> veltra::Task<void> {
     co_await save_feed_scroll_offset();
     go();
   });

@@ -3,12 +3,20 @@
 // `const startUrl = "..."; const email = "..."; const returnTo = "...";`
 // before this text.
 const COULD_NOT_SEND = "Could not send sign-in link.";
+// No answer at all (no connection, the service down) says so in our words,
+// never in the web engine's ("Load failed").
+const NO_CONNECTION = "Couldn't reach Tavik. Please check your connection and try again.";
 try {
-  const response = await fetch(startUrl, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ email, client_app: "chat", return_to: returnTo }),
-  });
+  let response;
+  try {
+    response = await fetch(startUrl, {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ email, client_app: "chat", return_to: returnTo }),
+    });
+  } catch (_) {
+    return { ok: false, message: NO_CONNECTION };
+  }
   let body = {};
   try {
     body = await response.json();
@@ -26,6 +34,6 @@ try {
     magic_pin: typeof body.pin === "string" ? body.pin : "",
     attempt_id: attemptId,
   };
-} catch (e) {
-  return { ok: false, message: (e && typeof e.message === "string" && e.message) || COULD_NOT_SEND };
+} catch (_) {
+  return { ok: false, message: COULD_NOT_SEND };
 }

@@ -3,12 +3,20 @@
 // `const reviewUrl = "..."; const pin = "..."; const account = "...";` before
 // this text.
 const COULD_NOT_VERIFY = "Could not verify PIN.";
+// No answer at all (no connection, the service down) says so in our words,
+// never in the web engine's ("Load failed").
+const NO_CONNECTION = "Couldn't reach Tavik. Please check your connection and try again.";
 try {
-  const response = await fetch(reviewUrl, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ pin, account, client_app: "chat" }),
-  });
+  let response;
+  try {
+    response = await fetch(reviewUrl, {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ pin, account, client_app: "chat" }),
+    });
+  } catch (_) {
+    return { ok: false, message: NO_CONNECTION };
+  }
   let body = {};
   try {
     body = await response.json();
@@ -27,6 +35,6 @@ try {
     };
   }
   return { ok: true, message: "Signed in.", session };
-} catch (e) {
-  return { ok: false, message: (e && typeof e.message === "string" && e.message) || COULD_NOT_VERIFY };
+} catch (_) {
+  return { ok: false, message: COULD_NOT_VERIFY };
 }

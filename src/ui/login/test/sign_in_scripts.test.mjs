@@ -86,7 +86,7 @@ describe("link start", () => {
         async () => {
           throw new TypeError("Load failed");
         },
-        { ok: false, message: "Load failed" },
+        { ok: false, message: "Couldn't reach Tavik. Please check your connection and try again." },
       ],
     ];
     for (const [respond, expected] of cases) {
@@ -118,9 +118,9 @@ describe("reviewer PIN", () => {
       [answer(500, "<html>"), { ok: false, message: "Could not verify PIN.", error: "", appeal_token: "" }],
       [
         async () => {
-          throw new Error("offline");
+          throw new TypeError("Load failed");
         },
-        { ok: false, message: "offline" },
+        { ok: false, message: "Couldn't reach Tavik. Please check your connection and try again." },
       ],
     ];
     for (const [respond, expected] of cases) assert.deepEqual((await review("123456789", "test1", respond)).result, expected);

@@ -27,6 +27,7 @@
 #include "src/ui/profile/account_view/account_rows.h"
 #include "src/ui/profile/account_view/account_rules.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/me_sync/account_changes.h"
 #include "src/ui/state/me_sync/me_sync.h"
 #include "src/ui/state/media_cache/media_cache.h"
@@ -100,8 +101,8 @@ void accept_field_edit(const AccountViewState& s, const EditedText& text, std::s
   s.edited.set(true);
   api::AccountFields fields;
   fields.*field = value;
-  veltra::spawn_detached([fields = std::move(fields), text, value = std::move(value),
-                          previous = std::move(previous)]() mutable -> veltra::Task<void> {
+  identity::spawn_for_session([fields = std::move(fields), text, value = std::move(value),
+                               previous = std::move(previous)]() mutable -> veltra::Task<void> {
     if (co_await me_sync::update_account_fields(std::move(fields))) co_return;
     toast::show_toast(kSaveFailedToast);
     revert_after_failed_save(text, value, previous);
@@ -154,7 +155,7 @@ void save_username(const AccountViewState& s) {
   if (wanted == previous) return;
   s.username.input.set(wanted);
   s.username_error.set("");
-  veltra::spawn_detached([s, wanted, previous]() -> veltra::Task<void> {
+  identity::spawn_for_session([s, wanted, previous]() -> veltra::Task<void> {
     const bool ok = (co_await me_sync::set_username(wanted)).has_value();
     if (!s.username.saved.alive()) co_return;
     if (ok) {
@@ -200,7 +201,7 @@ void save_phone(const AccountViewState& s) {
   s.phone.saved.set(check.number);
   s.edited.set(true);
   s.editing.set("");
-  veltra::spawn_detached([s, number = check.number, previous]() -> veltra::Task<void> {
+  identity::spawn_for_session([s, number = check.number, previous]() -> veltra::Task<void> {
     auto changed = co_await me_sync::change_phone(number);
     if (changed) co_return;
     // A refused number was already named by the service's own reason.
@@ -505,7 +506,7 @@ Element avatar_block(const AccountViewState& s, const OwnProfile& own) {
         {input({id(std::string(kAvatarInputId)), type("file"), accept("image/*"),
                 attr("data-veltra-page-files", ""), style("display: none;"), on_change([] {
                   log()->info("[diag] avatar onchange FIRED");
-                  veltra::spawn_detached(replace_avatar());
+                  identity::spawn_for_session(replace_avatar());
                 })}),
          label({id("account-avatar-edit"), for_(std::string(kAvatarInputId)),
                 style(fmt::format(kAvatarOverlay, "pointer", "1")),

@@ -9,6 +9,7 @@
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/account/account_deletion.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 #include "veltra/task.h"
 #include "veltra/vdom/hooks.h"
@@ -38,7 +39,7 @@ void use_deletion_status(const DeletionState& state) {
   veltra::use_effect([state] {
     // Detached: leaving the page does not cancel a request; a late answer
     // writes into state nobody shows any more, which does nothing.
-    veltra::spawn_detached([state]() -> veltra::Task<void> {
+    identity::spawn_for_session([state]() -> veltra::Task<void> {
       auto answer = co_await api::fetch_account_deletion_state();
       if (!answer || !answer->pending()) co_return;
       state.deletion_days_text_value.set(deletion_days_text(answer->deletion_at_ms()));
@@ -76,7 +77,7 @@ void on_delete_account_click(const DeletionState& s) {
 void on_confirm_delete_click(const DeletionState& s) {
   if (s.deletion_scheduling.peek()) return;
   s.deletion_scheduling.set(true);
-  veltra::spawn_detached([s]() -> veltra::Task<void> {
+  identity::spawn_for_session([s]() -> veltra::Task<void> {
     auto answer = co_await api::request_account_deletion();
     if (answer) {
       s.deletion_days_text_value.set(deletion_days_text(answer->deletion_at_ms()));
@@ -99,7 +100,7 @@ void on_keep_account_click(const DeletionState& s) {
 void on_cancel_deletion_click(const DeletionState& s) {
   if (s.deletion_cancelling.peek()) return;
   s.deletion_cancelling.set(true);
-  veltra::spawn_detached([s]() -> veltra::Task<void> {
+  identity::spawn_for_session([s]() -> veltra::Task<void> {
     if (co_await api::cancel_account_deletion()) {
       s.deletion_pending.set(false);
       s.deletion_message.set(std::string(kCancelled));

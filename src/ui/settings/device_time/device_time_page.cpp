@@ -6,6 +6,7 @@
 #include "src/ui/chat_messages_api/account/account_writes.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/state/device_time/device_time.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/toast/le_refusal.h"
 #include "veltra/spawn.h"
 #include "veltra/task.h"
@@ -77,7 +78,8 @@ void select_utc_offset_handler(veltra::Signal<bool> tz_picker_open, std::int32_t
   device_time::store_device_tz(minutes);
   tz_picker_open.set(false);
   // Detached: the service hears of the pick even when the page is left at once.
-  veltra::spawn_detached([minutes]() -> veltra::Task<void> { (void)co_await api::set_timezone(minutes); });
+  identity::spawn_for_session(
+      [minutes]() -> veltra::Task<void> { (void)co_await api::set_timezone(minutes); });
 }
 
 Element device_time_page(veltra::Signal<bool> tz_picker_open) {

@@ -8,6 +8,7 @@
 #include "src/ui/chat_messages_api/http_client.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/state/device_time/time_texts.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_inspect_data/le_inspect_data.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "veltra/spawn.h"
@@ -73,7 +74,7 @@ void sign_out_row(const DevicesState& state, const std::string& device_id) {
   if (state.signing_out.peek() == device_id) return;
   state.signing_out.set(device_id);
   // Detached: the sign-out runs to its end when the page is left meanwhile.
-  veltra::spawn_detached([state, device_id]() -> veltra::Task<void> {
+  identity::spawn_for_session([state, device_id]() -> veltra::Task<void> {
     const bool done = co_await sign_out_device(device_id);
     if (done) {
       state.devices.update([&](std::vector<DeviceRow> rows) {

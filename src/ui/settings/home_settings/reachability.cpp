@@ -7,6 +7,7 @@
 #include "src/ui/chat_messages_api/account/account_writes.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/state/app_switches/app_switches.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/nearby_visibility/nearby_visibility.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
@@ -64,7 +65,8 @@ constexpr std::string_view kEmailText =
 void change_email_findability(bool on) {
   app_switches::DISCOVER_EMAIL.set(on);
   app_switches::schedule_user_state_push();
-  veltra::spawn_detached([on]() -> veltra::Task<void> { (void)co_await api::set_allow_email_search(on); });
+  identity::spawn_for_session(
+      [on]() -> veltra::Task<void> { (void)co_await api::set_allow_email_search(on); });
 }
 
 }  // namespace

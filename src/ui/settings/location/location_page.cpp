@@ -10,6 +10,7 @@
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/settings/location/location_detect.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_inspect_data/le_inspect_data.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/toast/le_refusal.h"
@@ -133,7 +134,7 @@ void start_detection(Status status) {
   status.set(std::string(kDetectingText));
   // Detached: a detection runs to its end and stores what it found when the
   // page is left meanwhile.
-  veltra::spawn_detached([status]() -> veltra::Task<void> { co_await detect_location(status); });
+  identity::spawn_for_session([status]() -> veltra::Task<void> { co_await detect_location(status); });
 }
 
 veltra::Element LocationPage() {

@@ -6,6 +6,7 @@
 #include "src/models/session_epoch.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/spawn.h"
@@ -54,7 +55,7 @@ veltra::Task<void> send_with_retries(LoginPinWanted wanted, std::uint64_t genera
 void send_login_pin(LoginPinWanted wanted) {
   local_store::put_string_value(kLoginPinOwedKey, encode(wanted));
   const std::uint64_t generation = ++*LOGIN_PIN_SEND_GENERATION;
-  veltra::spawn_detached(send_with_retries(std::move(wanted), generation, models::peek_session_epoch()));
+  identity::spawn_for_session(send_with_retries(std::move(wanted), generation, models::peek_session_epoch()));
 }
 
 std::optional<LoginPinWanted> owed_login_pin() {

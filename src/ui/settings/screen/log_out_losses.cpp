@@ -8,6 +8,7 @@
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/archives/archive_views/archive_key_watch.h"
 #include "src/ui/body_markers/preview.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -55,7 +56,7 @@ veltra::Element LogOutLossLines() {
     keys.push_back(archives::archive_list_key(source));
   archive_views::use_key_writes(std::move(keys)).read();
   // Reads no signal: one pass per opening of the confirmation.
-  veltra::use_effect([] { veltra::spawn_detached(archive_cloud::upload_unsynced_archives()); });
+  veltra::use_effect([] { identity::spawn_for_session(archive_cloud::upload_unsynced_archives()); });
   std::vector<veltra::Element> lines;
   for (std::string& line : log_out_loss_lines(read_log_out_losses())) {
     lines.push_back(div({attr("data-app-test", "settings-log-out-loss"),

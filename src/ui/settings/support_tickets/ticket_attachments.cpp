@@ -13,6 +13,7 @@
 #include "src/ui/media_upload/attachment_texts.h"
 #include "src/ui/media_upload/staging_db.h"
 #include "src/ui/media_upload/upload/upload_preparation.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
@@ -70,7 +71,7 @@ veltra::Task<void> delete_one_after_another(std::vector<std::string> ids) {
 
 void delete_staged(std::vector<std::string> ids) {
   if (ids.empty()) return;
-  veltra::spawn_detached(delete_one_after_another(std::move(ids)));
+  identity::spawn_for_session(delete_one_after_another(std::move(ids)));
 }
 
 }  // namespace

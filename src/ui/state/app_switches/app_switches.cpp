@@ -5,6 +5,7 @@
 
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/local_store/bool_values.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/toast/le_refusal.h"
 #include "src/ui/state/toast/toast.h"
@@ -53,7 +54,7 @@ void toggle_show_self_notes() { toggle(SHOW_SELF_NOTES); }
 void set_username_discoverability(bool value) {
   DISCOVER_USERNAME.set(value);  // stores it through set_discover_username
   schedule_user_state_push();
-  veltra::spawn_detached(push_allow_username_search(value));
+  identity::spawn_for_session(push_allow_username_search(value));
 }
 
 veltra::Task<void> push_allow_username_search(bool value) {

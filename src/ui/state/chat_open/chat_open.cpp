@@ -10,6 +10,7 @@
 #include "src/ui/state/dm_genesis/group_locks.h"
 #include "src/ui/state/dm_inbound/accept_inbound_dm.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/ui_flags/dm_resolve_texts.h"
 #include "src/ui/state/ui_flags/group_lock/group_lock_show.h"
@@ -124,7 +125,7 @@ void open_dm_chat(ScreenSignal screen, std::string chat_id, std::string title, C
         hint.peer_handle && !models::trim_white_space(*hint.peer_handle).empty() ? *hint.peer_handle : title;
     std::string method(models::trim_white_space(hint.method_text));
     if (method.empty()) method = "username";
-    veltra::spawn_detached(
+    identity::spawn_for_session(
         resolve_task(ResolveJob{screen, chat_id, title, std::move(carry), return_tab, std::move(hint),
                                 peer_number, std::move(handle), std::move(method), record_start_method}));
     return;
@@ -133,7 +134,7 @@ void open_dm_chat(ScreenSignal screen, std::string chat_id, std::string title, C
   if (models::is_dm_chat_id(chat_id)) {
     if (auto number = peer_account_number(chat_id, title)) {
       remember_dm_peer_account_number(chat_id, *number);
-      veltra::spawn_detached(warm_up_task(*number));
+      identity::spawn_for_session(warm_up_task(*number));
     }
   }
   screen.set(chat_screen(std::move(chat_id), std::move(title), carry, return_tab));

@@ -14,6 +14,7 @@
 #include "src/ui/chat_view/history_sync/dm_channel_tasks.h"
 #include "src/ui/state/dm_inbound/dm_inbound_services.h"
 #include "src/ui/state/dm_inbound/record_inbound_dm_message.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/state/user_state_sync/user_state_push.h"
 #include "veltra/spawn.h"
@@ -112,8 +113,8 @@ void accept_inbound_dm(std::string_view chat_id, std::string_view handle, std::s
   if (!services.lookup_dm_peer_account_number) return;
   if (auto number = services.lookup_dm_peer_account_number(chat_id); number && *number > 0) {
     // The resolution stores what it learns (the route, the DM genesis record).
-    veltra::spawn_detached(history_sync::resolve_dm_for_peer_task(std::string(models::kAccountIdPrefix) +
-                                                                  std::to_string(*number)));
+    identity::spawn_for_session(history_sync::resolve_dm_for_peer_task(std::string(models::kAccountIdPrefix) +
+                                                                       std::to_string(*number)));
   }
 }
 

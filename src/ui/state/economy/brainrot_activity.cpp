@@ -6,6 +6,7 @@
 #include "client_store/typed_access.h"
 #include "src/ui/chat_messages_api/lootbox/brainrot_activity_post.h"
 #include "src/ui/local_store/proto/chat_records.pb.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/user_state_sync/user_state_push.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
@@ -87,7 +88,7 @@ void record_brainrot_activity(std::string kind, std::string title, std::string d
   entry.time = "now";
   entry.created_at_ms = veltra::wall_clock_unix_ms();
   entry.counterparty = std::move(counterparty);
-  veltra::spawn_detached(api::post_brainrot_activity(to_record(entry)));
+  identity::spawn_for_session(api::post_brainrot_activity(to_record(entry)));
   entries.push_back(std::move(entry));
   save_brainrot_activity_capped(std::move(entries));
   user_state_sync::schedule_user_state_push();

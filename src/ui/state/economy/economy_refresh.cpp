@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/hook_registry.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
@@ -25,7 +26,7 @@ void install_economy_refresh(EconomyRefresh refresh) {
 }
 
 void refresh_economy_state() {
-  if (const auto& refresh = installed_refresh()) veltra::spawn_detached(refresh());
+  if (const auto& refresh = installed_refresh()) identity::spawn_for_session(refresh());
 }
 
 }  // namespace tavik::economy

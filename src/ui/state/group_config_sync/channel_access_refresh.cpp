@@ -8,6 +8,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_pages.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 
 namespace tavik::group_config_sync {
@@ -55,7 +56,7 @@ void refresh_channel_access(std::string_view group_id) {
   if (id.empty()) return;
   const std::uint64_t ticket = next_ticket();
   CHANNEL_ACCESS_TICKETS->insert_or_assign(std::string(id), ticket);
-  veltra::spawn_detached(hydrate_channel_access(std::string(id), ticket));
+  identity::spawn_for_session(hydrate_channel_access(std::string(id), ticket));
 }
 
 veltra::Task<void> hydrate_channel_access(std::string group_id, std::uint64_t ticket) {

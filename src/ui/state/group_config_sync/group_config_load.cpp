@@ -6,6 +6,7 @@
 
 #include "src/ui/groups_api/group_config.h"
 #include "src/ui/state/group_config_sync/group_config_snapshot.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/global_state.h"
 
@@ -26,7 +27,7 @@ veltra::GlobalState<GroupIds> GROUP_CONFIG_READING;
 veltra::GlobalState<std::map<std::string, ConfigEdits, std::less<>>> GROUP_CONFIG_EDITS_OWED;
 
 void send(std::string group_id) {
-  veltra::spawn_detached([group = std::move(group_id)]() -> veltra::Task<void> {
+  identity::spawn_for_session([group = std::move(group_id)]() -> veltra::Task<void> {
     (void)co_await groups_api::put_group_config(group, build_group_config_snapshot(group));
   });
 }
@@ -38,7 +39,7 @@ void ensure_group_config(std::string_view group_id) {
       GROUP_CONFIG_READING->contains(group_id))
     return;
   GROUP_CONFIG_READING->insert(std::string(group_id));
-  veltra::spawn_detached([group = std::string(group_id)]() -> veltra::Task<void> {
+  identity::spawn_for_session([group = std::string(group_id)]() -> veltra::Task<void> {
     auto config = co_await groups_api::fetch_group_config(group);
     GROUP_CONFIG_READING->erase(group);
     // A failed read leaves a waiting push and its edits for the next read.

@@ -9,6 +9,7 @@
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/groups_api/group_update.h"
 #include "src/ui/state/group_config_sync/group_config_load.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/user_state_sync/user_state_push.h"
 #include "veltra/spawn.h"
 
@@ -44,7 +45,7 @@ void save_group_profile(std::string_view group_id, std::optional<std::string> na
   if (!name_changed) return;
   groups_api::GroupChanges changes;
   changes.name = std::move(new_name);
-  veltra::spawn_detached(
+  identity::spawn_for_session(
       [group = std::string(group_id), changes = std::move(changes)]() -> veltra::Task<void> {
         (void)co_await groups_api::update_group(group, changes);
       });

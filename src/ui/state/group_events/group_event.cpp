@@ -17,6 +17,7 @@
 #include "src/ui/state/group_lifecycle/group_searchability.h"
 #include "src/ui/state/group_lifecycle/group_subscriptions.h"
 #include "src/ui/state/group_lifecycle/group_tasks.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/signal_queue/refresh_tick.h"
 #include "veltra/spawn.h"
 
@@ -86,12 +87,12 @@ GroupEventRefreshes default_group_event_refreshes() {
       .refresh_channel_access = [](std::string_view g) { group_config_sync::refresh_channel_access(g); },
       .refresh_channel_list =
           [](std::string g) {
-            veltra::spawn_detached(group_channels_sync::refresh_group_channels_task(std::move(g)));
+            identity::spawn_for_session(group_channels_sync::refresh_group_channels_task(std::move(g)));
           },
-      .refresh_my_groups = [] { veltra::spawn_detached(group_lifecycle::refresh_my_groups_task()); },
+      .refresh_my_groups = [] { identity::spawn_for_session(group_lifecycle::refresh_my_groups_task()); },
       .refresh_members =
           [](std::string g) {
-            veltra::spawn_detached(group_lifecycle::refresh_group_members_task(std::move(g)));
+            identity::spawn_for_session(group_lifecycle::refresh_group_members_task(std::move(g)));
           },
       .refresh_channels_and_roles =
           [](std::string_view g) {

@@ -8,6 +8,7 @@
 #include "src/ui/chat_view/history_sync/history_sync.h"
 #include "src/ui/groups_api/group_channels.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/signal_queue/refresh_tick.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
@@ -74,7 +75,7 @@ void start_group_bootstraps(const std::vector<std::string>& group_ids) {
   for (const std::string& group : group_ids) GROUP_BOOTSTRAPS->waiting.emplace_back(group, account);
   if (GROUP_BOOTSTRAPS->running || GROUP_BOOTSTRAPS->waiting.empty()) return;
   GROUP_BOOTSTRAPS->running = true;
-  veltra::spawn_detached(run_bootstraps());
+  identity::spawn_for_session(run_bootstraps());
 }
 
 }  // namespace tavik::group_lifecycle

@@ -11,6 +11,7 @@
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/state/device_time/device_time.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/me_sync/account_changes.h"
 #include "src/ui/state/tz_detect/tz_detect.h"
 #include "src/ui/state/user_state_sync/user_state_hydrate.h"
@@ -42,7 +43,7 @@ void apply_time_zone(const api::MeResponse& answer) {
   }
   if (TIMEZONE_AUTOSET_ATTEMPTED.peek()) return;
   TIMEZONE_AUTOSET_ATTEMPTED.set(true);
-  veltra::spawn_detached(auto_timezone_task());
+  identity::spawn_for_session(auto_timezone_task());
 }
 
 veltra::Task<void> refresh_own_me() { co_await sync_me(); }
@@ -69,7 +70,7 @@ veltra::Task<void> refresh_me_task() { co_await sync_me(); }
 void ensure_me_loaded() {
   if (!identity::known_account_id() || local_store::load_cached_me() || *ME_LOAD_ATTEMPTED) return;
   *ME_LOAD_ATTEMPTED = true;
-  veltra::spawn_detached(refresh_me_task());
+  identity::spawn_for_session(refresh_me_task());
 }
 
 namespace testing {
@@ -87,7 +88,7 @@ void invalidate_own_profile() {
   if (!own) return;
   api::invalidate_profile_cache(*own);
   if (identity::known_account_id() == models::trim_white_space(*own))
-    veltra::spawn_detached(refresh_own_me());
+    identity::spawn_for_session(refresh_own_me());
 }
 
 }  // namespace tavik::me_sync

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/media_cache/cache_media_blob.h"
 #include "src/ui/state/media_cache/media_cache.h"
 #include "veltra/spawn.h"
@@ -110,7 +111,7 @@ void ensure_media_cached(std::string_view url) {
   if (veltra::TaskScope::current())
     veltra::spawn(attempt(Unanswered(std::string(url), now)));
   else
-    veltra::spawn_detached(attempt(Unanswered(std::string(url), now)));
+    identity::spawn_for_session(attempt(Unanswered(std::string(url), now)));
 }
 
 bool wait_for_media_copy(std::string_view url) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "src/models/script_literal.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/media_cache/media_cache.h"
 #include "src/ui/state/media_cache/media_cache_warm.h"
 #include "veltra/main_thread.h"
@@ -79,7 +80,7 @@ void release_media_copy(std::string_view url) {
   state.holds.erase(found);
   const std::uint64_t release = ++state.next_release;
   state.pending.insert_or_assign(key, release);
-  veltra::spawn_detached(release_later(std::move(key), release));
+  identity::spawn_for_session(release_later(std::move(key), release));
 }
 
 void use_media_copy_hold(std::string_view url) {

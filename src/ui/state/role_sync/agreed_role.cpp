@@ -10,6 +10,7 @@
 #include "src/ui/roles_api/member_writes.h"
 #include "src/ui/state/group_members/role_state.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/role_sync/retry_loop.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
@@ -29,7 +30,7 @@ void start(std::string_view group_id, bool grant) {
   const std::uint64_t generation = next_agreed_generation(group_id);
   group_notices::AGREEMENT_SYNC_FAILED.with_mut(
       [&](std::set<std::string, std::less<>>& failed) { failed.erase(std::string(group_id)); });
-  veltra::spawn_detached(sync_agreed_role(std::string(group_id), grant, generation));
+  identity::spawn_for_session(sync_agreed_role(std::string(group_id), grant, generation));
 }
 
 // "Agreed" added once to, or removed from, the signed-in member's roles;

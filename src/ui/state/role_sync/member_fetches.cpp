@@ -7,6 +7,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/roles_api/member_roles.h"
 #include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/role_sync/sync_state.h"
 #include "src/ui/state/roles_powers/power_catalogue.h"
 #include "veltra/spawn.h"
@@ -35,7 +36,7 @@ void request_member_roles_sync(std::string_view group_id, std::string_view membe
     return;
   if (ROLE_SYNC_INFLIGHT->size() >= kRoleSyncInflightLimit) ROLE_SYNC_INFLIGHT->clear();
   ROLE_SYNC_INFLIGHT->insert(pair);
-  veltra::spawn_detached(refresh_member_roles(std::move(pair.first), std::move(pair.second)));
+  identity::spawn_for_session(refresh_member_roles(std::move(pair.first), std::move(pair.second)));
 }
 
 veltra::Task<void> refresh_member_roles(std::string group_id, std::string account) {
@@ -54,7 +55,7 @@ void request_member_powers_sync(std::string_view group_id, std::string_view memb
   std::optional<std::string> account = group_members::resolve_member_identity(group_id, member);
   if (!account) return;
   POWER_SYNC_REQUESTED->insert(std::move(pair));
-  veltra::spawn_detached(fetch_member_permissions(std::string(group_id), std::move(*account)));
+  identity::spawn_for_session(fetch_member_permissions(std::string(group_id), std::move(*account)));
 }
 
 veltra::Task<void> fetch_member_permissions(std::string group_id, std::string account) {

@@ -9,6 +9,7 @@
 #include "src/ui/groups_api/channel_access.h"
 #include "src/ui/state/group_config_sync/group_config_load.h"
 #include "src/ui/state/group_members/role_state.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/role_sync/member_sync.h"
 #include "src/ui/state/role_sync/role_sync_launcher.h"
 #include "src/ui/state/role_sync/sync_state.h"
@@ -33,12 +34,12 @@ void toggle_member_power(const PowerToggle& toggle) {
   if (!power_key) return;
   const std::uint64_t generation =
       next_generation(power_sync_generations(), SyncKey{toggle.group_id, toggle.member, *power_key});
-  veltra::spawn_detached(sync_member_power({.group_id = toggle.group_id,
-                                            .member = toggle.member,
-                                            .power_key = *power_key,
-                                            .power_label = toggle.label,
-                                            .grant = granted,
-                                            .generation = generation}));
+  identity::spawn_for_session(sync_member_power({.group_id = toggle.group_id,
+                                                 .member = toggle.member,
+                                                 .power_key = *power_key,
+                                                 .power_label = toggle.label,
+                                                 .grant = granted,
+                                                 .generation = generation}));
 }
 
 void delete_role_locally(std::string_view group_id, std::string_view role_id) {

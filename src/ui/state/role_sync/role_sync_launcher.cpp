@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/spawn.h"
 
 namespace tavik::role_sync {
@@ -10,8 +11,8 @@ void spawn_role_definition_sync(std::string group_id, std::string role_id, std::
                                 RoleDefinitionOp op) {
   // Detached: it lives as long as the write, not as long as the caller; the
   // component tree itself lives for the whole process.
-  veltra::spawn_detached([group_id = std::move(group_id), role_id = std::move(role_id),
-                          role_name = std::move(role_name), op = std::move(op)]() -> veltra::Task<void> {
+  identity::spawn_for_session([group_id = std::move(group_id), role_id = std::move(role_id),
+                               role_name = std::move(role_name), op = std::move(op)]() -> veltra::Task<void> {
     co_await sync_role_definition(group_id, role_id, role_name, op);
   });
 }

@@ -8,6 +8,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/send_chat.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/self_notes_sync/self_notes.h"
 #include "src/ui/state/self_notes_sync/self_notes_log.h"
 #include "src/ui/state/signal_queue/refresh_tick.h"
@@ -47,7 +48,8 @@ void post_self_note(std::string_view text, std::optional<std::string_view> reply
   if (!append_self_note(text, reply_to, origin, used_nonce)) return;
   user_state_sync::schedule_user_state_push();
 
-  veltra::spawn_detached(send_self_note(std::string(text), used_nonce, std::string(origin), reply_server_id));
+  identity::spawn_for_session(
+      send_self_note(std::string(text), used_nonce, std::string(origin), reply_server_id));
 }
 
 veltra::Task<void> send_self_note(std::string text, std::string nonce, std::string origin,

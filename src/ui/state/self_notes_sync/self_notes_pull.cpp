@@ -156,6 +156,8 @@ veltra::Task<void> send_unsent_notes(std::string chat_id, std::int64_t epoch) {
     }
     std::string body(text);
     std::string kind(self_note_origin(note->origin()));
+    // Written then: it goes in its place among the notes the outbox holds.
+    const std::int64_t written_at_ms = note->created_at() * 1000;
     std::optional<std::int64_t> reply_server_id;
     if (note->has_reply_to()) reply_server_id = self_note_server_id_for_text(note->reply_to());
     std::string nonce = note->has_client_nonce() ? note->client_nonce() : std::string();
@@ -163,8 +165,8 @@ veltra::Task<void> send_unsent_notes(std::string chat_id, std::int64_t epoch) {
     // The outbox retries what it holds.
     if (api::outbox_has(nonce)) continue;
 
-    auto sent =
-        co_await api::send_chat_kind(chat_id, std::move(body), std::move(kind), reply_server_id, nonce);
+    auto sent = co_await api::send_chat_kind(chat_id, std::move(body), std::move(kind), reply_server_id,
+                                             nonce, written_at_ms);
     if (!models::is_session_epoch_current(epoch)) co_return;
     if (sent) {
       set_self_note_server_id(nonce, sent->message_id);

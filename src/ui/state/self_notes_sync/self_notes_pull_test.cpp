@@ -184,6 +184,7 @@ TEST_F(SelfNotesSync, APullMergesAndTheUnsentNotesGoOutOnce) {
   held.set_nonce("0123456789abcdef0123456789abcd05");
   held.set_channel_id(kChat);
   held.set_body("held by the outbox");
+  held.set_queued_at_ms((kEpoch + 1000 + 4) * 1000);  // queued as it was written, after the others
   api::outbox_add(held);
 
   run(sync_self_notes());

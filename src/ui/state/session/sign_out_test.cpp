@@ -192,6 +192,7 @@ TEST_F(SignOut, DeviceOnlyArchivesWaitForTheirAccountUnlessTheLogOutWasConfirmed
   EXPECT_EQ(bodies.files(), 0u);
   sign_in_again("tavikaccountid6");
   EXPECT_TRUE(listed().empty()) << "another account";
+  EXPECT_EQ(archives::device_only_archive_count(), 0u) << "another account's Log Out counts none of them";
   // The other account imports, and a sign-in of the first one replaces it.
   archives::save_archive_chats(archives::ArchiveSource::WeChat, {chat("of-six", false)});
   sign_in_again("tavikaccountid5");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client_store/store_map.h"
+#include "client_store/store_tasks.h"
 #include "client_store/typed_access.h"
 #include "src/media/sign_out_wipe.h"
 #include "src/models/session_epoch.h"
@@ -14,6 +15,7 @@
 #include "src/ui/local_store/string_values.h"
 #include "src/ui/state/identity/identity.h"
 #include "src/ui/state/session/sign_out.h"
+#include "veltra/logging.h"
 #include "veltra/main_thread.h"
 
 namespace tavik::session {
@@ -45,6 +47,12 @@ void store_session(const models::AccountSession& session, std::string_view statu
     archives::hold_device_only_archives(*previous);
     forget_me_cache();
     media::sign_out_wipe();
+    // As at a sign-out: nothing the previous account's keys held stays in
+    // the store's files for the next one.
+    if (auto scrubbed = app_client_store::scrub_store(); !scrubbed) {
+      veltra::log::logger("session")->warn("the store was not scrubbed at the account switch: {}",
+                                           scrubbed.error().message);
+    }
   }
   if (!blank(account)) local_store::put_string_value(kLastAccountKey, account);
   app_client_store::remove_value(local_store::kSignedOutAtKey);

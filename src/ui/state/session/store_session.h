@@ -1,6 +1,6 @@
 #pragma once
 // Making a session the current one. Main thread only; never fails (store
-// writes are in memory and flushed later).
+// writes are in memory and flushed later; a scrub that fails is logged).
 
 #include <string_view>
 
@@ -14,8 +14,9 @@ namespace tavik::session {
 //    ("app_last_account_tavikaccountid"); a blank one counts as none;
 // 2. when there is a previous account, the new one is not blank and the two
 //    differ (exactly), sets the previous account's device-only archives
-//    aside for it (archive_hold.h), forgets the cached account record and
-//    wipes the previous account's local data, as sign-out does;
+//    aside for it (archive_hold.h), forgets the cached account record,
+//    wipes the previous account's local data and scrubs the store's files
+//    (its damaged copies included), as sign-out does;
 // 3. a non-blank new id becomes the last account;
 // 4. removes the signed-out stamp, writes the session and `status` (the
 //    status line), and raises the session epoch;

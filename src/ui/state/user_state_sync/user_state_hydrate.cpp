@@ -8,6 +8,7 @@
 #include "src/models/session_epoch.h"
 #include "src/ui/chat_messages_api/account/user_state_requests.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/user_state_sync/user_state_push.h"
 #include "src/ui/state/user_state_sync/user_state_records_hooks.h"
 #include "veltra/spawn.h"
@@ -53,7 +54,7 @@ bool may_pass(const api::ApiError& error) {
 // Counted as running from the moment it is asked for, not from its start.
 void spawn_pull() {
   ++PULLS->running;
-  veltra::spawn_detached(counted_pull(models::peek_session_epoch()));
+  identity::spawn_for_session(counted_pull(models::peek_session_epoch()));
 }
 
 veltra::Task<void> retry_first_pull(std::optional<std::string> account, std::int64_t delay_ms) {

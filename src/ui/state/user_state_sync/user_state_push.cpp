@@ -7,6 +7,7 @@
 #include "src/models/session_epoch.h"
 #include "src/ui/chat_messages_api/account/user_state_requests.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/le_mode/le_mode.h"
 #include "src/ui/state/user_state_sync/user_state_hydrate.h"
 #include "src/ui/state/user_state_sync/user_state_records_hooks.h"
@@ -72,7 +73,7 @@ void schedule_user_state_push() {
   if (state.scheduled) return;
   state.scheduled = true;
   // Signed out, the request finds no token and the push is owed.
-  veltra::spawn_detached(
+  identity::spawn_for_session(
       push_user_state(models::peek_session_epoch(), identity::signed_in_account_id().value_or("")));
 }
 

@@ -30,7 +30,7 @@ struct MessageMenuProbeProps {
   std::string group_id;
   bool is_group = false;
   veltra::Callback<std::string, std::string, bool> on_open_contact;
-  veltra::Callback<std::string> on_send_self_note;
+  veltra::Callback<conversation::SelfNote> on_send_self_note;
   veltra::Callback<HomeReply> on_home_reply;
   veltra::Callback<std::string, wire::ChatMessage> reply;
   veltra::Callback<std::string, std::string> mention;

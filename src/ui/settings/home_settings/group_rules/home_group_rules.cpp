@@ -6,6 +6,7 @@
 #include "client_store/typed_access.h"
 #include "src/ui/groups_api/notification_prefs.h"
 #include "src/ui/settings/home_settings/group_rules/proto/home_group_rules.pb.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/fatal.h"
 #include "veltra/spawn.h"
 
@@ -84,7 +85,7 @@ void save_home_group_rules(const HomeGroupRulesMap& rules) {
 }
 
 void spawn_notification_prefs_push(const std::string& group_key, const HomeGroupRules& rule) {
-  veltra::spawn_detached(groups_api::push_notification_prefs(
+  identity::spawn_for_session(groups_api::push_notification_prefs(
       group_key, groups_api::NotificationPrefs{rule.all, rule.everyone, rule.you, rule.role}));
 }
 
