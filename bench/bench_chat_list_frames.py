@@ -31,14 +31,13 @@ Run it on a display with the private session bus of the end-to-end tests
 import argparse
 import base64
 import json
-import os
 import shutil
-import sys
 import tempfile
 import time
 from pathlib import Path
 
-REPO = Path(__file__).resolve().parents[1]
+from e2e_run import use_build
+
 SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
 OWN = "tavikaccountid5"
 WARMUP = 10
@@ -117,9 +116,7 @@ def main():
     parser.add_argument("build", type=Path)
     parser.add_argument("--frames", type=int, default=300)
     args = parser.parse_args()
-    os.environ["TAVIK_BUILD_DIR"] = str(args.build.resolve())
-    os.environ.setdefault("TAVIK_E2E_ARTIFACTS", str(args.build.resolve() / "bench-artifacts"))
-    sys.path.insert(0, str(REPO / "testing" / "e2e"))
+    use_build(args.build)
     from conftest import FIXTURE, Run, StandIn, control, seed_store, session_value, wait_for  # noqa: E402
 
     def jwt(account):

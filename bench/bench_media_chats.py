@@ -45,10 +45,11 @@ import json
 import os
 import shutil
 import statistics
-import sys
 import tempfile
 import time
 from pathlib import Path
+
+from e2e_run import use_build
 
 REPO = Path(__file__).resolve().parents[1]
 DOWNLOAD_PRELUDE = REPO / "src/ui/resumable_download/prelude/page/resumable_dl.js"
@@ -142,10 +143,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--only", choices=("media", "kinds", "large", "scroll", "clips", "copy"), action="append")
     args = parser.parse_args()
-    os.environ["TAVIK_BUILD_DIR"] = str(args.build.resolve())
-    os.environ.setdefault("TAVIK_E2E_ARTIFACTS", str(args.build.resolve() / "bench-artifacts"))
-    Path(os.environ["TAVIK_E2E_ARTIFACTS"]).mkdir(parents=True, exist_ok=True)
-    sys.path.insert(0, str(REPO / "testing" / "e2e"))
+    use_build(args.build)
     from conftest import PROGRAM, Run, StandIn, control, seed_store, session_value, wait_for, web_processes  # noqa
     from test_chat_list import jwt_for, rows_laid_out  # noqa: E402
     from test_first_screens import click_tab, wait_screen  # noqa: E402

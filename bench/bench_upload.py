@@ -32,13 +32,13 @@ import os
 import secrets
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 import urllib.request
 from pathlib import Path
 
-REPO = Path(__file__).resolve().parents[1]
+from e2e_run import use_build
+
 PART_BYTES = 100 * 1024 * 1024
 
 
@@ -74,10 +74,7 @@ def main():
     parser.add_argument("build", type=Path)
     parser.add_argument("--megabytes", type=int, default=200)
     args = parser.parse_args()
-    os.environ["TAVIK_BUILD_DIR"] = str(args.build.resolve())
-    os.environ.setdefault("TAVIK_E2E_ARTIFACTS", str(args.build.resolve() / "bench-artifacts"))
-    Path(os.environ["TAVIK_E2E_ARTIFACTS"]).mkdir(parents=True, exist_ok=True)
-    sys.path.insert(0, str(REPO / "testing" / "e2e"))
+    use_build(args.build)
     from conftest import Run, StandIn, control, wait_for  # noqa: E402
     from test_attach_menu import HOLD_CHOOSER, choose_in_chooser, open_chat  # noqa: E402
 

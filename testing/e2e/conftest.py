@@ -646,6 +646,13 @@ def click_settled(run, element, timeout=10.0):
     """Clicks an element once it has stopped moving and nothing lies over its
     middle: pictures and frames loading above it shift a chat while a plain
     click is on its way, and the click then lands on a neighbour."""
+    wait_settled(run, element, timeout)
+    element.click()
+
+
+def wait_settled(run, element, timeout=10.0):
+    """Waits until an element has stopped moving and nothing lies over its
+    middle (click_settled's wait, for a caller that times the click)."""
     seen = []
 
     def settled():
@@ -659,7 +666,6 @@ def click_settled(run, element, timeout=10.0):
         return len(seen) >= 5 and all(r == rect and r[4] for r in seen[-5:])
 
     wait_for(settled, timeout=timeout, interval=0.25, what="the element to settle")
-    element.click()
 
 
 def click_xpath(run, xpath):

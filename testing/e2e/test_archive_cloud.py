@@ -10,6 +10,7 @@ instead of removing it: the account's next sign-in lists it again, still
 only on this device, and the next start uploads it."""
 
 import json
+import time
 
 from conftest import PROGRAM, click_settled, control, control_get, proto_record, seed_store, stored_values, wait_for
 from test_archive_import import archives_listed, row_titles, sign_in_by_mailed_link
@@ -148,4 +149,49 @@ def test_a_sign_out_no_one_confirmed_keeps_a_device_only_archive_for_the_next_si
     wait_for(lambda: any("Family Chat" in r["body_text"]
                          for r in stand_in.requests("chat_api", UPLOAD)[uploads_before:]),
              timeout=30, what="the archive uploaded at the next start")
+    assert again.close() == 0
+
+
+def test_a_retried_upload_that_a_duplicating_service_kept_twice_is_listed_once(launch, home, stand_in):
+    """A service that de-duplicates nothing keeps the upload whose answer was
+    lost and the retry as two copies; the archive list shows one row."""
+    made = seeded(stand_in, home)
+    seed_store(home, {LIST_KEY: unsynced_whatsapp_archive()})
+    control(stand_in, "PUT", "/state/archive-service", {"keep_duplicates": True})
+    stand_in.add_fault({"service": "chat_api", "method": "POST", "path": UPLOAD, "action": "act_then_close",
+                        "count": 1})
+
+    def copies():
+        return [kept for kept in control_get(stand_in, "state/archives")["archives"]
+                if kept.get("meta", {}).get("display_name") == "Family Chat"]
+
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    wait_for(lambda: len(copies()) >= 1, timeout=30, what="the first upload kept, its answer lost")
+    assert run.close() == 0
+
+    # The retry (the client's own re-send, or the next start's) is kept as a
+    # second copy, and the next start's list names both.
+    lists_before = len(stand_in.requests("chat_api", "/v1/archives"))
+    again = launch(PROGRAM, env=stand_in.env)
+    wait_screen(again, "screen-home-feed")
+    wait_for(lambda: len(copies()) == 2, timeout=30, what="the retry kept as a second copy")
+    wait_for(lambda: len(stand_in.requests("chat_api", "/v1/archives")) > lists_before, timeout=30,
+             what="the cloud list read at the second start")
+    wait_for(lambda: stored_values(home).get(LIST_KEY) == b"", timeout=30, what="the archive moved to the cloud")
+    keys = {by_name.get("idempotency-key") for by_name in
+            (dict(r["headers"]) for r in stand_in.requests("chat_api", UPLOAD))}
+    assert keys == {"archive:family-chat-1709650000000"}, keys
+
+    open_chats(again, made)
+    by_css(again, "#chat-list-top-bar > div:first-child > div:last-child > div").click()
+    again.wait_element("chat-list-archive-whatsapp")
+    again.session.find_element("id", "chat-list-archive-whatsapp").click()
+    wait_screen(again, "screen-archive-list")
+    wait_for(lambda: row_titles(again) == ["Family Chat"], timeout=20, what="one row for the two copies")
+    again.screenshot("archive-cloud-two-copies-one-row")
+    time.sleep(2)  # nothing later adds the second copy
+    assert row_titles(again) == ["Family Chat"]
+    wait_for(lambda: sum(copy["id"].encode() in stored_values(home).get(INDEX_KEY, b"") for copy in copies()) == 1,
+             timeout=15, what="one copy in the stored index")
     assert again.close() == 0

@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -132,11 +133,68 @@ bool read_varint(std::string_view& in, std::uint64_t& value) {
   return false;
 }
 
-bool skip(std::string_view& in, std::size_t n) {
-  if (in.size() < n) return false;
-  in.remove_prefix(n);
-  return true;
+// One top-level field at the front of a body's bytes: a message, another
+// field (skipped), bytes that end inside the field, or bytes that are no
+// body.
+enum class Field { Message, Skipped, Short, Broken };
+
+// The longest message record a body may hold (protobuf reads no more).
+constexpr std::uint64_t kLongestRecord = 0x7FFFFFFF;
+
+Field take_varint(std::string_view& in, std::uint64_t& value) {
+  std::string_view at = in;
+  if (read_varint(at, value)) {
+    in = at;
+    return Field::Skipped;
+  }
+  return in.size() >= 10 ? Field::Broken : Field::Short;
 }
+
+// Takes the field at the front of `bytes`; a message is decoded into
+// `record`. Short leaves `bytes` as it was, with `wanted` the length the
+// field needs (as far as its front tells; at least one more byte).
+Field take_field(std::string_view& bytes, pb::ArchiveMessageRecord& record, std::size_t& wanted) {
+  std::string_view in = bytes;
+  wanted = bytes.size() + 1;
+  std::uint64_t tag = 0;
+  if (Field f = take_varint(in, tag); f != Field::Skipped) return f;
+  std::uint64_t length = 0;
+  switch (tag & 7) {
+    case 0: {
+      std::uint64_t ignored = 0;
+      if (Field f = take_varint(in, ignored); f != Field::Skipped) return f;
+      break;
+    }
+    case 1:
+      length = 8;
+      break;
+    case 5:
+      length = 4;
+      break;
+    case 2:
+      if (Field f = take_varint(in, length); f != Field::Skipped) return f;
+      if (length > kLongestRecord) return Field::Broken;
+      break;
+    default:
+      return Field::Broken;
+  }
+  if (in.size() < length) {
+    wanted = (bytes.size() - in.size()) + static_cast<std::size_t>(length);
+    return Field::Short;
+  }
+  const std::string_view slice = in.substr(0, static_cast<std::size_t>(length));
+  in.remove_prefix(static_cast<std::size_t>(length));
+  bytes = in;
+  if ((tag & 7) != 2 || (tag >> 3) != 6) return Field::Skipped;
+  record.Clear();
+  if (!record.ParseFromArray(slice.data(), static_cast<int>(slice.size()))) return Field::Broken;
+  return Field::Message;
+}
+
+constexpr std::string_view kBrokenBody = "the archive's messages do not decode";
+
+// What a reader takes from its file at a time.
+constexpr std::size_t kReadPiece = std::size_t{256} << 10;
 
 bool safe_name(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos &&
@@ -230,11 +288,17 @@ std::expected<std::string, std::string> write_archive_body(const std::filesystem
   return writer->finish();
 }
 
-std::expected<std::string, std::string> read_archive_body(const std::filesystem::path& folder,
-                                                          const ArchiveEntry& entry) {
-  if (entry.body_file.empty()) return entry.inline_body;
-  if (!safe_name(entry.body_file)) return std::unexpected(fmt::format("bad body name {}", entry.body_file));
-  const std::filesystem::path path = folder / entry.body_file;
+namespace {
+
+struct OpenedBody {
+  int fd;
+  std::uint64_t size;
+};
+
+// The entry's body file opened for reading, when it is a regular file of the
+// folder (a link is never followed) of the length its stamp gives.
+std::expected<OpenedBody, std::string> open_body_file(const std::filesystem::path& path,
+                                                      const ArchiveEntry& entry) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::unexpected(fmt::format("cannot open {}: {}", path.string(), std::strerror(errno)));
   struct stat info {};
@@ -249,6 +313,23 @@ std::expected<std::string, std::string> read_archive_body(const std::filesystem:
     return std::unexpected(
         fmt::format("{} holds {} bytes, {} were written", path.string(), size, entry.body_stamp->size));
   }
+  return OpenedBody{fd, size};
+}
+
+std::string not_as_written(const std::filesystem::path& path) {
+  return fmt::format("{} does not hold the bytes written", path.string());
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> read_archive_body(const std::filesystem::path& folder,
+                                                          const ArchiveEntry& entry) {
+  if (entry.body_file.empty()) return entry.inline_body;
+  if (!safe_name(entry.body_file)) return std::unexpected(fmt::format("bad body name {}", entry.body_file));
+  const std::filesystem::path path = folder / entry.body_file;
+  auto opened = open_body_file(path, entry);
+  if (!opened) return std::unexpected(std::move(opened.error()));
+  const auto [fd, size] = *opened;
   std::string bytes(static_cast<std::size_t>(size), '\0');
   std::size_t got = 0;
   while (got < bytes.size()) {
@@ -262,49 +343,129 @@ std::expected<std::string, std::string> read_archive_body(const std::filesystem:
   if (entry.body_stamp) {
     BodyChecksum checksum;
     checksum.add(bytes);
-    if (checksum.value() != entry.body_stamp->checksum)
-      return std::unexpected(fmt::format("{} does not hold the bytes written", path.string()));
+    if (checksum.value() != entry.body_stamp->checksum) return std::unexpected(not_as_written(path));
   }
   return bytes;
 }
 
 std::expected<void, std::string> for_each_body_message(std::string_view bytes,
                                                        const std::function<bool(ArchiveMessage&&)>& each) {
-  constexpr std::string_view kBroken = "the archive's messages do not decode";
   pb::ArchiveMessageRecord record;
+  std::size_t wanted = 0;
   while (!bytes.empty()) {
-    std::uint64_t tag = 0;
-    if (!read_varint(bytes, tag)) return std::unexpected(std::string(kBroken));
-    const std::uint64_t field = tag >> 3;
-    switch (tag & 7) {
-      case 0: {
-        std::uint64_t ignored = 0;
-        if (!read_varint(bytes, ignored)) return std::unexpected(std::string(kBroken));
-        break;
-      }
-      case 1:
-        if (!skip(bytes, 8)) return std::unexpected(std::string(kBroken));
-        break;
-      case 5:
-        if (!skip(bytes, 4)) return std::unexpected(std::string(kBroken));
-        break;
-      case 2: {
-        std::uint64_t length = 0;
-        if (!read_varint(bytes, length) || length > bytes.size())
-          return std::unexpected(std::string(kBroken));
-        const std::string_view slice = bytes.substr(0, static_cast<std::size_t>(length));
-        bytes.remove_prefix(static_cast<std::size_t>(length));
-        if (field != 6) break;
-        record.Clear();
-        if (!record.ParseFromArray(slice.data(), static_cast<int>(slice.size())))
-          return std::unexpected(std::string(kBroken));
+    switch (take_field(bytes, record, wanted)) {
+      case Field::Message:
         if (!each(message_of(record))) return {};
         break;
-      }
-      default:
-        return std::unexpected(std::string(kBroken));
+      case Field::Skipped:
+        break;
+      case Field::Short:
+      case Field::Broken:
+        return std::unexpected(std::string(kBrokenBody));
     }
   }
+  return {};
+}
+
+struct ArchiveBodyReader::State {
+  struct Close {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, Close> file;  // none for bytes in hand
+  std::filesystem::path path;
+  std::uint64_t file_size = 0;
+  std::uint64_t unread = 0;  // of the file
+  // The checksum the file was written with, when its entry keeps it, and
+  // that of the bytes read so far.
+  std::optional<std::uint64_t> written_checksum;
+  BodyChecksum checksum;
+  std::string buffer;  // the bytes in hand; for a file, a window onto it
+  std::size_t at = 0;  // the next field's place in `buffer`
+  pb::ArchiveMessageRecord record;
+
+  // Makes `buffer` hold at least `wanted` bytes from `at` on; false when
+  // the file ends first or cannot be read.
+  std::expected<bool, std::string> fill(std::size_t wanted) {
+    if (!file) return false;
+    buffer.erase(0, at);
+    at = 0;
+    if (wanted > buffer.size() + unread) return false;
+    while (buffer.size() < wanted) {
+      const std::size_t piece = static_cast<std::size_t>(
+          std::min<std::uint64_t>(unread, std::max(kReadPiece, wanted - buffer.size())));
+      const std::size_t had = buffer.size();
+      buffer.resize(had + piece);
+      const std::size_t got = std::fread(buffer.data() + had, 1, piece, file.get());
+      buffer.resize(had + got);
+      unread -= got;
+      if (got < piece) return std::unexpected(fmt::format("cannot read {}", path.string()));
+      checksum.add(std::string_view(buffer).substr(had));
+      if (unread == 0 && written_checksum && checksum.value() != *written_checksum)
+        return std::unexpected(not_as_written(path));
+    }
+    return true;
+  }
+};
+
+ArchiveBodyReader::ArchiveBodyReader(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ArchiveBodyReader::ArchiveBodyReader(ArchiveBodyReader&&) noexcept = default;
+ArchiveBodyReader& ArchiveBodyReader::operator=(ArchiveBodyReader&&) noexcept = default;
+ArchiveBodyReader::~ArchiveBodyReader() = default;
+
+std::expected<ArchiveBodyReader, std::string> ArchiveBodyReader::open(const std::filesystem::path& folder,
+                                                                      const ArchiveEntry& entry) {
+  if (entry.body_file.empty()) return of_bytes(entry.inline_body);
+  if (!safe_name(entry.body_file)) return std::unexpected(fmt::format("bad body name {}", entry.body_file));
+  auto state = std::make_unique<State>();
+  state->path = folder / entry.body_file;
+  auto opened = open_body_file(state->path, entry);
+  if (!opened) return std::unexpected(std::move(opened.error()));
+  state->file.reset(::fdopen(opened->fd, "rb"));
+  if (!state->file) {
+    ::close(opened->fd);
+    return std::unexpected(fmt::format("cannot open {}", state->path.string()));
+  }
+  state->file_size = opened->size;
+  state->unread = state->file_size;
+  if (entry.body_stamp) state->written_checksum = entry.body_stamp->checksum;
+  return ArchiveBodyReader(std::move(state));
+}
+
+ArchiveBodyReader ArchiveBodyReader::of_bytes(std::string bytes) {
+  auto state = std::make_unique<State>();
+  state->buffer = std::move(bytes);
+  return ArchiveBodyReader(std::move(state));
+}
+
+std::expected<std::optional<ArchiveMessage>, std::string> ArchiveBodyReader::next() {
+  State& s = *state_;
+  for (;;) {
+    std::string_view rest(s.buffer.data() + s.at, s.buffer.size() - s.at);
+    std::size_t wanted = 1;
+    if (rest.empty() && s.unread == 0) return std::nullopt;
+    if (!rest.empty()) {
+      const std::size_t before = rest.size();
+      const Field field = take_field(rest, s.record, wanted);
+      s.at += before - rest.size();
+      if (field == Field::Message) return message_of(s.record);
+      if (field == Field::Skipped) continue;
+      if (field == Field::Broken) return std::unexpected(std::string(kBrokenBody));
+    }
+    auto filled = s.fill(wanted);
+    if (!filled) return std::unexpected(std::move(filled.error()));
+    if (!*filled) return std::unexpected(std::string(kBrokenBody));  // it ends inside a message
+  }
+}
+
+std::expected<void, std::string> ArchiveBodyReader::rewind() {
+  State& s = *state_;
+  s.at = 0;
+  if (!s.file) return {};
+  if (std::fseek(s.file.get(), 0, SEEK_SET) != 0)
+    return std::unexpected(fmt::format("cannot read {}", s.path.string()));
+  s.buffer.clear();
+  s.unread = s.file_size;
+  s.checksum = BodyChecksum();
   return {};
 }
 

@@ -16,6 +16,8 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -105,6 +107,35 @@ std::expected<std::vector<ArchiveMessage>, std::string> decode_archive_body(std:
 // time; `each` returns false to stop. Fails on bytes that are no body.
 std::expected<void, std::string> for_each_body_message(std::string_view bytes,
                                                        const std::function<bool(ArchiveMessage&&)>& each);
+
+// Reads one body a message at a time: a body file a piece at a time (a
+// quarter MiB and the message in hand), so an upload or a walk of a large
+// archive never holds its whole body; or bytes in hand (an inline body).
+class ArchiveBodyReader {
+ public:
+  // The entry's body: its file, or the inline body of an entry an earlier
+  // version stored. The file is checked as read_archive_body checks it: a
+  // regular file of the folder of its stamp's length on opening, and its
+  // checksum once it has been read to its end (next() fails there).
+  static std::expected<ArchiveBodyReader, std::string> open(const std::filesystem::path& folder,
+                                                            const ArchiveEntry& entry);
+  static ArchiveBodyReader of_bytes(std::string bytes);
+  ArchiveBodyReader(ArchiveBodyReader&&) noexcept;
+  ArchiveBodyReader& operator=(ArchiveBodyReader&&) noexcept;
+  ~ArchiveBodyReader();
+
+  // The next message; none once the body has ended. Fails on bytes that are
+  // no body (a file cut inside a message included) or a file that cannot be
+  // read.
+  std::expected<std::optional<ArchiveMessage>, std::string> next();
+  // Back to the first message.
+  std::expected<void, std::string> rewind();
+
+ private:
+  struct State;
+  explicit ArchiveBodyReader(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
 
 // The stored form of the messages as one body (what write_archive_body
 // writes).

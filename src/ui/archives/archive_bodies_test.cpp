@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -97,6 +100,76 @@ TEST(ArchiveBodies, TheWriterFileIsTheProtobufBodyAcrossItsChunks) {
   const std::string bytes = read_archive_body(folder.path(), entry).value();
   EXPECT_TRUE(bytes == protobuf_body(messages)) << "the file differs from protobuf's body";
   EXPECT_EQ(decode_archive_body(bytes).value(), messages);
+}
+
+// Every message the reader gives, or why it stopped.
+std::expected<std::vector<ArchiveMessage>, std::string> read_through(const std::filesystem::path& folder,
+                                                                     const ArchiveEntry& entry) {
+  auto reader = ArchiveBodyReader::open(folder, entry);
+  if (!reader) return std::unexpected(std::move(reader.error()));
+  std::vector<ArchiveMessage> messages;
+  for (;;) {
+    auto next = reader->next();
+    if (!next) return std::unexpected(std::move(next.error()));
+    if (!*next) return messages;
+    messages.push_back(std::move(**next));
+  }
+}
+
+// The reader an upload walks refuses a damaged body as the whole read does,
+// the checksum once it has read the file through.
+TEST(ArchiveBodies, TheReaderRefusesADamagedBodyAsTheWholeReadDoes) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path& file, ArchiveEntry& entry)> damage;
+    bool refused;
+  };
+  const auto flip_last_byte = [](const std::filesystem::path& file, ArchiveEntry&) {
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekg(-1, std::ios::end);
+    const char last = static_cast<char>(out.get());
+    out.seekp(-1, std::ios::end);
+    out.put(static_cast<char>(last ^ 1));
+  };
+  const std::vector<Case> cases{
+      {"as written", [](const std::filesystem::path&, ArchiveEntry&) {}, false},
+      {"cut short",
+       [](const std::filesystem::path& file, ArchiveEntry&) {
+         std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
+       },
+       true},
+      {"a byte changed", flip_last_byte, true},
+      {"a byte changed, the entry without a stamp",
+       [&](const std::filesystem::path& file, ArchiveEntry& entry) {
+         flip_last_byte(file, entry);
+         entry.body_stamp.reset();
+       },
+       false},
+      {"a link to a copy outside the folder",
+       [](const std::filesystem::path& file, ArchiveEntry&) {
+         const auto outside = file.parent_path().parent_path() / (file.filename().string() + ".outside");
+         std::filesystem::copy_file(file, outside, std::filesystem::copy_options::overwrite_existing);
+         std::filesystem::remove(file);
+         std::filesystem::create_symlink(outside, file);
+       },
+       true},
+  };
+  const std::vector<ArchiveMessage> messages = edge_messages();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TemporaryBodyFolder folder;
+    auto writer = ArchiveBodyWriter::create(folder.path()).value();
+    for (const ArchiveMessage& m : messages) writer.add(ArchiveMessageView(m));
+    ArchiveEntry entry;
+    entry.body_file = writer.finish().value();
+    entry.body_stamp = writer.stamp();
+    c.damage(folder.path() / entry.body_file, entry);
+    const auto whole = read_archive_body(folder.path(), entry);
+    const auto walked = read_through(folder.path(), entry);
+    EXPECT_EQ(!whole, c.refused);
+    EXPECT_EQ(!walked, c.refused) << (walked ? "" : walked.error());
+    if (!c.refused && walked) EXPECT_EQ(walked->size(), messages.size());
+  }
 }
 
 }  // namespace

@@ -33,6 +33,20 @@ std::vector<ArchiveEntry> held_entries(std::string_view account, ArchiveSource s
   return entries ? std::move(*entries) : std::vector<ArchiveEntry>{};
 }
 
+// Moves a held body back. A body already back and gone from the held folder
+// counts as moved: a run that ended between the move and the write of the
+// held key left it so.
+bool body_moved(const std::filesystem::path& held_folder, const std::filesystem::path& bodies,
+                const std::string& name) {
+  if (move_archive_body(held_folder, bodies, name)) return true;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(bodies / name, ec) &&
+         !std::filesystem::exists(held_folder / name, ec) && !ec;
+}
+
+// Present once the user was told that held archives could not come back.
+std::string held_told_key(std::string_view account) { return fmt::format("{}{}.told", kHeldPrefix, account); }
+
 }  // namespace
 
 std::string held_archives_key(std::string_view account, ArchiveSource source) {
@@ -69,27 +83,53 @@ std::size_t hold_device_only_archives(std::string_view account) {
   return count;
 }
 
-std::size_t restore_held_archives(std::string_view account) {
+HeldRestore restore_held_archives(std::string_view account) {
+  HeldRestore outcome;
   const std::filesystem::path held_folder = held_body_folder(account);
-  if (held_folder.empty()) return 0;
+  if (held_folder.empty()) return outcome;
   const std::filesystem::path bodies = archive_body_folder();
-  std::size_t count = 0;
   for (ArchiveSource source : kArchiveSources) {
     const std::string key = held_archives_key(account, source);
     std::vector<ArchiveEntry> held = held_entries(account, source);
-    app_client_store::remove_value(key);
-    if (held.empty()) continue;
-    std::vector<ArchiveEntry> entries = load_archive_entries(source);
-    for (ArchiveEntry& entry : held) {
-      if (!entry.body_file.empty() && !move_archive_body(held_folder, bodies, entry.body_file)) continue;
-      entries.push_back(std::move(entry));
-      ++count;
+    if (held.empty()) {
+      app_client_store::remove_value(key);
+      continue;
     }
-    save_archive_entries(source, entries);
+    std::vector<ArchiveEntry> entries = load_archive_entries(source);
+    std::vector<ArchiveEntry> still_held;
+    const std::size_t before = entries.size();
+    for (ArchiveEntry& entry : held) {
+      if (!entry.body_file.empty() && !body_moved(held_folder, bodies, entry.body_file)) {
+        veltra::log::logger("archives")
+            ->warn("sign-in: the body of held archive {} could not be moved back", entry.id);
+        still_held.push_back(std::move(entry));
+        continue;
+      }
+      entries.push_back(std::move(entry));
+    }
+    // The list names the moved bodies before the held key lets go of them.
+    if (entries.size() > before) save_archive_entries(source, entries);
+    outcome.restored += entries.size() - before;
+    outcome.still_held += still_held.size();
+    if (still_held.empty()) {
+      app_client_store::remove_value(key);
+    } else if (still_held.size() < held.size()) {
+      app_client_store::set_encoded_value(key, encode_archive_entries(still_held));
+    }
   }
-  std::error_code ec;
-  std::filesystem::remove_all(held_folder, ec);
-  return count;
+  if (outcome.still_held == 0) {
+    app_client_store::remove_value(held_told_key(account));
+    std::error_code ec;
+    std::filesystem::remove_all(held_folder, ec);
+  }
+  return outcome;
+}
+
+bool tell_of_held_archives_once(std::string_view account) {
+  const std::string key = held_told_key(account);
+  if (app_client_store::stored_bytes(key)) return false;
+  app_client_store::set_encoded_value(key, {});
+  return true;
 }
 
 }  // namespace tavik::archives

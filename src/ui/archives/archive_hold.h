@@ -32,9 +32,22 @@ std::filesystem::path held_body_folder(std::string_view account);
 // wipe to remove. How many were held.
 std::size_t hold_device_only_archives(std::string_view account);
 
+struct HeldRestore {
+  std::size_t restored = 0;    // listed again, their bodies back
+  std::size_t still_held = 0;  // their bodies could not be moved back
+};
+
 // Lists the archives held for the account again, after each source's
-// entries, and moves their bodies back; an entry whose body is gone is
-// dropped. How many came back.
-std::size_t restore_held_archives(std::string_view account);
+// entries, and moves their bodies back. An archive leaves the held key only
+// once its body is back and its entry listed; one whose body cannot be moved
+// stays held, body and all, for the next try (the next sign-in, or the next
+// start of the background tasks), and the held folder goes only when
+// nothing is left in it.
+HeldRestore restore_held_archives(std::string_view account);
+
+// True the first time it is asked while the account's held archives could
+// not all come back, false after that until they have: the user is told
+// once, not at every try.
+bool tell_of_held_archives_once(std::string_view account);
 
 }  // namespace tavik::archives

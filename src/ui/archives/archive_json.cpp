@@ -11,6 +11,7 @@
 
 #include "src/models/json_type_text.h"
 #include "src/models/strict_json.h"
+#include "src/models/utf8.h"
 
 namespace tavik::archives {
 
@@ -205,13 +206,64 @@ std::expected<json, std::string> parse(std::string_view text) {
 
 }  // namespace
 
+void append_json_escaped(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::size_t plain = 0;  // the run of bytes that need no escape, copied at once
+  const auto flush = [&](std::size_t at) {
+    out.append(text.data() + plain, at - plain);
+    plain = at + 1;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    flush(i);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    }
+  }
+  out.append(text.data() + plain, text.size() - plain);
+}
+
 ArchiveChatJsonWriter::ArchiveChatJsonWriter(std::string& out, const ArchiveChat& chat)
     : out_(out), chat_(chat) {}
 
 namespace {
 
-// A JSON string; throws nlohmann's error for text that is not UTF-8.
-void append_quoted(std::string& out, std::string_view text) { out += json(std::string(text)).dump(); }
+// A JSON string, as nlohmann writes it; throws nlohmann's error for text
+// that is not UTF-8 (the rare case goes through nlohmann for its words).
+void append_quoted(std::string& out, std::string_view text) {
+  if (!models::is_valid_utf8(text)) {
+    out += json(std::string(text)).dump();
+    return;
+  }
+  out += '"';
+  append_json_escaped(out, text);
+  out += '"';
+}
 
 std::expected<void, std::string> written(std::string& out, std::size_t before, auto&& write) {
   try {

@@ -31,6 +31,11 @@ namespace tavik::archives {
 
 std::expected<std::string, std::string> archive_chat_to_json(const ArchiveChat& chat);
 
+// Appends `text` as the inside of a JSON string, escaped as nlohmann writes
+// it (quote, backslash and control characters; the rest as it is). The
+// text must be UTF-8.
+void append_json_escaped(std::string& out, std::string_view text);
+
 // The same JSON form written a message at a time, for a chat too large to
 // hold whole: the header from `chat` (its messages are not read), then each
 // added message, then the rest at finish(). A text that is not UTF-8 fails

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace tavik::archives {
@@ -63,6 +64,23 @@ TEST(ArchiveJson, TextThatIsNotUtf8CannotBeWritten) {
   ArchiveChat chat = every_field();
   chat.messages[0].body = "bad \xff byte";
   EXPECT_FALSE(archive_chat_to_json(chat));
+}
+
+TEST(ArchiveJson, TextsAreEscapedAsTheJsonLibraryWritesThem) {
+  // Every ASCII byte, and characters of two, three and four bytes.
+  std::string every;
+  for (int c = 0; c < 0x80; ++c) every += static_cast<char>(c);
+  for (const std::string& text : {every, std::string("caf\u00e9 \u20ac \U0001F98A"), std::string()}) {
+    ArchiveChat chat;
+    chat.title = text;
+    ArchiveMessage m;
+    m.body = text;
+    m.sender = text;
+    chat.messages.push_back(m);
+    const std::string written = archive_chat_to_json(chat).value();
+    EXPECT_EQ(nlohmann::ordered_json::parse(written).dump(), written);
+    EXPECT_EQ(archive_chat_from_json(written).value().messages.at(0).body, text);
+  }
 }
 
 TEST(ArchiveJson, OptionalKeysReadAsAbsentOrDefault) {

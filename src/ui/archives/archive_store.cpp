@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -255,6 +256,22 @@ void upsert_cloud_archive_index(ArchiveSource source, const CloudArchiveMeta& me
   save_cloud_archive_index(source, index);
 }
 
+std::string upload_copy_key(const CloudArchiveMeta& meta) {
+  // The name last, so no name can pass for other fields.
+  return fmt::format("{}|{}|{}|{}|{}", meta.source, meta.participant_count, meta.message_count,
+                     meta.byte_size, meta.display_name);
+}
+
+void index_one_copy(ArchiveSource source, const CloudArchiveMeta& meta) {
+  auto index = load_cloud_archive_index(source);
+  const std::string copy = upload_copy_key(meta);
+  std::erase_if(index, [&](const CloudArchiveMeta& kept) {
+    return kept.id == meta.id || upload_copy_key(kept) == copy;
+  });
+  index.push_back(meta);
+  save_cloud_archive_index(source, index);
+}
+
 bool add_unknown_cloud_archives(std::vector<CloudArchiveMeta>& index,
                                 const std::vector<CloudArchiveMeta>& listed, ArchiveSource source) {
   const std::string_view word = source_key_word(source);
@@ -263,11 +280,19 @@ bool add_unknown_cloud_archives(std::vector<CloudArchiveMeta>& index,
   index.reserve(index.size() + listed.size());
   std::unordered_set<std::string_view> known;
   known.reserve(index.size() + listed.size());
-  for (const auto& meta : index) known.insert(meta.id);
+  std::unordered_set<std::string> copies;
+  copies.reserve(index.size() + listed.size());
+  for (const auto& meta : index) {
+    known.insert(meta.id);
+    copies.insert(upload_copy_key(meta));
+  }
   const std::size_t before = index.size();
   for (const auto& meta : listed) {
     if (meta.source != word || known.contains(meta.id)) continue;
     known.insert(meta.id);  // a view of `listed`, which outlives the set
+    // A second copy of one upload (a service that kept a retry twice) is
+    // not listed again.
+    if (!copies.insert(upload_copy_key(meta)).second) continue;
     index.push_back(meta);
   }
   return index.size() != before;

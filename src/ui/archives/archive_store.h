@@ -61,9 +61,18 @@ std::vector<CloudArchiveMeta> load_cloud_archive_index(ArchiveSource source);
 void save_cloud_archive_index(ArchiveSource source, const std::vector<CloudArchiveMeta>& index);
 // Drops every entry with the descriptor's id and appends the descriptor.
 void upsert_cloud_archive_index(ArchiveSource source, const CloudArchiveMeta& meta);
+// What two copies of one upload share: a service that kept a retried
+// upload twice lists both, alike in all but their ids and times (source,
+// name, counts and size).
+std::string upload_copy_key(const CloudArchiveMeta& meta);
+// Replaces in the source's index every descriptor with the id of `meta` or
+// its copy key by `meta`: an upload's answer, in place of a copy an earlier
+// try's lost answer left listed.
+void index_one_copy(ArchiveSource source, const CloudArchiveMeta& meta);
 // Appends to `index` each descriptor of `listed` of the source (by its key
 // word) whose id the index does not hold yet, in listed order, a repeated id
-// once; linear in both. Whether it added any. Any thread.
+// once and a copy of an upload already there (upload_copy_key) not at all;
+// linear in both. Whether it added any. Any thread.
 bool add_unknown_cloud_archives(std::vector<CloudArchiveMeta>& index,
                                 const std::vector<CloudArchiveMeta>& listed, ArchiveSource source);
 // The stored bytes of a source's index with what add_unknown_cloud_archives

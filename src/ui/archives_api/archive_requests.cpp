@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
 #include "src/models/percent_encode.h"
@@ -39,6 +41,23 @@ veltra::Task<std::expected<api::HttpResponse, ArchiveApiError>> send(api::ApiCal
 ArchiveApiError refusal(const api::HttpResponse& response) {
   if (response.status == 403) api::intercept_ban_response(response);
   return ArchiveApiError{Kind::Http, response.status, models::repaired_utf8(response.body)};
+}
+
+api::ApiCall upload_call(std::optional<std::string> body) {
+  return api::ApiCall{api::HttpMethod::Post,
+                      api::api_url("/v1/archives/upload"),
+                      {{"content-type", "application/json"}},
+                      std::move(body)};
+}
+
+// The upload's answer: the new archive's descriptor.
+veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> send_upload(api::ApiCall call) {
+  auto answer = co_await send(std::move(call));
+  if (!answer) co_return std::unexpected(std::move(answer.error()));
+  if (!answer->is_success()) co_return std::unexpected(refusal(*answer));
+  auto meta = archives::cloud_archive_meta_from_json(answer->body);
+  if (!meta) co_return std::unexpected(error_of(Kind::InvalidResponse, std::move(meta.error())));
+  co_return std::move(*meta);
 }
 
 }  // namespace
@@ -89,21 +108,15 @@ veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> upload_
     ArchiveUpload upload) {
   auto body = upload_body(std::move(upload));
   if (!body) co_return std::unexpected(std::move(body.error()));
-  co_return co_await upload_cloud_archive_body(std::move(*body));
+  co_return co_await send_upload(upload_call(std::move(*body)));
 }
 
-veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> upload_cloud_archive_body(
-    std::string body) {
-  api::ApiCall call{api::HttpMethod::Post,
-                    api::api_url("/v1/archives/upload"),
-                    {{"content-type", "application/json"}},
-                    std::move(body)};
-  auto answer = co_await send(std::move(call));
-  if (!answer) co_return std::unexpected(std::move(answer.error()));
-  if (!answer->is_success()) co_return std::unexpected(refusal(*answer));
-  auto meta = archives::cloud_archive_meta_from_json(answer->body);
-  if (!meta) co_return std::unexpected(error_of(Kind::InvalidResponse, std::move(meta.error())));
-  co_return std::move(*meta);
+veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> upload_cloud_archive_stream(
+    std::shared_ptr<api::BodySource> body, std::string archive_key) {
+  api::ApiCall call = upload_call(std::nullopt);
+  call.body_source = std::move(body);
+  call.headers.emplace_back(api::kIdempotencyKeyHeader, "archive:" + archive_key);
+  co_return co_await send_upload(std::move(call));
 }
 
 veltra::Task<std::expected<std::string, ArchiveApiError>> fetch_cloud_archive_json(std::string archive_id) {

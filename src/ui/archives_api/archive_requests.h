@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "src/ui/archives/archive_records.h"
+#include "src/ui/chat_messages_api/http_exchange.h"
 #include "veltra/task.h"
 
 namespace tavik::archives_api {
@@ -50,9 +52,14 @@ bool is_too_large(const ArchiveApiError& error);
 // pool; fails with InvalidResponse for text that cannot be JSON.
 std::expected<std::string, ArchiveApiError> upload_body(ArchiveUpload upload);
 
-// Sends a body made by upload_body; answers as upload_cloud_archive.
-veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> upload_cloud_archive_body(
-    std::string body);
+// Sends an upload body made as it is sent (archive_upload_body.h); answers
+// as upload_cloud_archive. It carries the idempotency key "archive:" + the
+// archive's own id, so a service that keeps keys takes a retried upload of
+// one archive (the client's own re-send, or the next start's) as the same
+// upload and answers the first one's descriptor; a service that refuses
+// the size does so before any of the body is made.
+veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> upload_cloud_archive_stream(
+    std::shared_ptr<api::BodySource> body, std::string archive_key);
 
 // POST /v1/archives/upload with the JSON body {"source", "display_name",
 // "participant_count", "message_count", "archive_json"} in that order; the

@@ -33,6 +33,8 @@ constexpr long kMaxRedirects = 10;
 // connection idle for more than this).
 constexpr long kIdleAgeForWrites = 0;
 constexpr int kBusyPollMs = 1'000;
+// How much of a body made as it is sent curl asks for at a time.
+constexpr long kUploadPiece = 512L * 1024;
 constexpr int kIdlePollMs = 3'600'000;
 
 auto pool_log() { return veltra::log::logger(veltra::log::kHttpPoolTarget); }
@@ -151,6 +153,8 @@ class HttpClient::Worker {
     bool resend_refused = false;
     bool retried = false;
     bool body_too_large = false;
+    // A body made as it is sent: why it could not be made.
+    std::optional<std::string> source_error;
     // Streamed: where the body goes, whether its head went out, why it
     // refused, and the last time a byte arrived (for the idle time-out).
     std::shared_ptr<BodySink> sink;
@@ -229,7 +233,9 @@ class HttpClient::Worker {
     if (options_.connect_timeout) {
       curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect_timeout->count()));
     }
-    if (options_.total_timeout) {
+    // A body made as it is sent takes as long as its size needs: the
+    // exchange's task bounds it by its pace instead (exchange()).
+    if (options_.total_timeout && !r.body_source) {
       curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.total_timeout->count()));
     }
     if (r.ca_file) curl_easy_setopt(easy, CURLOPT_CAINFO, r.ca_file->c_str());
@@ -250,7 +256,17 @@ class HttpClient::Worker {
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(method_name(r.method)).c_str());
         break;
     }
-    if (r.body) {
+    if (r.body_source) {
+      // curl asks for each piece as it sends; the size goes first, and the
+      // service's refusal of it comes before any piece is made.
+      if (r.method != HttpMethod::Post) curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Worker::on_read);
+      curl_easy_setopt(easy, CURLOPT_READDATA, &t);
+      curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &Worker::on_seek);
+      curl_easy_setopt(easy, CURLOPT_SEEKDATA, &t);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body_source->size()));
+      curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadPiece);
+    } else if (r.body) {
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body->data());
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body->size()));
     } else if (r.method == HttpMethod::Post) {
@@ -260,8 +276,9 @@ class HttpClient::Worker {
 
     for (const auto& [name, value] : options_.default_headers) append_header(t, name, value);
     for (const auto& [name, value] : r.headers) append_header(t, name, value);
-    // No "Expect: 100-continue" round trip before large bodies.
-    t.headers = curl_slist_append(t.headers, "Expect:");
+    // No "Expect: 100-continue" round trip before a body in hand; a body
+    // made as it is sent waits for the service's word on its size.
+    t.headers = curl_slist_append(t.headers, r.body_source ? "Expect: 100-continue" : "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
 
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::on_body);
@@ -312,14 +329,38 @@ class HttpClient::Worker {
     if (!t.worker->begin_sink(t)) return 0;
     if ((t.sink_error = t.sink->write(piece))) return 0;  // curl stops with CURLE_WRITE_ERROR
     t.exchange->received.fetch_add(piece.size());
-    if (!t.exchange->progress_posted.exchange(true)) {
-      veltra::post_to_main([exchange = t.exchange] {
-        exchange->progress_posted = false;
-        exchange->progressed = true;
-        exchange->waker.wake();
-      });
-    }
+    post_progress(t);
     return piece.size();
+  }
+
+  // Tells the exchange's task that its transfer moved (at most one post
+  // waits at a time).
+  static void post_progress(Transfer& t) {
+    if (t.exchange->progress_posted.exchange(true)) return;
+    veltra::post_to_main([exchange = t.exchange] {
+      exchange->progress_posted = false;
+      exchange->progressed = true;
+      exchange->waker.wake();
+    });
+  }
+
+  static std::size_t on_read(char* into, std::size_t size, std::size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    auto piece = t.request.body_source->read(into, size * count);
+    if (!piece) {
+      t.source_error = std::move(piece.error());
+      return CURL_READFUNC_ABORT;
+    }
+    post_progress(t);
+    return *piece;
+  }
+
+  // curl starts the body again (a redirect that keeps the method); only
+  // from its first byte.
+  static int on_seek(void* user, curl_off_t offset, int origin) {
+    auto& t = *static_cast<Transfer*>(user);
+    if (offset != 0 || origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
+    return t.request.body_source->rewind() ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
   }
 
   static void append_header(Transfer& t, const std::string& name, const std::string& value) {
@@ -379,7 +420,7 @@ class HttpClient::Worker {
   // arrival cannot double what the service did with the first (the service
   // may have acted on it and lost only its answer).
   bool died_unanswered(const Transfer& t, CURLcode code) const {
-    if (t.retried || code == CURLE_OK || t.sink_began) return false;
+    if (t.retried || code == CURLE_OK || t.sink_began || t.source_error) return false;
     if (!may_resend(t.request, DroppedAt::BeforeAnswer)) return false;
     if (t.resend_refused) return true;
     if (!lost_connection(code)) return false;
@@ -396,6 +437,7 @@ class HttpClient::Worker {
     pool_log()->info("{} met a pooled connection that had closed; sending it once more on a new one",
                      method_name(t.request.method));
     t.retried = true;
+    if (t.request.body_source && !t.request.body_source->rewind()) return false;
     t.resend_refused = false;
     t.attempts = 0;
     t.response = HttpResponse{};
@@ -422,6 +464,8 @@ class HttpClient::Worker {
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
       t->response.status = static_cast<std::uint16_t>(status);
       deliver(t->exchange, std::move(t->response));
+    } else if (t->source_error) {
+      deliver(t->exchange, std::unexpected(TransportError{TransportError::Kind::Other, *t->source_error}));
     } else if (t->sink_error) {
       deliver(t->exchange, std::unexpected(TransportError{TransportError::Kind::Other, *t->sink_error}));
     } else if (t->idle_timed_out) {
@@ -512,6 +556,9 @@ veltra::Task<HttpOutcome> HttpClient::exchange(HttpRequest request, std::shared_
   if (!worker_)
     co_return std::unexpected(TransportError{TransportError::Kind::Other, "the client has stopped"});
   auto exchange = std::make_shared<Exchange>();
+  // A body made as it is sent may rightly take longer than the total
+  // time-out: it fails only when no piece was taken for that long.
+  const bool paced = request.body_source != nullptr;
   const Worker::Id id = worker_->submit(std::move(request), exchange, std::move(sink));
   // Ends the exchange on the worker when this task stops waiting for it:
   // a time-out here, or the task destroyed.
@@ -539,7 +586,7 @@ veltra::Task<HttpOutcome> HttpClient::exchange(HttpRequest request, std::shared_
     std::optional<std::int64_t> deadline;
     auto sooner = [&](std::int64_t at) { deadline = deadline ? std::min(*deadline, at) : at; };
     if (options_.total_timeout) {
-      sooner(started + options_.total_timeout->count());
+      sooner((paced ? last_activity : started) + options_.total_timeout->count());
       if (now >= *deadline) {
         co_return std::unexpected(transport_failure(TransportError::Kind::Timeout));
       }

@@ -2,8 +2,10 @@
 // One HTTP exchange as the shared client sees it: the request, the answer
 // (read whole), and why an exchange failed in transport.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,24 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 // nothing out twice.
 inline constexpr std::string_view kIdempotencyKeyHeader = "idempotency-key";
 
+// A request body made as it is sent, for one too large to hold whole: the
+// client asks it for the next piece on its worker thread, one piece at a
+// time, and sends its exact size first (with "Expect: 100-continue", so a
+// service that refuses the size says so before any piece is made). Its
+// exchange is bounded by its pace, not its length: the total time-out runs
+// from the last piece taken.
+class BodySource {
+ public:
+  virtual ~BodySource() = default;
+  // The body's length in bytes, known before the first piece.
+  virtual std::uint64_t size() const = 0;
+  // Fills up to `room` bytes of `into`; 0 only once the body has ended.
+  // Text: the body cannot be made, and the exchange stops with it.
+  virtual std::expected<std::size_t, std::string> read(char* into, std::size_t room) = 0;
+  // Starts again from the first byte (a re-send); false when it cannot.
+  virtual bool rewind() = 0;
+};
+
 struct HttpRequest {
   HttpMethod method = HttpMethod::Get;
   std::string url;
@@ -33,6 +53,8 @@ struct HttpRequest {
   // The service de-duplicates this write on a key in its body (a message's
   // client nonce), so it carries it out once however often it arrives.
   bool keyed_in_body = false;
+  // The body made piece by piece instead of `body` (which is then unset).
+  std::shared_ptr<BodySource> body_source = nullptr;
 };
 
 // How far an exchange had come when its connection dropped.

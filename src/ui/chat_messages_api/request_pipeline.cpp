@@ -114,8 +114,13 @@ veltra::Task<std::expected<HttpOutcome, ApiError>> send_with_token(ApiCall call,
     co_return std::unexpected(refused_path_error());
   }
 
-  HttpRequest request{call.method,          std::move(call.url),          std::move(call.headers),
-                      std::move(call.body), service_hosts().test_ca_file, call.keyed_in_body};
+  HttpRequest request{call.method,
+                      std::move(call.url),
+                      std::move(call.headers),
+                      std::move(call.body),
+                      service_hosts().test_ca_file,
+                      call.keyed_in_body,
+                      std::move(call.body_source)};
   request.headers.emplace_back("authorization", "Bearer " + token);
   api_log()->debug("{} {}", method_name(request.method), loggable(request.url));
 

@@ -31,6 +31,7 @@
 #include <google/protobuf/message_lite.h>
 
 #include <expected>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ struct ApiCall {
   std::optional<std::string> body;
   // The service de-duplicates this write on a key in its body (HttpRequest).
   bool keyed_in_body = false;
+  // A body made as it is sent, in place of `body` (HttpRequest).
+  std::shared_ptr<BodySource> body_source = nullptr;
 };
 
 // Adds "content-type: application/x-protobuf".

@@ -10,14 +10,24 @@ under that own id replaces it and answers the same cloud id, so a retry after
 an answer lost on the way keeps one copy. GET /v1/archives lists the
 descriptors of the archives the bearer's account uploaded, in upload order,
 as {"archives": [...]}. GET /v1/archives/{id} answers the kept archive JSON,
-DELETE /v1/archives/{id} forgets it; both answer 404 for an unknown id. Every route needs a bearer token. An upload body over 64 MiB
-is refused with 413 before it is read (the listener's size limit), as the
-service refuses an archive too large for it. Failures come from the usual
-fault scripts.
+DELETE /v1/archives/{id} forgets it; both answer 404 for an unknown id. Every route needs a bearer token. An upload whose
+length is over the limit (64 MiB unless set) is refused with 413 before any
+of its body is read, as the service refuses an archive too large for it: to
+the request's "Expect: 100-continue" when it asks, so the body is never
+sent; the upload route reads its body itself, past the listener's limit.
+An upload carries the idempotency key "archive:<own id>", which the
+service's keyed writes answer as the first (idempotency.py).
+Failures come from the usual fault scripts.
 
-Control: GET /state/archives lists what is kept; PUT /state/archives/{id}
+Control: GET /state/archives lists what is kept (?brief: without each
+archive's JSON); PUT /state/archives/{id}
 keeps the body (an archive JSON object, whose own "id" may differ) under that
-id; DELETE /state/archives forgets everything."""
+id; DELETE /state/archives forgets everything. PUT /state/archive-service
+{"keep_duplicates": bool, "limit_bytes": int} sets how the service takes
+uploads: keep_duplicates makes it a service that de-duplicates nothing (an
+upload is kept under a new id whatever its own id or idempotency key), and
+limit_bytes is the longest upload it takes; either may be left out, and
+DELETE /state/archives sets both back."""
 
 import itertools
 import json
@@ -26,6 +36,11 @@ import time
 from aiohttp import web
 
 from .chat_api import bearer_account
+from .recorder import body_kept
+from .services import IDEMPOTENT_WRITES
+
+UPLOAD_PATH = "/v1/archives/upload"
+DEFAULT_LIMIT = 64 * 1024 * 1024
 
 UPLOAD_KEYS = [
     ("source", str),
@@ -54,10 +69,12 @@ class Archives:
     def __init__(self):
         self.kept = {}  # id -> {"meta": descriptor, "archive_json": text, "account": uploader}
         self.ids = itertools.count(1)
+        self.keep_duplicates = False
+        self.limit = DEFAULT_LIMIT
 
     def routes(self) -> list:
         return [
-            web.post("/v1/archives/upload", self.upload),
+            web.post(UPLOAD_PATH, self.upload, expect_handler=self.expect_upload),
             web.get("/v1/archives", self.list_own),
             web.get("/v1/archives/{id}", self.fetch),
             web.delete("/v1/archives/{id}", self.delete),
@@ -67,6 +84,7 @@ class Archives:
         return [
             web.get("/state/archives", self.list_state),
             web.put("/state/archives/{id}", self.seed),
+            web.put("/state/archive-service", self.configure),
             web.delete("/state/archives", self.clear),
         ]
 
@@ -76,10 +94,31 @@ class Archives:
             pass
         return archive_id
 
+    def too_large(self, request):
+        length = request.content_length
+        return length is not None and length > self.limit
+
+    async def expect_upload(self, request):
+        """Answers an upload's "Expect: 100-continue": its refusal when its
+        length is over the limit (its body is then never sent), else go on."""
+        if request.headers.get("Expect", "").lower() != "100-continue":
+            raise web.HTTPExpectationFailed(text="Unknown Expect")
+        if self.too_large(request):
+            # What an expect handler returns is dropped; a raised refusal is sent.
+            raise web.HTTPRequestEntityTooLarge(max_size=self.limit, actual_size=request.content_length,
+                                                text=json.dumps({"error": "archive too large"}),
+                                                content_type="application/json")
+        await request.writer.write(b"HTTP/1.1 100 Continue\r\n\r\n")
+
     async def upload(self, request):
         account = bearer_account(request)
+        if self.too_large(request):
+            return refusal(413, "archive too large")
         try:
-            body = json.loads(await request.text())
+            raw = await request.read() if body_kept(request) else await request.content.read()
+            if len(raw) > self.limit:
+                return refusal(413, "archive too large")
+            body = json.loads(raw.decode("utf-8"))
         except (ValueError, UnicodeDecodeError):
             return refusal(400, "body is not JSON")
         if not isinstance(body, dict) or list(body.keys()) != [key for key, _ in UPLOAD_KEYS]:
@@ -88,9 +127,10 @@ class Archives:
             if not isinstance(body[key], kind) or isinstance(body[key], bool):
                 return refusal(400, f"bad {key}")
         own_id = archive_own_id(body["archive_json"])
-        archive_id = next((key for key, kept in self.kept.items()
-                           if own_id is not None and kept.get("account") == account
-                           and kept.get("own_id") == own_id), None) or self.new_id()
+        archive_id = None if self.keep_duplicates else next(
+            (key for key, kept in self.kept.items()
+             if own_id is not None and kept.get("account") == account and kept.get("own_id") == own_id), None)
+        archive_id = archive_id or self.new_id()
         meta = {
             "id": archive_id,
             "source": body["source"],
@@ -124,8 +164,11 @@ class Archives:
         return web.json_response({"ok": True})
 
     async def list_state(self, request):
+        brief = "brief" in request.query  # without the archives' JSON, which may be large
         return web.json_response(
-            {"archives": [{"id": key, **value} for key, value in self.kept.items()]}
+            {"archives": [{"id": key, **{name: field for name, field in value.items()
+                                         if not (brief and name == "archive_json")}}
+                          for key, value in self.kept.items()]}
         )
 
     async def seed(self, request):
@@ -136,4 +179,26 @@ class Archives:
 
     async def clear(self, request):
         self.kept.clear()
+        self.keep_duplicates = False
+        self.limit = DEFAULT_LIMIT
+        IDEMPOTENT_WRITES.unkeyed_paths.discard(UPLOAD_PATH)
         return web.json_response({"ok": True})
+
+    async def configure(self, request):
+        try:
+            asked = await request.json()
+        except ValueError:
+            return refusal(400, "body is not JSON")
+        if not isinstance(asked, dict):
+            return refusal(400, "expected an object")
+        if "keep_duplicates" in asked:
+            self.keep_duplicates = bool(asked["keep_duplicates"])
+            if self.keep_duplicates:
+                IDEMPOTENT_WRITES.unkeyed_paths.add(UPLOAD_PATH)
+            else:
+                IDEMPOTENT_WRITES.unkeyed_paths.discard(UPLOAD_PATH)
+        if "limit_bytes" in asked:
+            if not isinstance(asked["limit_bytes"], int) or asked["limit_bytes"] < 0:
+                return refusal(400, "bad limit_bytes")
+            self.limit = asked["limit_bytes"]
+        return web.json_response({"keep_duplicates": self.keep_duplicates, "limit_bytes": self.limit})

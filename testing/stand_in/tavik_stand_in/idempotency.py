@@ -34,6 +34,8 @@ class IdempotentWrites:
         self._answers = {}
         # key -> how many requests carried it, for tests
         self.arrivals = {}
+        # Paths whose keys are not kept: a service that de-duplicates nothing there.
+        self.unkeyed_paths = set()
 
     def reset(self) -> None:
         self._answers.clear()
@@ -41,7 +43,7 @@ class IdempotentWrites:
 
     async def run(self, service: str, request: web.Request, handler) -> web.StreamResponse:
         key = request.headers.get(HEADER, "")
-        if request.method in ("GET", "HEAD", "OPTIONS") or not key:
+        if request.method in ("GET", "HEAD", "OPTIONS") or not key or request.path in self.unkeyed_paths:
             return await handler(request)
         self.arrivals[key] = self.arrivals.get(key, 0) + 1
         slot = (service, request.headers.get("Authorization", ""), request.method, request.path, key)

@@ -9,12 +9,25 @@ import time
 UNKEPT_BODIES = ("/v1/media/proxy-put/", "/v1/media/proxy-put-part/", "/v1/media/normalize-photo")
 
 
+# The service listeners' own limit on a body read whole (services.py).
+LISTENER_LIMIT = 64 * 1024 * 1024
+
+
+def body_kept(request) -> bool:
+    """Whether the record reads the request's body (a route then finds it
+    read, with request.read()); a body past the listeners' limit is left to
+    its route, which refuses it or reads it itself from request.content."""
+    if request.path.startswith(UNKEPT_BODIES):
+        return False
+    return request.content_length is None or request.content_length < LISTENER_LIMIT
+
+
 class Recorder:
     def __init__(self):
         self._entries = []
 
     async def record(self, service: str, request) -> None:
-        body = b"" if request.path.startswith(UNKEPT_BODIES) else await request.read()
+        body = await request.read() if body_kept(request) else b""
         try:
             text = body.decode("utf-8")
         except UnicodeDecodeError:

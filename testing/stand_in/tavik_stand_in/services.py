@@ -9,6 +9,7 @@ from aiohttp import web
 
 from .faults import cut_short, play
 from .idempotency import IdempotentWrites
+from .recorder import LISTENER_LIMIT
 
 ALLOWED_METHODS = "GET, POST, PUT, PATCH, DELETE, OPTIONS"
 ALLOWED_HEADERS = "authorization, cache-control, content-type, range, x-app-device, x-app-platform"
@@ -86,7 +87,7 @@ def make_service_app(name, routes, recorder, faults, page_origins) -> web.Applic
 
     # Room for a whole imported chat in one archive upload (aiohttp's own
     # limit is 1 MiB).
-    app = web.Application(middlewares=[pipeline], client_max_size=64 * 1024 * 1024)
+    app = web.Application(middlewares=[pipeline], client_max_size=LISTENER_LIMIT)
     app.on_response_prepare.append(cors_on_streamed)
     app.router.add_routes(routes)
     app.router.add_route("*", "/{tail:.*}", _not_found)

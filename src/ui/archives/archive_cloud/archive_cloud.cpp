@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -13,10 +12,13 @@
 #include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
 #include "src/ui/archives/archive_bodies.h"
+#include "src/ui/archives/archive_hold.h"
 #include "src/ui/archives/archive_id.h"
 #include "src/ui/archives/archive_json.h"
 #include "src/ui/archives/archive_store.h"
+#include "src/ui/archives_api/archive_upload_body.h"
 #include "src/ui/local_store/last_opened.h"
+#include "src/ui/state/identity/identity.h"
 #include "src/ui/state/identity/session_scope.h"
 #include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/toast/toast.h"
@@ -95,17 +97,13 @@ void mark_too_large(ArchiveSource source, const ArchiveEntry& uploaded) {
 // previous account's.
 veltra::Task<void> upload_one(ArchiveSource source, ArchiveEntry entry, const identity::SessionScope& asked) {
   auto body = co_await veltra::blocking(
-      [folder = archives::archive_body_folder(), entry]() -> std::expected<std::string, std::string> {
-        auto bytes = archives::read_archive_body(folder, entry);
-        if (!bytes) return std::unexpected(std::move(bytes.error()));
-        return upload_body_of(entry, *bytes);
-      });
+      [folder = archives::archive_body_folder(), entry]() { return upload_body_of(folder, entry); });
   if (!identity::session_scope_holds(asked)) co_return;
   if (!body) {
     log()->warn("archive {} stays on this device: {}", entry.id, body.error());
     co_return;
   }
-  auto meta = co_await archives_api::upload_cloud_archive_body(std::move(*body));
+  auto meta = co_await archives_api::upload_cloud_archive_stream(std::move(*body), entry.id);
   if (!identity::session_scope_holds(asked)) co_return;
   if (!meta) {
     if (archives_api::is_too_large(meta.error())) {
@@ -115,7 +113,7 @@ veltra::Task<void> upload_one(ArchiveSource source, ArchiveEntry entry, const id
     }
     co_return;
   }
-  archives::upsert_cloud_archive_index(source, *meta);
+  archives::index_one_copy(source, *meta);
   remove_uploaded(source, entry.id);
   (*ARCHIVE_UPLOADED_AS)[entry.id] = meta->id;
 }
@@ -173,7 +171,27 @@ veltra::Task<bool> upload_unsynced_of(ArchiveSource source, const identity::Sess
   co_return identity::session_scope_holds(asked);
 }
 
+// What a sign-out set aside and the sign-in could not bring back is tried
+// again; the user hears once that some of it is still waiting.
+void restore_held_of_signed_in() {
+  const auto account = identity::signed_in_account_id();
+  if (!account) return;
+  const archives::HeldRestore restored = archives::restore_held_archives(*account);
+  if (restored.still_held > 0 && archives::tell_of_held_archives_once(*account))
+    toast::show_toast(held_archives_waiting_text(restored.still_held));
+}
+
 }  // namespace
+
+std::string held_archives_waiting_text(std::size_t count) {
+  return count == 1 ? std::string(
+                          "An imported chat couldn\u2019t be brought back to this device yet. It is kept "
+                          "and tried again at the next start.")
+                    : fmt::format(
+                          "{} imported chats couldn\u2019t be brought back to this device yet. They are "
+                          "kept and tried again at the next start.",
+                          count);
+}
 
 std::string current_archive_id(std::string_view id) {
   const auto& moved = *ARCHIVE_UPLOADED_AS;
@@ -193,34 +211,11 @@ std::string too_large_for_cloud_text(std::string_view title) {
                      title);
 }
 
-std::expected<std::string, std::string> upload_body_of(const ArchiveEntry& entry, std::string_view body) {
-  const ArchiveChat header = archives::chat_of(entry, {});
-  std::string json;
-  archives::ArchiveChatJsonWriter writer(json, header);
-  if (auto begun = writer.begin(); !begun) return std::unexpected(begun.error());
-  std::unordered_set<std::string> senders;
-  std::uint32_t count = 0;
-  std::optional<std::string> refused;
-  auto walked = archives::for_each_body_message(body, [&](ArchiveMessage&& message) {
-    if (auto added = writer.add(message); !added) {
-      refused = added.error();
-      return false;
-    }
-    senders.insert(std::move(message.sender));
-    ++count;
-    return true;
-  });
-  if (refused) return std::unexpected(std::move(*refused));
-  if (!walked) return std::unexpected(walked.error());
-  writer.finish();
-  auto upload = archives_api::upload_body(
-      archives_api::ArchiveUpload{.source = std::string(archives::source_key_word(entry.source)),
-                                  .display_name = entry.title,
-                                  .participant_count = static_cast<std::uint32_t>(senders.size()),
-                                  .message_count = count,
-                                  .archive_json = std::move(json)});
-  if (!upload) return std::unexpected(upload.error().message());
-  return std::move(*upload);
+std::expected<std::shared_ptr<archives_api::ArchiveUploadBody>, std::string> upload_body_of(
+    const std::filesystem::path& folder, const ArchiveEntry& entry) {
+  auto reader = archives::ArchiveBodyReader::open(folder, entry);
+  if (!reader) return std::unexpected(std::move(reader.error()));
+  return archives_api::ArchiveUploadBody::open(std::move(*reader), entry);
 }
 
 veltra::Task<void> upload_new_archives(ArchiveSource source, std::vector<ArchiveEntry> entries) {
@@ -272,6 +267,7 @@ veltra::Task<void> list_account_cloud_archives() {
 
 veltra::Task<void> sync_unsynced_archives() {
   const identity::SessionScope asked = identity::current_session_scope();
+  restore_held_of_signed_in();
   std::set<std::string, std::less<>> named;
   for (ArchiveSource source : archives::kArchiveSources) {
     for (auto& entry : archives::load_archive_entries(source)) {

@@ -11,10 +11,13 @@
 // never upload one chat twice. A task destroyed mid-way leaves every chat it
 // did not upload in the local list. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +26,7 @@
 
 #include "src/ui/archives/archive_records.h"
 #include "src/ui/archives_api/archive_requests.h"
+#include "src/ui/archives_api/archive_upload_body.h"
 #include "veltra/task.h"
 #include "veltra/vdom/global_signal.h"
 #include "veltra/vdom/global_state.h"
@@ -45,15 +49,20 @@ std::string current_archive_id(std::string_view id);
 // once, when the archive is marked.
 std::string too_large_for_cloud_text(std::string_view title);
 
-// The upload body of an archive (archives_api::upload_body) made from its
-// entry and the bytes of its body, one message at a time. No size limit is
-// set here: the service refuses what it will not take (413), and the upload
-// then marks the archive too_large_for_cloud. The participants are the
-// distinct senders, compared as exact texts, system lines included. Pure:
-// the upload runs it on the worker pool. Refused for text that is not UTF-8
-// or a body that does not decode (such a chat stays local).
-std::expected<std::string, std::string> upload_body_of(const archives::ArchiveEntry& entry,
-                                                       std::string_view body);
+// The upload body of an archive (archives_api::upload_body's JSON) made
+// from its entry and its body file as it is sent, a piece at a time; opening
+// it walks the body once to count and measure. No size limit is set here:
+// the service refuses what it will not take (413, before the body is made),
+// and the upload then marks the archive too_large_for_cloud. The
+// participants are the distinct senders, compared as exact texts, system
+// lines included. For the worker pool. Refused for text that is not UTF-8
+// or a body that does not read or decode (such a chat stays local).
+std::expected<std::shared_ptr<archives_api::ArchiveUploadBody>, std::string> upload_body_of(
+    const std::filesystem::path& folder, const archives::ArchiveEntry& entry);
+
+// The toast of archives a sign-out held that could not come back yet (their
+// bodies would not move); said once until they have.
+std::string held_archives_waiting_text(std::size_t count);
 
 // After an import: adds the new entries of one source (their bodies already
 // written) to its local list (cloud_synced false) at once, then uploads them
@@ -71,7 +80,9 @@ veltra::Task<void> upload_new_archives(archives::ArchiveSource source,
 // start and after every sign-in. A failed list changes nothing.
 veltra::Task<void> list_account_cloud_archives();
 
-// Once per start of the background tasks: for WhatsApp, Telegram, then
+// Once per start of the background tasks: first lists again what a
+// sign-out of this account held and a sign-in could not bring back
+// (restore_held_archives), then for WhatsApp, Telegram, then
 // WeChat, moves the messages of archives an earlier version stored inline in
 // the list to body files of their own, then uploads each chat of the local list that is not cloud_synced, not
 // too_large_for_cloud and not in flight, one at a time, and moves each

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -241,6 +243,56 @@ TEST_F(ArchiveCloud, ARetryAfterACutUploadAnswerKeepsOneCloudCopy) {
   EXPECT_TRUE(archives::load_archive_chats(kWhatsApp).empty());
   EXPECT_EQ(index_names(kWhatsApp), std::vector<std::string>{"Family"});
   EXPECT_EQ(copies_of("cut-1"), 1u);
+}
+
+// A service that de-duplicates nothing keeps the cut upload and its retry
+// as two copies and lists both: the index, and so the list view, holds one.
+TEST_F(ArchiveCloud, TwoCopiesOfOneUploadFromADuplicatingServiceAreIndexedOnce) {
+  // Other tests' archives stay with the stand-in: this one has a title of
+  // its own.
+  ArchiveChat twice = chat("twice-1");
+  twice.title = "Twice";
+  const auto indexed = [] {
+    const auto names = index_names(kWhatsApp);
+    return std::count(names.begin(), names.end(), "Twice");
+  };
+  const auto duplicating = [](bool on) {
+    stand_in().put_state("archive-service", {{"keep_duplicates", on}});
+  };
+  duplicating(true);
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", kUpload},
+                        {"action", "truncate"},
+                        {"truncate_after", 5},
+                        {"count", 1}});
+  run(upload_new_archives(kWhatsApp, imported({twice})));
+  run(sync_unsynced_archives());
+  duplicating(false);
+  std::vector<std::string> copies;
+  for (const auto& kept : stand_in().get_state("archives").at("archives")) {
+    if (kept.value("own_id", nlohmann::json()) == "twice-1") copies.push_back(kept.at("id"));
+  }
+  EXPECT_EQ(copies.size(), 2u) << "the service kept both";
+  const auto sent = stand_in().requests("chat_api", kUpload);
+  ASSERT_EQ(sent.size(), 2u);
+  for (const auto& upload : sent)
+    EXPECT_EQ(tavik::testing::StandIn::header(upload, "idempotency-key"), "archive:twice-1");
+
+  EXPECT_EQ(indexed(), 1);
+  run(list_account_cloud_archives());
+  EXPECT_EQ(indexed(), 1) << "the listed copy is the same upload";
+
+  // A copy the list brought in before the retry answered gives way to the
+  // retry's.
+  auto index = archives::load_cloud_archive_index(kWhatsApp);
+  std::erase_if(index, [&](const archives::CloudArchiveMeta& meta) { return meta.id != copies.at(0); });
+  archives::save_cloud_archive_index(kWhatsApp, index);
+  archives::save_archive_chats(kWhatsApp, {twice});
+  duplicating(true);
+  run(sync_unsynced_archives());
+  duplicating(false);
+  EXPECT_EQ(indexed(), 1);
+  EXPECT_EQ(archives::load_cloud_archive_index(kWhatsApp).size(), 1u);
 }
 
 TEST_F(ArchiveCloud, TheAccountsCloudArchivesAreListedIntoTheirIndexes) {
