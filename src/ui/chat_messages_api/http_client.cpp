@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cctype>
-#include <coroutine>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -14,19 +13,19 @@
 #include <utility>
 #include <vector>
 
+#include "src/ui/chat_messages_api/exchange_wait.h"
 #include "src/ui/chat_messages_api/transport_errors.h"
-#include "veltra/fatal.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
 #include "veltra/time.h"
-#include "veltra/waker.h"
 
 namespace tavik::api {
 
 namespace {
 
-constexpr std::chrono::milliseconds kConnectTimeout{5'000};
-constexpr std::chrono::milliseconds kTotalTimeout{15'000};
+using exchange_wait::Exchange;
+using exchange_wait::ExchangeWait;
+
 constexpr long kMaxRedirects = 10;
 // A request the client may not send twice goes only on a pooled connection
 // idle for less than a second (curl counts whole seconds idle and refuses a
@@ -38,40 +37,6 @@ constexpr long kUploadPiece = 512L * 1024;
 constexpr int kIdlePollMs = 3'600'000;
 
 auto pool_log() { return veltra::log::logger(veltra::log::kHttpPoolTarget); }
-
-// Main-thread side of one exchange. The worker never touches it; it only
-// posts the events below back to the main thread.
-struct Exchange {
-  std::optional<HttpOutcome> outcome;
-  bool connected = false;
-  // Streamed exchanges: body bytes the sink has taken, counted on the
-  // worker; `progressed` marks a count the task has not seen yet.
-  std::atomic<std::uint64_t> received{0};
-  std::atomic<bool> progress_posted{false};
-  bool progressed = false;
-  veltra::Waker waker;
-};
-
-// Suspends the sending task until the exchange completes or `delay` passes.
-class ExchangeWait {
- public:
-  ExchangeWait(Exchange& exchange, std::optional<std::int64_t> delay_ms)
-      : exchange_(exchange), delay_(delay_ms) {}
-  ExchangeWait(ExchangeWait&&) = delete;
-  ~ExchangeWait() { veltra::cancel_timer(timer_); }
-  bool await_ready() const noexcept { return exchange_.outcome.has_value() || exchange_.progressed; }
-  void await_suspend(std::coroutine_handle<> h) {
-    exchange_.waker = suspension_.arm(h);
-    if (delay_) timer_ = veltra::start_timer(veltra::Millis(*delay_), exchange_.waker);
-  }
-  void await_resume() noexcept {}
-
- private:
-  Exchange& exchange_;
-  std::optional<std::int64_t> delay_;
-  veltra::TimerId timer_ = 0;
-  veltra::Suspension suspension_;
-};
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -608,36 +573,6 @@ veltra::Task<HttpOutcome> HttpClient::exchange(HttpRequest request, std::shared_
     }
     co_await ExchangeWait(*exchange, deadline ? std::optional(*deadline - now) : std::nullopt);
   }
-}
-
-std::string zero_device_id() { return std::string(32, '0'); }
-
-std::shared_ptr<HttpClient> build_http_client() {
-  HttpClientOptions configured;
-  configured.default_headers = {{"x-app-device", zero_device_id()}, {"x-app-platform", "macOS"}};
-  configured.connect_timeout = kConnectTimeout;
-  configured.total_timeout = kTotalTimeout;
-  if (auto client = HttpClient::create(std::move(configured))) return client;
-  pool_log()->warn("the configured HTTP client could not be built; using a plain one");
-  if (auto client = HttpClient::create(HttpClientOptions{})) return client;
-  veltra::fatal("Client::new()");
-}
-
-namespace {
-HttpClient* g_shared_client = nullptr;  // main thread
-}  // namespace
-
-std::shared_ptr<HttpClient> http_client() {
-  static const std::shared_ptr<HttpClient> client = [] {
-    auto built = build_http_client();
-    g_shared_client = built.get();
-    return built;
-  }();
-  return client;
-}
-
-void stop_http_client() {
-  if (g_shared_client != nullptr) g_shared_client->stop();
 }
 
 }  // namespace tavik::api
