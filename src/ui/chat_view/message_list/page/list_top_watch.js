@@ -12,10 +12,16 @@
 //
 // Rows come and go above and below the reader: older pages land, the page's
 // window of rows moves and drops the far ones, messages arrive. The row at
-// the top of the view is noted at each scroll, and after each change to the
-// page it is put back where it was, so that nothing the reader sees moves;
-// but not while the reader is at the newest row (the pins place the list
-// then) nor while a message is being brought into view.
+// the top of the view is noted at each scroll with where it sits in the
+// list's content, and after each change to the list the scroll moves by
+// exactly as far as that row moved in the content, so that nothing the
+// reader sees moves; but not while the reader is at the newest row (the pins
+// place the list then) nor while a message is being brought into view.
+// The scroll itself belongs to the engine: a change below the row, or a
+// wheel step whose scroll event has not come yet, moves the row in the view
+// but not in the content, and writes nothing; nor does a move of less than a
+// pixel, which the next one that adds up to a pixel takes along. A write
+// cuts short the engine's own scroll, so the wheel would move the list less.
 const me = {};
 window.__chatListTopWatch = me;
 const current = function () {
@@ -29,8 +35,9 @@ const listOf = function () {
 let asked = null;
 let changes = 0;
 let changesAtAsk = 0;
-// The reader's row: its id and its top below the list's top, and whether
-// the reader was at the bottom of a list that ends at the newest row.
+// The reader's row: its id and its top in the list's content (its top
+// below the list's top, plus the scroll then), and whether the reader was at
+// the bottom of a list that ends at the newest row.
 let anchor = null;
 let atNewest = true;
 
@@ -59,13 +66,15 @@ const firstRowInView = function (el) {
   return low < rows.length ? rows[low] : null;
 };
 
+const contentTop = function (el, row) {
+  return row.getBoundingClientRect().top - el.getBoundingClientRect().top + el.scrollTop;
+};
+
 const note = function (el) {
   const bottomLine = document.getElementById("chat-scroll-bottom-sentinel");
   atNewest = !(bottomLine && el.contains(bottomLine)) && el.scrollHeight - el.scrollTop - el.clientHeight < 80;
   const row = firstRowInView(el);
-  anchor = row
-    ? { id: row.getAttribute("data-msg-id"), offset: row.getBoundingClientRect().top - el.getBoundingClientRect().top }
-    : null;
+  anchor = row ? { id: row.getAttribute("data-msg-id"), at: contentTop(el, row) } : null;
 };
 
 const keep = function () {
@@ -74,8 +83,10 @@ const keep = function () {
   if (atNewest && !asked) return;
   const row = el.querySelector('[data-msg-id="' + anchor.id + '"]');
   if (!row) return;
-  const moved = row.getBoundingClientRect().top - el.getBoundingClientRect().top - anchor.offset;
-  if (moved !== 0) el.scrollTop = el.scrollTop + moved;
+  const moved = contentTop(el, row) - anchor.at;
+  if (Math.abs(moved) < 1) return;
+  anchor.at += moved;
+  el.scrollTop = el.scrollTop + moved;
 };
 
 const lineInView = function (el, id) {
@@ -114,10 +125,12 @@ const onWheel = function (event) {
   const el = listOf();
   if (el && el.contains(event.target) && event.deltaY < 0) check();
 };
-const rows = new MutationObserver(function () {
+// Only a change inside the list can move its rows in its content.
+const rows = new MutationObserver(function (records) {
   if (!current()) return;
   changes++;
-  keep();
+  const el = listOf();
+  if (el && records.some((record) => el.contains(record.target))) keep();
 });
 
 document.addEventListener("scroll", onScroll, true);
