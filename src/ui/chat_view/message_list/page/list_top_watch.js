@@ -1,14 +1,16 @@
 // Watches both ends of the open chat's message list and keeps the reader's
 // row in place. Once the list has been placed (`data-initial-scrolled` is
 // "1"), the reader bringing the list's top line (#chat-scroll-top-sentinel)
-// into view sends "older" once, and its bottom line
+// within two screens of the view sends "older" once, and its bottom line
 // (#chat-scroll-bottom-sentinel, there while the page stops short of the
-// newest rows) sends "newer". The answer {"done": true, "grown": bool,
-// "more": bool} lets the reader ask again once the rows it announces
-// ("grown") are in the page; after rows came, or with "more" (nothing new to
-// show, but older messages remain), the script asks at once while that end
-// is still in view. {"stop": true} ends the watch (the chat view is gone). A
-// newer watch takes over: an older one only waits for its stop.
+// newest rows) sends "newer": asked that early, the rows land while the
+// wheel still moves through the rows above the view, so a reader climbing
+// fast is not stopped at the top waiting for them. The answer {"done": true,
+// "grown": bool, "more": bool} lets the reader ask again once the rows it
+// announces ("grown") are in the page; after rows came, or with "more"
+// (nothing new to show, but older messages remain), the script asks at once
+// while that end is still near. {"stop": true} ends the watch (the chat view
+// is gone). A newer watch takes over: an older one only waits for its stop.
 //
 // Rows come and go above and below the reader: older pages land, the page's
 // window of rows moves and drops the far ones, messages arrive. The row at
@@ -89,21 +91,24 @@ const keep = function () {
   el.scrollTop = el.scrollTop + moved;
 };
 
-const lineInView = function (el, id) {
+// How near an end line must come, in screens of the list.
+const NEAR_SCREENS = 2;
+const lineNear = function (el, id) {
   const line = document.getElementById(id);
   if (!line || !el.contains(line)) return false;
   const box = el.getBoundingClientRect();
   const at = line.getBoundingClientRect();
-  return at.bottom >= box.top && at.top <= box.bottom;
+  const margin = NEAR_SCREENS * box.height;
+  return at.bottom >= box.top - margin && at.top <= box.bottom + margin;
 };
 
 const check = function () {
   if (!current() || asked) return;
   const el = listOf();
   if (!el || el.getAttribute("data-initial-scrolled") !== "1") return;
-  const which = lineInView(el, "chat-scroll-top-sentinel")
+  const which = lineNear(el, "chat-scroll-top-sentinel")
     ? "older"
-    : lineInView(el, "chat-scroll-bottom-sentinel")
+    : lineNear(el, "chat-scroll-bottom-sentinel")
       ? "newer"
       : null;
   if (!which) return;

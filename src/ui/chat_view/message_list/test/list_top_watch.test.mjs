@@ -136,20 +136,24 @@ function startWatch({ first = 1, last = 20, placed = true, bottom = false } = {}
   return { win, doc, list, sent, answer, scroll, wheel, writes, frame, landAbove, landBelow, leave, y, finished };
 }
 
-test("asks once the list is placed and an end line is in view, one request at a time", async () => {
+test("asks once the list is placed and an end line comes within two screens, one request at a time", async () => {
   const unplaced = startWatch({ placed: false });
   unplaced.scroll(0);
   assert.deepEqual(unplaced.sent, [], "not before the first pin");
 
-  const w = startWatch({ bottom: true });
-  w.scroll(800);
-  assert.deepEqual(w.sent, [], "both lines are out of view");
+  // 40 rows: the top line's bottom is 1 px into the content, the bottom line 4,001 px; a screen is 400 px.
+  const w = startWatch({ last: 40, bottom: true });
+  w.scroll(1600);
+  w.scroll(802);
+  assert.deepEqual(w.sent, [], "both lines are more than two screens away");
+  w.scroll(801);
   w.scroll(0);
-  w.scroll(0);
-  assert.deepEqual(w.sent, ["older"]);
+  assert.deepEqual(w.sent, ["older"], "asked once, two screens before the top");
 
-  const down = startWatch({ bottom: true });
-  down.scroll(5000);
+  const down = startWatch({ last: 40, bottom: true });
+  down.scroll(2800);
+  assert.deepEqual(down.sent, []);
+  down.scroll(2801);
   down.scroll(5000);
   assert.deepEqual(down.sent, ["newer"], "the bottom line of a list short of the newest rows");
   const newest = startWatch();
