@@ -35,12 +35,13 @@ end=$(date +%s.%N)
 # The clock of the first traced line that starts with the given command.
 mark() { grep -m1 -E "^\\++ [0-9.]+ $1" "$log" | awk '{print $2}'; }
 t_setup=$(mark './scripts/setup')
-t_build=$(mark 'cmake -S \. -B build -G')
+t_build=$(mark '\./scripts/build')
 t_san_build=$(mark 'cmake -S \. -B build-san')
 t_fuzz_runs=$(mark 'mkdir -p build-san/artifacts')
 t_san_tests=$(mark 'echo .unit tests under ASan')
 t_san_ctest=$(mark 'ctest --test-dir build-san --label-regex')
 t_ctest=$(mark 'ctest --test-dir build --output')
+t_check=$(mark '\./scripts/run --check')
 
 stage() { # name from to
   if [[ -n "$2" && -n "$3" ]]; then
@@ -56,7 +57,8 @@ stage "sanitizer configure + build" "$t_san_build" "$t_fuzz_runs"
 stage "fuzz runs" "$t_fuzz_runs" "$t_san_tests"
 stage "unit tests, sanitized" "$t_san_tests" "$t_san_ctest"
 stage "ctest suites, sanitized" "$t_san_ctest" "$t_ctest"
-stage ctest "$t_ctest" "$end"
+stage ctest "$t_ctest" "${t_check:-$end}"
+stage "run --check" "$t_check" "$end"
 stage total "$t_setup" "$end"
 grep -E "tests passed|tests failed" "$log" || true
 echo "exit status $status (log: $log)"

@@ -191,7 +191,7 @@ function(tavik_register_test_suites target folder modules)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# Unity builds (TAVIK_UNITY_BUILD, which ./scripts/test turns on): a module's
+# Unity builds (TAVIK_UNITY_BUILD, on by default): a module's
 # library and its test executable compile their .cpp files in batches, each
 # batch one translation unit, so the headers and the templates they share are
 # parsed and compiled once per batch instead of once per file. File-local
@@ -204,9 +204,16 @@ endfunction()
 # relative to the batch file, so a batch compiles to the same ccache entry in
 # a clone in any folder (CI builds a fresh clone; CCACHE_BASEDIR does the
 # rest). Each batch lists its sources in the order of the target's sources,
-# as CMake's would.
-option(TAVIK_UNITY_BUILD "Compile each module in batches of files (unity build)" OFF)
+# as CMake's would, or in the reverse order with TAVIK_UNITY_REVERSED.
+#
+# A file that uses a header it does not include compiles in a batch where an
+# earlier file included that header. The sanitizer build batches in reverse
+# (./scripts/test), so a file's earlier neighbours there are the files after
+# it here: a missing include the main build's batch hides fails in the other
+# build, unless files on both sides of it include that header.
+option(TAVIK_UNITY_BUILD "Compile each module in batches of files (unity build)" ON)
 set(TAVIK_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
+option(TAVIK_UNITY_REVERSED "Batch each target's files from its last to its first" OFF)
 set(TAVIK_UNITY_APART ${CMAKE_CURRENT_LIST_DIR}/unity_apart.txt)
 if(TAVIK_UNITY_BUILD)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TAVIK_UNITY_APART})
@@ -224,6 +231,9 @@ function(tavik_use_unity target)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
+  if(TAVIK_UNITY_REVERSED)
+    list(REVERSE sources)
+  endif()
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
   set(batches)
   set(batch)

@@ -49,7 +49,8 @@ endif()
 
 if(TAVIK_PCH)
   set(pch_anchor ${PROJECT_BINARY_DIR}/pch_anchor.cpp)
-  file(WRITE ${pch_anchor} "")
+  # Written only when missing, so a reconfigure rebuilds nothing.
+  file(CONFIGURE OUTPUT ${pch_anchor} CONTENT "")
 
   add_library(tavik_pch STATIC ${pch_anchor})
   target_link_libraries(tavik_pch PRIVATE tavik_pch_flags)

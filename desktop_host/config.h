@@ -52,6 +52,9 @@ struct Config {
   Compositing compositing = Compositing::EngineDefault;
   // WebDriver may drive the web view (end-to-end tests).
   bool automation = false;
+  // Checks only: the file the first screen's picture goes to, after which
+  // the window closes (first_screen_shot.h).
+  std::optional<std::filesystem::path> first_screen_shot;
   // Tests only: a PEM file of the test service's certificate, which the web
   // engine accepts for these hosts instead of refusing the connection.
   std::optional<std::filesystem::path> test_certificate_file;

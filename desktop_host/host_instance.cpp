@@ -152,6 +152,7 @@ HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config
 
 HostInstance::~HostInstance() {
   cache_sweep_.reset();
+  first_screen_.reset();
   protocol_.events = nullptr;
   protocol_.answered_edits = nullptr;
   if (window_ != nullptr) {
@@ -215,6 +216,8 @@ void HostInstance::build_web_view(const Config& config) {
   };
   add_script(ipc_bridge_script(ipc_token_));
   if (config.suppress_context_menu) add_script(std::string(kContextMenuSuppression));
+  if (config.automation && config.compositing == Compositing::Never)
+    add_script(std::string(kStillPageRepaint));
 
   auto settings = veltra::adopt(webkit_settings_new());
   webkit_settings_set_enable_javascript(settings.get(), TRUE);
@@ -259,6 +262,10 @@ void HostInstance::build_web_view(const Config& config) {
     clear_engine_data(context, static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_DISK_CACHE |
                                                                    WEBKIT_WEBSITE_DATA_MEMORY_CACHE));
   });
+  if (config.first_screen_shot) {
+    first_screen_ = std::make_unique<FirstScreenShot>(view_, window_, *config.first_screen_shot,
+                                                      [this] { owner_.window_gone(id_); });
+  }
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
                      static_cast<HostInstance*>(data)->web_process_terminated(reason);
@@ -385,6 +392,7 @@ void HostInstance::initialize_page() {
   // put into the old one: their owners put it back now.
   veltra::note_page_started();
   if (visible_when_initialized_) show();
+  if (first_screen_) first_screen_->start();
   owner_.post_poll(id_);
 }
 

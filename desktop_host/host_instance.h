@@ -18,6 +18,7 @@
 #include "desktop_host/config.h"
 #include "desktop_host/edits.h"
 #include "desktop_host/engine_cache_sweep.h"
+#include "desktop_host/first_screen_shot.h"
 #include "desktop_host/ipc_dispatch.h"
 #include "desktop_host/navigation_filter.h"
 #include "desktop_host/page_protocol.h"
@@ -109,6 +110,7 @@ class HostInstance final : public IpcTarget, public AnsweredEdits {
   veltra::GObjectPtr<WebKitWebContext> context_;
   WebKitWebView* view_ = nullptr;
   std::unique_ptr<EngineCacheSweep> cache_sweep_;
+  std::unique_ptr<FirstScreenShot> first_screen_;
 };
 
 }  // namespace tavik::desktop_host

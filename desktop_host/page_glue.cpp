@@ -15,6 +15,20 @@ const std::string_view kContextMenuSuppression =
     "  }\n"
     "})();\n";
 
+const std::string_view kStillPageRepaint =
+    "(function () {\n"
+    "  const sheet = new CSSStyleSheet();\n"
+    "  sheet.replaceSync(\"body::after { content: ''; position: fixed; right: 0; bottom: 0; width: 1px;\"\n"
+    "    + \" height: 1px; pointer-events: none; background-color: rgba(0, 0, 0, 0); }\");\n"
+    "  document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];\n"
+    "  const style = sheet.cssRules[0].style;\n"
+    "  let odd = false;\n"
+    "  setInterval(function () {\n"
+    "    odd = !odd;\n"
+    "    style.backgroundColor = odd ? \"rgba(255, 255, 255, 0)\" : \"rgba(0, 0, 0, 0)\";\n"
+    "  }, 200);\n"
+    "})();\n";
+
 std::string ipc_bridge_script(std::string_view token) {
   return "(function () {\n"
          "  const token = " +

@@ -11,6 +11,7 @@
 #include "desktop_host/absent_fonts.h"
 #include "desktop_host/appmedia_scheme.h"
 #include "desktop_host/call_media_engine.h"
+#include "desktop_host/first_screen_shot.h"
 #include "desktop_host/geolocation.h"
 #include "desktop_host/host_with_store.h"
 #include "desktop_host/opened_urls.h"
@@ -79,6 +80,10 @@ int main(int argc, char** argv) {
   apply_test_position_from_config(config);
   // End-to-end tests drive the program through WebDriver.
   config.automation = has_flag(argc, argv, "--automation");
+  // ./scripts/run --check: the first screen's picture, then the end.
+  if (const char* file = g_getenv(kFirstScreenShotVariable); file != nullptr && *file != '\0') {
+    config.first_screen_shot = file;
+  }
   // Calls run their media natively: this web engine has no peer connection.
   tavik::call_webrtc_native::NativeCallMedia call_media(
       call_media_options(tavik::config::app_config().calls));

@@ -8,7 +8,7 @@ namespace tavik::api {
 
 namespace {
 
-std::string lower(std::string_view text) {
+std::string ascii_lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -19,7 +19,7 @@ std::string lower(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> chat_audit_line(const DmAuditFacts& facts) {
-  const std::string method = lower(facts.method);
+  const std::string method = ascii_lower(facts.method);
   std::string own;
   std::string peer;
   std::string how;

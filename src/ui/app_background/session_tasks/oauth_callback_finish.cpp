@@ -21,11 +21,11 @@ namespace {
 
 constexpr std::string_view kAuthStatusKey = "app_auth_status";
 
-bool blank(std::string_view text) { return models::trim_white_space(text).empty(); }
+bool blank_text(std::string_view text) { return models::trim_white_space(text).empty(); }
 
 bool signed_in() {
   const auto session = identity::load_account_session();
-  return session && !blank(session->access_token());
+  return session && !blank_text(session->access_token());
 }
 
 }  // namespace
@@ -68,16 +68,16 @@ veltra::Task<void> finish_oauth_callback(std::string reader_script) {
     co_return;
   }
   if (pending) {
-    if (!blank(result->pending_token) && !blank(result->pending_email))
+    if (!blank_text(result->pending_token) && !blank_text(result->pending_email))
       login::store_pending_signup(result->pending_token, result->pending_email, "");
-  } else if (result->ok && result->session && !blank(result->session->access_token())) {
+  } else if (result->ok && result->session && !blank_text(result->session->access_token())) {
     session::clear_login_pin_passed();
     session::store_session(*result->session, login::kSignedInStatus);
   } else if (!result->ok) {
     // A refusal changes no session, so the epoch stays: work running for
     // the session (a renewal) keeps its answer. It ends its own sign-in.
     login::consume_oauth_client_state(result->state);
-    if (!blank(result->message) && !signed_in())
+    if (!blank_text(result->message) && !signed_in())
       local_store::put_string_value(kAuthStatusKey, result->message);
   }
   accounts_api::dispatch_auth_updated();

@@ -16,8 +16,6 @@ using calls::CallInfo;
 using calls::CallParticipant;
 using calls::LocalMedia;
 
-std::int64_t now_ms() { return veltra::wall_clock_unix_ms(); }
-
 bool still_current(const std::string& call_id) { return current_call_id() == call_id; }
 
 void close_peer(const PeerScript& peer, const std::string& call_id) {
@@ -43,7 +41,7 @@ void store_active_peer(const PeerScript& peer, calls::ActiveNativePeer record) {
   CALL_RUNTIME->active_peer = std::move(record);
   CALL_RUNTIME->media_flowing = false;
   CALL_RUNTIME->connection_up = false;
-  CALL_RUNTIME->peer_opened_at_ms = now_ms();
+  CALL_RUNTIME->peer_opened_at_ms = veltra::wall_clock_unix_ms();
   *ACTIVE_PEER_SCRIPT = peer;
   start_call_event_pump(peer, context);
   // A fresh capture sends both tracks: a direct call muted, or its camera
