@@ -16,6 +16,8 @@ using calls::CallInfo;
 using calls::CallParticipant;
 using calls::LocalMedia;
 
+std::int64_t now_ms() { return veltra::wall_clock_unix_ms(); }
+
 bool still_current(const std::string& call_id) { return current_call_id() == call_id; }
 
 void close_peer(const PeerScript& peer, const std::string& call_id) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "src/ui/call_runtime/engine/call_flow_parts.h"
 #include "src/ui/call_runtime/engine/call_flows.h"
 #include "src/ui/call_runtime/engine/call_signalling.h"
 #include "src/ui/calls/call_log/append_call_log.h"
@@ -24,8 +25,6 @@ constexpr std::int64_t kTickMs = 1'000;
 
 // The call whose clock runs.
 veltra::GlobalState<std::string> WATCHED_CALL;
-
-std::int64_t now_ms() { return veltra::wall_clock_unix_ms(); }
 
 bool active_peer_is(const std::string& call_id) {
   const auto& active = CALL_RUNTIME->active_peer;
