@@ -66,6 +66,9 @@ TEXT = "return document.getElementById('chat-messages-scroll').textContent;"
 PLACE = (
     "const l = document.getElementById('chat-messages-scroll');"
     "return {top: l.scrollTop, rows: l.querySelectorAll('[data-msg-id]').length,"
+    " gap: Math.round(l.scrollHeight - l.scrollTop - l.clientHeight),"
+    " oldest: (() => { const m = /Window message (\\d+)/.exec(l.querySelector('[data-msg-id]').textContent);"
+    " return m ? Number(m[1]) : null; })(),"
     " topLine: (() => { const t = document.getElementById('chat-scroll-top-sentinel');"
     " return t ? t.getBoundingClientRect().bottom - l.getBoundingClientRect().top : null; })(),"
     " box: (() => { const b = l.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; })()};"
@@ -80,17 +83,31 @@ def test_the_wheel_climbs_a_long_chat_without_a_script_writing_its_scroll(launch
         wheel.over(*WINDOW)
         left, top, width, height = start["box"]
         wheel.point(left + width / 2, top + height / 2)
+        # The chat opens on its first page, within reach of its top; climb until the page holds its most
+        # rows, then wheel back down to the newest message, so that the climb below has the page's rows to
+        # move through before older ones are asked for.
+        for _ in range(200):
+            wheel.steps(5)
+            if run.script(PLACE)["rows"] >= 300:
+                break
+        for _ in range(200):
+            wheel.steps(10, up=False)
+            start = resting(run, PLACE)
+            if start["gap"] < 2:
+                break
+        assert start["rows"] >= 300 and start["gap"] < 2, start
         run.script(WATCH)
 
-        # Through the rows the page holds, three notches at a time, until the top line is a screen away.
+        # Through the rows the page holds, three notches at a time, until the top line is two and a half
+        # screens away: half a screen before the list asks for older rows (at two screens).
         notches = 0
         while True:
             wheel.steps(3)
             notches += 3
             place = resting(run, PLACE)
-            if place["topLine"] is not None and place["topLine"] > -place["box"][3]:
+            if place["topLine"] is not None and place["topLine"] > -2.5 * place["box"][3]:
                 break
-            assert notches < 200, place
+            assert notches < 400, place
         seen = run.script(SEEN)
         assert start["top"] - place["top"] > place["box"][3] / 2, (start, place)
         assert seen["scrolls"] and seen["writes"] == [] and seen["landings"] == 0, seen
@@ -106,16 +123,17 @@ def test_the_wheel_climbs_a_long_chat_without_a_script_writing_its_scroll(launch
         assert len(seen["writes"]) <= seen["landings"] <= 1, seen
         assert all(w["how"] == "scrollTop" and abs(w["to"] - w["from"]) >= 1 for w in seen["writes"]), seen
 
-        # Over the top of the page's rows: older ones land above, one write for each batch at most.
-        rows = place["rows"]
+        # Over the top of the page's rows: older ones land above (the page, at its most rows, lets as many
+        # go below), one write for each batch at most.
+        oldest = place["oldest"]
         for _ in range(80):
             wheel.steps(5)
             place = run.script(PLACE)
-            if place["rows"] >= rows + 100:
+            if place["oldest"] <= oldest - 100:
                 break
         place = resting(run, PLACE)
         seen = run.script(SEEN)
-        assert place["rows"] >= rows + 100, place
+        assert place["oldest"] <= oldest - 100, (oldest, place)
         assert seen["landings"] >= 2, seen
         assert len(seen["writes"]) <= seen["landings"], seen
         assert all(w["how"] == "scrollTop" and abs(w["to"] - w["from"]) >= 1 for w in seen["writes"]), seen["writes"]
