@@ -1,0 +1,355 @@
+#!/usr/bin/python3
+"""Wheel speed: a chat climbed by the wheel as a reader climbs it, beside a
+plain page of the same rows.
+
+The program signs in with a direct chat whose service holds ROWS messages
+(the device the newest hundred, as after its first fetch) and opens it at its
+newest message. Wheel notches go to the window as the X server sends a
+mouse's (XTest button 4, one every 10 ms, the pointer over the list) until
+the list shows its oldest message at its top. Beside it, in the same run and
+on the same display, the plain page (wheel_plain_page.py): one window of the
+program's size with one web view, painted under the program's own paint
+policy on this machine (no GPU: compositing off and CPU painting, as
+desktop_host/paint_mode.cpp chooses), a list of the same number of static
+rows at the program's row pitch where the program's list sits, climbed by the
+same notches.
+
+The chat list the same way: an account of --list-chats direct chats (their
+first pages in before the wheel turns), the Chats tab at its top with every
+row the list pages in already in the page, notches down (button 5) until it
+shows its last row at its bottom; the plain page holds that many static rows
+at the list's row pitch and is wheeled down alike. Where the page waits on
+the program during each climb is reported too: each DOM event the program
+listens for is a synchronous request, and the page's scroll waits for it.
+
+Both sides time the climb in the page: from the first scroll event to the
+one at the top, and the pixels moved up (rows landing above move the
+program's list down; that is not climbing). Reported: px/s of each, the
+program's over the plain page's (goal ≥ 0.8), the time to the top of 10,000
+rows over that of 1,000 for each side, the program's over the plain page's
+(goal ≤ 1.2), and the web process's CPU time per message climbed past.
+
+Run it on a display with the private session bus of the end-to-end tests
+(bench/README.md):
+
+  NO_AT_BRIDGE=1 testing/virtual_display dbus-run-session \\
+    --config-file=testing/e2e/session-bus.conf -- /usr/bin/python3 bench/bench_wheel.py build
+"""
+
+import argparse
+import json
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[1]
+NOTCH_S = 0.01
+LIMIT_S = float(os.environ.get("BENCH_WHEEL_LIMIT_S", 900))
+
+# The time the page waits on the program's event requests (each DOM event the
+# program listens for is a synchronous request) while the wheel turns.
+EVENT_WAITS = """
+const waits = window.__wheelBenchEvents = {count: 0, ms: 0, names: {}};
+const send = window.interpreter.sendEvent;
+window.interpreter.sendEvent = (record) => {
+  const start = performance.now();
+  try { return send(record); } finally {
+    waits.count++; waits.ms += performance.now() - start;
+    waits.names[record.name] = (waits.names[record.name] || 0) + 1;
+  }
+};
+"""
+
+# The chat list at its end, so that it pages in its next rows (from the end,
+# back to its top first: the list pages in once each time its end comes near);
+# how many it holds.
+TO_THE_END = """
+const list = document.getElementById('chat-list-scroll');
+list.scrollTop = list.scrollTop + list.clientHeight >= list.scrollHeight - 1 ? 0 : list.scrollHeight;
+return list.querySelectorAll('.chat-row').length;
+"""
+
+# The chat list, wheeled down from its top to its bottom.
+PROGRAM_DESCENT = """
+const list = document.getElementById('chat-list-scroll');
+const chats = arguments[0];
+const seen = window.__wheelBench = {first: null, seconds: null, climbed: 0};
+let last = list.scrollTop;
+list.addEventListener('scroll', () => {
+  const now = performance.now();
+  if (seen.first === null) seen.first = now;
+  if (list.scrollTop > last) seen.climbed += list.scrollTop - last;
+  last = list.scrollTop;
+  if (seen.seconds === null && list.scrollTop + list.clientHeight >= list.scrollHeight - 1
+      && list.querySelectorAll('.chat-row').length >= chats)
+    seen.seconds = (now - seen.first) / 1000;
+}, {passive: true});
+const rows = list.querySelectorAll('.chat-row');
+const box = list.getBoundingClientRect();
+return {pitch: (rows[rows.length - 1].getBoundingClientRect().bottom - rows[0].getBoundingClientRect().top)
+          / (rows.length - 1 || 1), box: [box.left, box.top, box.width, box.height]};
+"""
+
+PROGRAM_CLIMB = """
+const list = document.getElementById('chat-messages-scroll');
+const seen = window.__wheelBench = {first: null, seconds: null, climbed: 0, rows: 0};
+let last = list.scrollTop;
+list.addEventListener('scroll', () => {
+  const now = performance.now();
+  if (seen.first === null) seen.first = now;
+  if (list.scrollTop < last) seen.climbed += last - list.scrollTop;
+  last = list.scrollTop;
+  if (seen.seconds === null && list.scrollTop <= 0 && !document.getElementById('chat-scroll-top-sentinel'))
+    seen.seconds = (now - seen.first) / 1000;
+}, {passive: true});
+const rows = list.querySelectorAll('[data-msg-id]');
+const box = list.getBoundingClientRect();
+return {pitch: (rows[rows.length - 1].getBoundingClientRect().bottom - rows[0].getBoundingClientRect().top)
+          / (rows.length - 1 || 1), box: [box.left, box.top, box.width, box.height]};
+"""
+
+
+def has_gpu():
+    return any(p.name.startswith("renderD") for p in Path("/dev/dri").glob("*")) if Path("/dev/dri").is_dir() else False
+
+
+def cpu_s(pids):
+    total = 0
+    for pid in pids:
+        try:
+            fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        total += int(fields[11]) + int(fields[12])
+    return total / os.sysconf("SC_CLK_TCK")
+
+
+def children_web(pid):
+    sys.path.insert(0, str(REPO / "testing" / "e2e"))
+    from conftest import web_processes
+    return web_processes(pid)
+
+
+def wheel_until(wheel, done, up=True, limit_s=LIMIT_S):
+    start = time.monotonic()
+    while time.monotonic() - start < limit_s:
+        wheel.steps(100, up=up, every_s=NOTCH_S)
+        if done():
+            return True
+    return False
+
+
+def recording(pids, into):
+    """perf's record of the web process while the wheel turns, into `into` (none: no record)."""
+    if not into or not pids:
+        return None
+    return subprocess.Popen(["perf", "record", "-q", "-F", "499", "-g", "-o", str(into), "-p", str(next(iter(pids)))],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def recorded(perf):
+    if perf is not None:
+        perf.send_signal(signal.SIGINT)
+        perf.wait()
+
+
+def program_climb(rows, wheel, perf_into=None):
+    from conftest import PROGRAM, Run, StandIn, chat_message_value, direct_chat_seed, seed_store, wait_for
+    from test_chat_history_reach import CHAT, OWN, PEER, PEER_NUMBER, open_chat_from_list, resting, snowflake
+
+    stand_in = StandIn()
+    home = Path(tempfile.mkdtemp(prefix="bench-wheel-"))
+    run = None
+    try:
+        now_ms = int(time.time() * 1000)
+        ids = [snowflake(now_ms - (rows - i) * 60_000, i) for i in range(1, rows + 1)]
+        stand_in.put_state(f"history/{CHAT}", {"rows": [
+            {"message_id": ids[i - 1], "author_id": PEER if i % 4 else OWN, "body": f"Older message {i}"}
+            for i in range(1, rows + 1)]})
+        held = [chat_message_value(i, f"Older message {i}", (now_ms - (rows - i) * 60_000) // 1000, i % 4 == 0,
+                                   ids[i - 1]) for i in range(max(1, rows - 99), rows + 1)]
+        seed_store(home, direct_chat_seed(OWN, PEER_NUMBER, "Eight", held, now_ms // 1000))
+        run = Run(PROGRAM, home, f"bench-wheel-{rows}", env=stand_in.env).start()
+        open_chat_from_list(run)
+        placed = "const l = document.getElementById('chat-messages-scroll');" \
+            "return !!l && l.getAttribute('data-initial-scrolled') === '1' && l.querySelectorAll('[data-msg-id]').length;"
+        wait_for(lambda: run.script(placed), timeout=30, what="the chat at its newest message")
+        resting(run, "return document.getElementById('chat-messages-scroll').scrollTop;")
+        run.script(EVENT_WAITS)
+        shape = run.script(PROGRAM_CLIMB)
+        wheel.over(430, 920)
+        left, top, width, height = shape["box"]
+        wheel.point(left + width / 2, top + height / 2)
+        web = children_web(run.process.pid)
+        cpu0 = cpu_s(web)
+        perf = recording(web, perf_into)
+        reached = wheel_until(wheel, lambda: run.script("return window.__wheelBench.seconds !== null;"))
+        cpu = cpu_s(web) - cpu0
+        recorded(perf)
+        seen = run.script("return window.__wheelBench;")
+        assert reached, seen
+        return {"seconds": seen["seconds"], "climbed": seen["climbed"], "cpu_s": cpu, "pitch": shape["pitch"],
+                "box": shape["box"], "events": run.script("return window.__wheelBenchEvents;")}
+    finally:
+        if run is not None:
+            run.stop()
+        stand_in.stop()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def program_list_descent(chats, wheel, perf_into=None):
+    from conftest import PROGRAM, Run, StandIn, control, seed_store, session_value, wait_for
+    from test_chat_history_reach import resting
+    from test_chat_list import jwt_for
+    from test_first_screens import click_tab, wait_screen
+
+    stand_in = StandIn()
+    home = Path(tempfile.mkdtemp(prefix="bench-wheel-list-"))
+    account = "tavikaccountid100"
+    run = None
+    try:
+        control(stand_in, "PUT", f"/state/large-account/{account}", {"chats": chats, "messages": 2 * chats})
+        seed_store(home, {"tavikaccountid_session": session_value(account, jwt_for(account))})
+        run = Run(PROGRAM, home, f"bench-wheel-list-{chats}", env=stand_in.env).start()
+        wait_screen(run, "screen-home-feed")
+        wait_for(lambda: len(stand_in.requests("chat_api", "/v1/messages")) >= chats, timeout=300, interval=0.5,
+                 what="the chats' first pages")
+        time.sleep(3)  # and stored
+        click_tab(run, 1)
+        wait_screen(run, "screen-chat-list")
+        wait_for(lambda: run.script("return document.querySelectorAll('#chat-list-rows .chat-row').length > 20;"),
+                 timeout=60, what="the list's rows")
+        # Every row in the page first (the list pages them in as its end comes near), back at the top.
+        listed, still_since = -1, time.monotonic()
+        while time.monotonic() - still_since < 5:
+            count = run.script(TO_THE_END)
+            if count != listed:
+                listed, still_since = count, time.monotonic()
+            time.sleep(0.2)
+        run.script("document.getElementById('chat-list-scroll').scrollTop = 0;")
+        resting(run, "return document.getElementById('chat-list-scroll').scrollTop;")
+        run.script(EVENT_WAITS)
+        shape = run.script(PROGRAM_DESCENT, listed)
+        wheel.over(430, 920)
+        left, top, width, height = shape["box"]
+        wheel.point(left + width / 2, top + height / 2)
+        web = children_web(run.process.pid)
+        cpu0 = cpu_s(web)
+        perf = recording(web, perf_into)
+        reached = wheel_until(wheel, lambda: run.script("return window.__wheelBench.seconds !== null;"), up=False)
+        cpu = cpu_s(web) - cpu0
+        recorded(perf)
+        seen = run.script("return window.__wheelBench;")
+        assert reached, (seen, run.script(
+            "const l = document.getElementById('chat-list-scroll');"
+            "return [l.scrollTop, l.clientHeight, l.scrollHeight, l.querySelectorAll('.chat-row').length];"))
+        return {"seconds": seen["seconds"], "climbed": seen["climbed"], "cpu_s": cpu, "pitch": shape["pitch"],
+                "box": shape["box"], "events": run.script("return window.__wheelBenchEvents;"), "rows": listed}
+    finally:
+        if run is not None:
+            run.stop()
+        stand_in.stop()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def plain_climb(rows, pitch, box, wheel, up=True):
+    env = dict(os.environ)
+    gpu = has_gpu()
+    if not gpu:
+        env["WEBKIT_SKIA_ENABLE_CPU_RENDERING"] = "1"
+    page = subprocess.Popen(
+        ["/usr/bin/python3", str(REPO / "bench" / "wheel_plain_page.py"), "--rows", str(rows), "--pitch", str(pitch),
+         "--top", str(box[1]), "--height", str(box[3]), "--compositing", "engine" if gpu else "never"]
+        + ([] if up else ["--down"]),
+        stdout=subprocess.PIPE, text=True, env=env)
+    try:
+        assert page.stdout.readline().strip() == "ready"
+        wheel.over(430, 920)
+        wheel.point(box[0] + box[2] / 2, box[1] + box[3] / 2)
+        web = children_web(page.pid)
+        cpu0 = cpu_s(web)
+        wheel_until(wheel, lambda: page.poll() is not None, up=up)
+        cpu = cpu_s(web) - cpu0
+        result = json.loads(page.stdout.readline())
+        result["cpu_s"] = cpu
+        return result
+    finally:
+        page.kill()
+        page.wait()
+
+
+def waited(ours):
+    events = ours["events"]
+    return f"event requests {events['count']} ({events['names']}), {events['ms'] / 1000:.2f} s waited on"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build", type=Path)
+    parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--sizes", default="1000,10000", help="messages in the chat climbed, one climb each")
+    parser.add_argument("--perf", type=Path, metavar="FOLDER",
+                        help="record the program's web process with perf during each climb, into FOLDER")
+    parser.add_argument("--list-chats", type=int, default=1000, help="chats in the list wheeled down (0: none)")
+    args = parser.parse_args()
+    if args.perf:
+        args.perf.mkdir(parents=True, exist_ok=True)
+    os.environ["TAVIK_BUILD_DIR"] = str(args.build.resolve())
+    os.environ.setdefault("TAVIK_E2E_ARTIFACTS", str(args.build.resolve() / "bench-artifacts"))
+    sys.path.insert(0, str(REPO / "testing" / "e2e"))
+    from x_wheel import Wheel
+
+    wheel = Wheel()
+    sizes = [int(s) for s in args.sizes.split(",") if s]
+    results = {}
+    listed = []
+    try:
+        for round_ in range(args.rounds):
+            for rows in sizes:
+                ours = program_climb(rows, wheel, args.perf and args.perf / f"chat-{rows}-{round_ + 1}.data")
+                plain = plain_climb(rows, ours["pitch"], ours["box"], wheel)
+                results.setdefault(rows, []).append((ours, plain))
+                print(f"round {round_ + 1}, {rows} rows (pitch {ours['pitch']:.2f} px): "
+                      f"program {ours['climbed'] / ours['seconds']:.0f} px/s in {ours['seconds']:.1f} s, "
+                      f"plain page {plain['climbed'] / plain['seconds']:.0f} px/s in {plain['seconds']:.1f} s; "
+                      f"web process CPU per message: program {1000 * ours['cpu_s'] / rows:.2f} ms, "
+                      f"plain {1000 * plain['cpu_s'] / rows:.2f} ms; {waited(ours)}; load {os.getloadavg()[0]:.1f}",
+                      flush=True)
+            if args.list_chats:
+                ours = program_list_descent(
+                    args.list_chats, wheel, args.perf and args.perf / f"list-{args.list_chats}-{round_ + 1}.data")
+                plain = plain_climb(ours["rows"], ours["pitch"], ours["box"], wheel, up=False)
+                listed.append((ours, plain))
+                print(f"round {round_ + 1}, chat list of {ours['rows']} rows (pitch {ours['pitch']:.2f} px): "
+                      f"program {ours['climbed'] / ours['seconds']:.0f} px/s in {ours['seconds']:.1f} s, "
+                      f"plain page {plain['climbed'] / plain['seconds']:.0f} px/s in {plain['seconds']:.1f} s; "
+                      f"web process CPU: program {ours['cpu_s']:.1f} s, plain {plain['cpu_s']:.1f} s; {waited(ours)}; "
+                      f"load {os.getloadavg()[0]:.1f}", flush=True)
+    finally:
+        wheel.close()
+
+    def med(values):
+        return statistics.median(values)
+
+    for rows, pairs in results.items():
+        ratio = med([(o["climbed"] / o["seconds"]) / (p["climbed"] / p["seconds"]) for o, p in pairs])
+        print(f"{rows} rows: program px/s over the plain page's, median of rounds: {ratio:.2f} (goal >= 0.8)")
+    if listed:
+        ratio = med([(o["climbed"] / o["seconds"]) / (p["climbed"] / p["seconds"]) for o, p in listed])
+        print(f"chat list: program px/s over the plain page's, median of rounds: {ratio:.2f} (goal >= 0.8)")
+    if len(sizes) == 2 and all(len(results[s]) for s in sizes):
+        small, large = sizes
+        ours = med([o["seconds"] for o, _ in results[large]]) / med([o["seconds"] for o, _ in results[small]])
+        plain = med([p["seconds"] for _, p in results[large]]) / med([p["seconds"] for _, p in results[small]])
+        print(f"top of {large} over top of {small}: program {ours:.2f}x, plain page {plain:.2f}x, "
+              f"program over plain {ours / plain:.2f} (goal <= 1.2)")
+
+
+if __name__ == "__main__":
+    main()
