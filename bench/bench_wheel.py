@@ -12,7 +12,9 @@ program's size with one web view, painted under the program's own paint
 policy on this machine (no GPU: compositing off and CPU painting, as
 desktop_host/paint_mode.cpp chooses), a list of the same number of static
 rows at the program's row pitch where the program's list sits, climbed by the
-same notches.
+same notches; scrolled as the program scrolls (the engine's animated wheel
+steps off), and again with the engine's default animated steps, a second
+floor.
 
 The chat list the same way: an account of --list-chats direct chats (their
 first pages in before the wheel turns), the Chats tab at its top with every
@@ -79,11 +81,12 @@ return list.querySelectorAll('.chat-row').length;
 PROGRAM_DESCENT = """
 const list = document.getElementById('chat-list-scroll');
 const chats = arguments[0];
-const seen = window.__wheelBench = {first: null, seconds: null, climbed: 0};
+const seen = window.__wheelBench = {first: null, seconds: null, climbed: 0, events: 0};
 let last = list.scrollTop;
 list.addEventListener('scroll', () => {
   const now = performance.now();
   if (seen.first === null) seen.first = now;
+  if (seen.seconds === null) seen.events++;
   if (list.scrollTop > last) seen.climbed += list.scrollTop - last;
   last = list.scrollTop;
   if (seen.seconds === null && list.scrollTop + list.clientHeight >= list.scrollHeight - 1
@@ -98,15 +101,23 @@ return {pitch: (rows[rows.length - 1].getBoundingClientRect().bottom - rows[0].g
 
 PROGRAM_CLIMB = """
 const list = document.getElementById('chat-messages-scroll');
-const seen = window.__wheelBench = {first: null, seconds: null, climbed: 0, rows: 0};
+// Beside the climb: its scroll events, and the time the list sat at its top
+// with older rows still to come (from the scroll that found it there to the
+// next one, which the rows landing above bring).
+const seen = window.__wheelBench = {first: null, seconds: null, climbed: 0, events: 0, topWait: 0};
 let last = list.scrollTop;
+let waitingSince = null;
 list.addEventListener('scroll', () => {
   const now = performance.now();
   if (seen.first === null) seen.first = now;
+  if (seen.seconds !== null) return;
+  seen.events++;
+  if (waitingSince !== null) seen.topWait += (now - waitingSince) / 1000;
   if (list.scrollTop < last) seen.climbed += last - list.scrollTop;
   last = list.scrollTop;
-  if (seen.seconds === null && list.scrollTop <= 0 && !document.getElementById('chat-scroll-top-sentinel'))
-    seen.seconds = (now - seen.first) / 1000;
+  const more = !!document.getElementById('chat-scroll-top-sentinel');
+  waitingSince = list.scrollTop <= 0 && more ? now : null;
+  if (list.scrollTop <= 0 && !more) seen.seconds = (now - seen.first) / 1000;
 }, {passive: true});
 const rows = list.querySelectorAll('[data-msg-id]');
 const box = list.getBoundingClientRect();
@@ -159,7 +170,16 @@ def recorded(perf):
         perf.wait()
 
 
-def program_climb(rows, wheel, perf_into=None):
+# A style sheet put into the program's page before the climb (--page-css):
+# what the engine pays for a part of the rows, seen by leaving it out.
+PAGE_CSS = """
+const sheet = new CSSStyleSheet();
+sheet.replaceSync(arguments[0]);
+document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+"""
+
+
+def program_climb(rows, wheel, perf_into=None, page_css=""):
     from conftest import PROGRAM, Run, StandIn, chat_message_value, direct_chat_seed, seed_store, wait_for
     from test_chat_history_reach import CHAT, OWN, PEER, PEER_NUMBER, open_chat_from_list, resting, snowflake
 
@@ -180,6 +200,8 @@ def program_climb(rows, wheel, perf_into=None):
         placed = "const l = document.getElementById('chat-messages-scroll');" \
             "return !!l && l.getAttribute('data-initial-scrolled') === '1' && l.querySelectorAll('[data-msg-id]').length;"
         wait_for(lambda: run.script(placed), timeout=30, what="the chat at its newest message")
+        if page_css:
+            run.script(PAGE_CSS, page_css)
         resting(run, "return document.getElementById('chat-messages-scroll').scrollTop;")
         run.script(EVENT_WAITS)
         shape = run.script(PROGRAM_CLIMB)
@@ -195,7 +217,8 @@ def program_climb(rows, wheel, perf_into=None):
         seen = run.script("return window.__wheelBench;")
         assert reached, seen
         return {"seconds": seen["seconds"], "climbed": seen["climbed"], "cpu_s": cpu, "pitch": shape["pitch"],
-                "box": shape["box"], "events": run.script("return window.__wheelBenchEvents;")}
+                "box": shape["box"], "events": run.script("return window.__wheelBenchEvents;"),
+                "scrolls": seen["events"], "top_wait_s": seen["topWait"]}
     finally:
         if run is not None:
             run.stop()
@@ -250,7 +273,8 @@ def program_list_descent(chats, wheel, perf_into=None):
             "const l = document.getElementById('chat-list-scroll');"
             "return [l.scrollTop, l.clientHeight, l.scrollHeight, l.querySelectorAll('.chat-row').length];"))
         return {"seconds": seen["seconds"], "climbed": seen["climbed"], "cpu_s": cpu, "pitch": shape["pitch"],
-                "box": shape["box"], "events": run.script("return window.__wheelBenchEvents;"), "rows": listed}
+                "box": shape["box"], "events": run.script("return window.__wheelBenchEvents;"), "rows": listed,
+                "scrolls": seen["events"]}
     finally:
         if run is not None:
             run.stop()
@@ -258,7 +282,9 @@ def program_list_descent(chats, wheel, perf_into=None):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def plain_climb(rows, pitch, box, wheel, up=True):
+def plain_climb(rows, pitch, box, wheel, up=True, smooth=False):
+    """The plain page's climb; `smooth`: with the engine's animated wheel
+    steps (its default), which the program turns off."""
     env = dict(os.environ)
     gpu = has_gpu()
     if not gpu:
@@ -266,7 +292,7 @@ def plain_climb(rows, pitch, box, wheel, up=True):
     page = subprocess.Popen(
         ["/usr/bin/python3", str(REPO / "bench" / "wheel_plain_page.py"), "--rows", str(rows), "--pitch", str(pitch),
          "--top", str(box[1]), "--height", str(box[3]), "--compositing", "engine" if gpu else "never"]
-        + ([] if up else ["--down"]),
+        + ([] if up else ["--down"]) + ([] if smooth else ["--no-smooth"]),
         stdout=subprocess.PIPE, text=True, env=env)
     try:
         assert page.stdout.readline().strip() == "ready"
@@ -296,6 +322,9 @@ def main():
     parser.add_argument("--sizes", default="1000,10000", help="messages in the chat climbed, one climb each")
     parser.add_argument("--perf", type=Path, metavar="FOLDER",
                         help="record the program's web process with perf during each climb, into FOLDER")
+    parser.add_argument("--page-css", default="", metavar="CSS",
+                        help="a style sheet put into the program's page before a chat's climb (to see what a part"
+                        " of the rows costs by leaving it out)")
     parser.add_argument("--list-chats", type=int, default=1000, help="chats in the list wheeled down (0: none)")
     args = parser.parse_args()
     if args.perf:
@@ -307,48 +336,56 @@ def main():
 
     wheel = Wheel()
     sizes = [int(s) for s in args.sizes.split(",") if s]
+    # Each climb: (the program's, the plain page's as the program scrolls, the plain page's smooth).
     results = {}
-    listed = []
+
+    def speed(side):
+        return side["climbed"] / side["seconds"]
+
+    def climb(key, ours, items, up):
+        plain = plain_climb(ours.get("rows", items), ours["pitch"], ours["box"], wheel, up=up)
+        smooth = plain_climb(ours.get("rows", items), ours["pitch"], ours["box"], wheel, up=up, smooth=True)
+        results.setdefault(key, []).append((ours, plain, smooth))
+        per = ours.get("rows", items)
+        print(f"round {len(results[key])}, {key} (pitch {ours['pitch']:.2f} px): "
+              f"program {speed(ours):.0f} px/s in {ours['seconds']:.1f} s, "
+              f"plain page {speed(plain):.0f} px/s in {plain['seconds']:.1f} s, "
+              f"smooth {speed(smooth):.0f} px/s in {smooth['seconds']:.1f} s; "
+              f"web process CPU per row: program {1000 * ours['cpu_s'] / per:.2f} ms, "
+              f"plain {1000 * plain['cpu_s'] / per:.2f} ms, smooth {1000 * smooth['cpu_s'] / per:.2f} ms; "
+              f"{waited(ours)}; scroll events: program {ours['scrolls']}"
+              + (f" ({ours['top_wait_s']:.1f} s at the top waiting for rows)" if "top_wait_s" in ours else "")
+              + f", plain {plain['scrolls']}, smooth {smooth['scrolls']}; load {os.getloadavg()[0]:.1f}", flush=True)
+
     try:
         for round_ in range(args.rounds):
             for rows in sizes:
-                ours = program_climb(rows, wheel, args.perf and args.perf / f"chat-{rows}-{round_ + 1}.data")
-                plain = plain_climb(rows, ours["pitch"], ours["box"], wheel)
-                results.setdefault(rows, []).append((ours, plain))
-                print(f"round {round_ + 1}, {rows} rows (pitch {ours['pitch']:.2f} px): "
-                      f"program {ours['climbed'] / ours['seconds']:.0f} px/s in {ours['seconds']:.1f} s, "
-                      f"plain page {plain['climbed'] / plain['seconds']:.0f} px/s in {plain['seconds']:.1f} s; "
-                      f"web process CPU per message: program {1000 * ours['cpu_s'] / rows:.2f} ms, "
-                      f"plain {1000 * plain['cpu_s'] / rows:.2f} ms; {waited(ours)}; load {os.getloadavg()[0]:.1f}",
-                      flush=True)
+                ours = program_climb(rows, wheel, args.perf and args.perf / f"chat-{rows}-{round_ + 1}.data",
+                                     args.page_css)
+                climb(f"a chat of {rows}", ours, rows, up=True)
             if args.list_chats:
                 ours = program_list_descent(
                     args.list_chats, wheel, args.perf and args.perf / f"list-{args.list_chats}-{round_ + 1}.data")
-                plain = plain_climb(ours["rows"], ours["pitch"], ours["box"], wheel, up=False)
-                listed.append((ours, plain))
-                print(f"round {round_ + 1}, chat list of {ours['rows']} rows (pitch {ours['pitch']:.2f} px): "
-                      f"program {ours['climbed'] / ours['seconds']:.0f} px/s in {ours['seconds']:.1f} s, "
-                      f"plain page {plain['climbed'] / plain['seconds']:.0f} px/s in {plain['seconds']:.1f} s; "
-                      f"web process CPU: program {ours['cpu_s']:.1f} s, plain {plain['cpu_s']:.1f} s; {waited(ours)}; "
-                      f"load {os.getloadavg()[0]:.1f}", flush=True)
+                climb("the chat list", ours, ours["rows"], up=False)
     finally:
         wheel.close()
 
     def med(values):
         return statistics.median(values)
 
-    for rows, pairs in results.items():
-        ratio = med([(o["climbed"] / o["seconds"]) / (p["climbed"] / p["seconds"]) for o, p in pairs])
-        print(f"{rows} rows: program px/s over the plain page's, median of rounds: {ratio:.2f} (goal >= 0.8)")
-    if listed:
-        ratio = med([(o["climbed"] / o["seconds"]) / (p["climbed"] / p["seconds"]) for o, p in listed])
-        print(f"chat list: program px/s over the plain page's, median of rounds: {ratio:.2f} (goal >= 0.8)")
-    if len(sizes) == 2 and all(len(results[s]) for s in sizes):
-        small, large = sizes
-        ours = med([o["seconds"] for o, _ in results[large]]) / med([o["seconds"] for o, _ in results[small]])
-        plain = med([p["seconds"] for _, p in results[large]]) / med([p["seconds"] for _, p in results[small]])
-        print(f"top of {large} over top of {small}: program {ours:.2f}x, plain page {plain:.2f}x, "
-              f"program over plain {ours / plain:.2f} (goal <= 1.2)")
+    for key, climbs in results.items():
+        over = med([speed(o) / speed(p) for o, p, _ in climbs])
+        over_smooth = med([speed(o) / speed(m) for o, _, m in climbs])
+        print(f"{key}: program px/s over the plain page's, median of rounds: {over:.2f}; over the smooth plain "
+              f"page's: {over_smooth:.2f} (goal >= 0.8)")
+    if len(sizes) == 2:
+        small, large = (results[f"a chat of {n}"] for n in sizes)
+        for i, name in ((0, "program"), (1, "plain page"), (2, "smooth plain page")):
+            ratio = med([c[i]["seconds"] for c in large]) / med([c[i]["seconds"] for c in small])
+            print(f"top of {sizes[1]} over top of {sizes[0]}: {name} {ratio:.2f}x")
+        ours = med([c[0]["seconds"] for c in large]) / med([c[0]["seconds"] for c in small])
+        plain = med([c[1]["seconds"] for c in large]) / med([c[1]["seconds"] for c in small])
+        print(f"program over the plain page: {ours / plain:.2f} (goal <= 1.2)")
 
 
 if __name__ == "__main__":

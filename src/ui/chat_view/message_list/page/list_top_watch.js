@@ -23,7 +23,9 @@
 // wheel step whose scroll event has not come yet, moves the row in the view
 // but not in the content, and writes nothing; nor does a move of less than a
 // pixel, which the next one that adds up to a pixel takes along. A write
-// cuts short the engine's own scroll, so the wheel would move the list less.
+// cuts short a scroll the engine is still moving (a touchpad's momentum, a
+// smooth scroll to a message), so the list would move less than the reader
+// asked.
 const me = {};
 window.__chatListTopWatch = me;
 const current = function () {
