@@ -179,22 +179,32 @@ document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
 """
 
 
+def wheeled(run, wheel, perf_into, script, *args, up):
+    """The program's list wheeled until `script`'s watch (window.__wheelBench) finds it at its end. Returns
+    the list's shape as `script` found it, whether the end was reached, and the web process's CPU seconds."""
+    run.script(EVENT_WAITS)
+    shape = run.script(script, *args)
+    wheel.over(430, 920)
+    left, top, width, height = shape["box"]
+    wheel.point(left + width / 2, top + height / 2)
+    web = children_web(run.process.pid)
+    cpu0 = cpu_s(web)
+    perf = recording(web, perf_into)
+    reached = wheel_until(wheel, lambda: run.script("return window.__wheelBench.seconds !== null;"), up=up)
+    cpu = cpu_s(web) - cpu0
+    recorded(perf)
+    return shape, reached, cpu
+
+
 def program_climb(rows, wheel, perf_into=None, page_css=""):
-    from conftest import PROGRAM, Run, StandIn, chat_message_value, direct_chat_seed, seed_store, wait_for
-    from test_chat_history_reach import CHAT, OWN, PEER, PEER_NUMBER, open_chat_from_list, resting, snowflake
+    from conftest import PROGRAM, Run, StandIn, wait_for
+    from test_chat_history_reach import open_chat_from_list, resting, seed_long_chat
 
     stand_in = StandIn()
     home = Path(tempfile.mkdtemp(prefix="bench-wheel-"))
     run = None
     try:
-        now_ms = int(time.time() * 1000)
-        ids = [snowflake(now_ms - (rows - i) * 60_000, i) for i in range(1, rows + 1)]
-        stand_in.put_state(f"history/{CHAT}", {"rows": [
-            {"message_id": ids[i - 1], "author_id": PEER if i % 4 else OWN, "body": f"Older message {i}"}
-            for i in range(1, rows + 1)]})
-        held = [chat_message_value(i, f"Older message {i}", (now_ms - (rows - i) * 60_000) // 1000, i % 4 == 0,
-                                   ids[i - 1]) for i in range(max(1, rows - 99), rows + 1)]
-        seed_store(home, direct_chat_seed(OWN, PEER_NUMBER, "Eight", held, now_ms // 1000))
+        seed_long_chat(stand_in, home, rows)
         run = Run(PROGRAM, home, f"bench-wheel-{rows}", env=stand_in.env).start()
         open_chat_from_list(run)
         placed = "const l = document.getElementById('chat-messages-scroll');" \
@@ -203,17 +213,7 @@ def program_climb(rows, wheel, perf_into=None, page_css=""):
         if page_css:
             run.script(PAGE_CSS, page_css)
         resting(run, "return document.getElementById('chat-messages-scroll').scrollTop;")
-        run.script(EVENT_WAITS)
-        shape = run.script(PROGRAM_CLIMB)
-        wheel.over(430, 920)
-        left, top, width, height = shape["box"]
-        wheel.point(left + width / 2, top + height / 2)
-        web = children_web(run.process.pid)
-        cpu0 = cpu_s(web)
-        perf = recording(web, perf_into)
-        reached = wheel_until(wheel, lambda: run.script("return window.__wheelBench.seconds !== null;"))
-        cpu = cpu_s(web) - cpu0
-        recorded(perf)
+        shape, reached, cpu = wheeled(run, wheel, perf_into, PROGRAM_CLIMB, up=True)
         seen = run.script("return window.__wheelBench;")
         assert reached, seen
         return {"seconds": seen["seconds"], "climbed": seen["climbed"], "cpu_s": cpu, "pitch": shape["pitch"],
@@ -257,17 +257,7 @@ def program_list_descent(chats, wheel, perf_into=None):
             time.sleep(0.2)
         run.script("document.getElementById('chat-list-scroll').scrollTop = 0;")
         resting(run, "return document.getElementById('chat-list-scroll').scrollTop;")
-        run.script(EVENT_WAITS)
-        shape = run.script(PROGRAM_DESCENT, listed)
-        wheel.over(430, 920)
-        left, top, width, height = shape["box"]
-        wheel.point(left + width / 2, top + height / 2)
-        web = children_web(run.process.pid)
-        cpu0 = cpu_s(web)
-        perf = recording(web, perf_into)
-        reached = wheel_until(wheel, lambda: run.script("return window.__wheelBench.seconds !== null;"), up=False)
-        cpu = cpu_s(web) - cpu0
-        recorded(perf)
+        shape, reached, cpu = wheeled(run, wheel, perf_into, PROGRAM_DESCENT, listed, up=False)
         seen = run.script("return window.__wheelBench;")
         assert reached, (seen, run.script(
             "const l = document.getElementById('chat-list-scroll');"
