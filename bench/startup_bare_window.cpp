@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
   if (mode.compositing != tavik::desktop_host::Compositing::EngineDefault) {
     webkit_settings_set_hardware_acceleration_policy(
         webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
-        mode.compositing == tavik::desktop_host::Compositing::Always ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
-                                                                      : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        mode.compositing == tavik::desktop_host::Compositing::Always
+            ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+            : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
 
   gtk_container_add(GTK_CONTAINER(window), view);

@@ -452,7 +452,9 @@ TEST_F(ChatViewEffectsTest, MenuClockTicksOnlyWhileTheMenuIsOpenOnARecentMessage
     TestDom dom(ChatViewEffectsProbe, props(kDm));
     ChatViewState s = *probed_state;
     const std::int64_t opened = s.clock_ms.peek();
-    const auto quiet = [&] { return dom.clock().next_timer_in() == -1 || dom.clock().next_timer_in() > 1000; };
+    const auto quiet = [&] {
+      return dom.clock().next_timer_in() == -1 || dom.clock().next_timer_in() > 1000;
+    };
     dom.advance(1000);
     EXPECT_EQ(s.clock_ms.peek(), opened) << "no menu open";
     EXPECT_TRUE(quiet()) << "nothing wakes with no menu open: " << dom.clock().next_timer_in();
