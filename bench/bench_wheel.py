@@ -226,7 +226,7 @@ def program_climb(rows, wheel, perf_into=None, page_css=""):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def program_list_descent(chats, wheel, perf_into=None):
+def program_list_descent(chats, wheel, perf_into=None, page_css=""):
     from conftest import PROGRAM, Run, StandIn, control, seed_store, session_value, wait_for
     from test_chat_history_reach import resting
     from test_chat_list import jwt_for
@@ -255,6 +255,8 @@ def program_list_descent(chats, wheel, perf_into=None):
             if count != listed:
                 listed, still_since = count, time.monotonic()
             time.sleep(0.2)
+        if page_css:
+            run.script(PAGE_CSS, page_css)
         run.script("document.getElementById('chat-list-scroll').scrollTop = 0;")
         resting(run, "return document.getElementById('chat-list-scroll').scrollTop;")
         shape, reached, cpu = wheeled(run, wheel, perf_into, PROGRAM_DESCENT, listed, up=False)
@@ -313,7 +315,7 @@ def main():
     parser.add_argument("--perf", type=Path, metavar="FOLDER",
                         help="record the program's web process with perf during each climb, into FOLDER")
     parser.add_argument("--page-css", default="", metavar="CSS",
-                        help="a style sheet put into the program's page before a chat's climb (to see what a part"
+                        help="a style sheet put into the program's page before each climb (to see what a part"
                         " of the rows costs by leaving it out)")
     parser.add_argument("--list-chats", type=int, default=1000, help="chats in the list wheeled down (0: none)")
     args = parser.parse_args()
@@ -355,7 +357,8 @@ def main():
                 climb(f"a chat of {rows}", ours, rows, up=True)
             if args.list_chats:
                 ours = program_list_descent(
-                    args.list_chats, wheel, args.perf and args.perf / f"list-{args.list_chats}-{round_ + 1}.data")
+                    args.list_chats, wheel, args.perf and args.perf / f"list-{args.list_chats}-{round_ + 1}.data",
+                    args.page_css)
                 climb("the chat list", ours, ours["rows"], up=False)
     finally:
         wheel.close()
