@@ -266,6 +266,16 @@ def idle_wakeups(pid: int, seconds: float) -> dict:
     }
 
 
+def paint_policy() -> str:
+    """The program's paint policy on this machine, as desktop_host/paint_mode.cpp chooses it."""
+    dri = Path("/dev/dri")
+    gpu = dri.is_dir() and any(p.name.startswith("renderD") for p in dri.iterdir())
+    compositing = os.environ.get("TAVIK_WEB_COMPOSITING")
+    cpu = "WEBKIT_SKIA_ENABLE_CPU_RENDERING" not in os.environ and not gpu
+    return (f"{'a GPU' if gpu else 'no GPU'}, painting on the {'CPU' if cpu else 'GPU (or as set)'}, "
+            f"compositing {compositing or ('the engine default' if gpu else 'off')}")
+
+
 def median(values):
     return statistics.median(values) if values else float("nan")
 
@@ -417,8 +427,11 @@ def main():
     probe = build / "bench" / "libstartup_probe.so"
     program = Side("program", [str(build / "desktop_host" / "tavik-chat")], PROGRAM_SELECTOR, PROGRAM_FALLBACK_TEXT)
     bare_env = dict(item.split("=", 1) for item in args.bare_env)
+    # The floor paints as the program paints on this machine; the composited
+    # one (the engine's own choice) is the second floor the rows show.
     bare = Side("bare", [str(build / "bench" / "startup_bare_window")], BARE_SELECTOR, env=bare_env)
-    sides = [program, bare]
+    composited = Side("composited", [bare.argv[0], "--paint=engine"], BARE_SELECTOR, env=bare_env)
+    sides = [program, composited, bare]
     if args.compare or args.compare_env:
         other = (args.compare.resolve() if args.compare else build) / "desktop_host" / "tavik-chat"
         compare_env = dict(item.split("=", 1) for item in args.compare_env)
@@ -445,6 +458,8 @@ def main():
     try:
         if not args.skip_startup:
             print(f"start-up, {args.runs} rounds (process start -> first paint of the first screen):", flush=True)
+            print(f"the bare window paints as the program does here: {paint_policy()}; 'composited' is the bare "
+                  "window with the engine's own choice", flush=True)
             samples, marks = measure_startup(sides, probe, args.runs, work, warm_homes)
             print()
             for side in sides[:-1]:

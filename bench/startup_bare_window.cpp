@@ -4,11 +4,18 @@
 // page posts its message, as the program's host does. Nothing else: no
 // store, no component tree, no single-instance check. The page's element
 // with id "first-screen" is what the probe waits for.
+//
+// It paints as the program paints on this machine (desktop_host/paint_mode.h:
+// without a GPU on the CPU and without compositing), so that the floor is
+// like for like; with --paint=engine it leaves both to the engine, as a web
+// view of its own would.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstring>
+
+#include "desktop_host/paint_mode.h"
 
 namespace {
 
@@ -31,6 +38,10 @@ void serve_page(WebKitURISchemeRequest* request, gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool engine_paint = argc > 1 && std::strcmp(argv[1], "--paint=engine") == 0;
+  // Before GTK starts a thread: the choice sets the web processes' environment.
+  const tavik::desktop_host::PaintMode mode =
+      engine_paint ? tavik::desktop_host::PaintMode{} : tavik::desktop_host::choose_paint_mode();
   if (!gtk_init_check(&argc, &argv)) return 1;
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -50,6 +61,13 @@ int main(int argc, char** argv) {
   GtkWidget* view = GTK_WIDGET(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
   g_object_unref(content);
+  if (mode.compositing != tavik::desktop_host::Compositing::EngineDefault) {
+    webkit_settings_set_hardware_acceleration_policy(
+        webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
+        mode.compositing == tavik::desktop_host::Compositing::Always
+            ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+            : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
 
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show(view);

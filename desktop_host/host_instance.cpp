@@ -224,6 +224,12 @@ void HostInstance::build_web_view(const Config& config) {
   webkit_settings_set_media_playback_requires_user_gesture(settings.get(), FALSE);
   webkit_settings_set_enable_developer_extras(settings.get(), !config.suppress_context_menu);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
+  // A wheel notch or an arrow key moves a list at once rather than in an
+  // animated step: a step that comes while the last one is still animating
+  // starts from where that one had got to, so a fast wheel over a page with
+  // work at each frame (a chat landing older rows) moves it less than the
+  // wheel turned.
+  webkit_settings_set_enable_smooth_scrolling(settings.get(), FALSE);
   enable_microphone_capture(settings.get(), config.automation);
   if (config.compositing != Compositing::EngineDefault) {
     webkit_settings_set_hardware_acceleration_policy(settings.get(),

@@ -114,16 +114,22 @@ def older_pages(stand_in, channel):
     return len(pages)
 
 
-def test_scrolling_to_the_top_brings_older_messages_without_a_jump(launch, home, stand_in):
+def seed_long_chat(stand_in, home, count):
+    """The service holds `count` messages of the direct chat, a minute apart up to now; the device holds the
+    newest hundred, as the server's first page has them. Returns their ids, oldest first."""
     now_ms = int(time.time() * 1000)
-    ids = [snowflake(now_ms - (COUNT - i) * 60_000, i) for i in range(1, COUNT + 1)]
+    ids = [snowflake(now_ms - (count - i) * 60_000, i) for i in range(1, count + 1)]
     stand_in.put_state(f"history/{CHAT}", {"rows": [
         {"message_id": ids[i - 1], "author_id": PEER if i % 4 else OWN, "body": f"Older message {i}"}
-        for i in range(1, COUNT + 1)]})
-    # The device holds the newest hundred, as the server's first page has them.
-    held = [chat_message_value(i, f"Older message {i}", (now_ms - (COUNT - i) * 60_000) // 1000, i % 4 == 0,
-                               ids[i - 1]) for i in range(COUNT - 99, COUNT + 1)]
+        for i in range(1, count + 1)]})
+    held = [chat_message_value(i, f"Older message {i}", (now_ms - (count - i) * 60_000) // 1000, i % 4 == 0,
+                               ids[i - 1]) for i in range(max(1, count - 99), count + 1)]
     seed_store(home, direct_chat_seed(OWN, PEER_NUMBER, "Eight", held, now_ms // 1000))
+    return ids
+
+
+def test_scrolling_to_the_top_brings_older_messages_without_a_jump(launch, home, stand_in):
+    ids = seed_long_chat(stand_in, home, COUNT)
     run = launch(PROGRAM, env=stand_in.env)
     open_chat_from_list(run)
 

@@ -379,16 +379,22 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     veltra::spawn([clocks] { return message_row::run_age_clocks(clocks); });
   });
   // Time-limited menu entries re-evaluate while the menu is open on a
-  // message younger than two minutes.
-  veltra::use_effect([s] {
+  // message younger than two minutes. The clock runs only then: a menu
+  // closed, moved to another message or open on an older one ends it, so a
+  // view at rest has nothing waking it.
+  const auto& menu_clock = veltra::use_hook([] { return std::make_shared<std::uint64_t>(0); });
+  veltra::use_effect([s, menu_clock] {
     detail::trace_effect("menu clock");
-    veltra::spawn([s]() -> veltra::Task<void> {
+    const std::int32_t target = s.message_menu.menu_target.read();
+    const std::uint64_t run = ++*menu_clock;
+    if (target < 0) return;
+    veltra::spawn([s, menu_clock, target, run]() -> veltra::Task<void> {
       for (;;) {
         co_await veltra::sleep(kMenuClockIntervalMs);
-        const std::int32_t target = s.message_menu.menu_target.peek();
-        if (target < 0) continue;
+        if (*menu_clock != run) co_return;
         const std::int64_t now = models::now_unix_ms();
-        if (menu_clock_due(s.conversation.messages.peek().items, target, now)) s.clock_ms.set(now);
+        if (!menu_clock_due(s.conversation.messages.peek().items, target, now)) co_return;
+        s.clock_ms.set(now);
       }
     });
   });

@@ -452,8 +452,12 @@ TEST_F(ChatViewEffectsTest, MenuClockTicksOnlyWhileTheMenuIsOpenOnARecentMessage
     TestDom dom(ChatViewEffectsProbe, props(kDm));
     ChatViewState s = *probed_state;
     const std::int64_t opened = s.clock_ms.peek();
+    const auto quiet = [&] {
+      return dom.clock().next_timer_in() == -1 || dom.clock().next_timer_in() > 1000;
+    };
     dom.advance(1000);
     EXPECT_EQ(s.clock_ms.peek(), opened) << "no menu open";
+    EXPECT_TRUE(quiet()) << "nothing wakes with no menu open: " << dom.clock().next_timer_in();
     s.message_menu.menu_target.set(1);
     dom.advance(500);
     EXPECT_EQ(s.clock_ms.peek(), kNowMs + 1500);
@@ -462,9 +466,11 @@ TEST_F(ChatViewEffectsTest, MenuClockTicksOnlyWhileTheMenuIsOpenOnARecentMessage
     s.message_menu.menu_target.set(-1);
     dom.advance(1000);
     EXPECT_EQ(s.clock_ms.peek(), kNowMs + 2000);
+    EXPECT_TRUE(quiet()) << "a closed menu stops the clock";
     s.message_menu.menu_target.set(1);
     dom.advance(120'000);
     EXPECT_EQ(s.clock_ms.peek(), kNowMs + 119'500) << "the last tick under two minutes";
+    EXPECT_TRUE(quiet()) << "a message past two minutes stops the clock";
   }
   probed_state.reset();
   EXPECT_EQ(veltra::testing::live_task_count(), 0u) << "the loop ends with the view";

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "src/models/clock.h"
@@ -21,13 +24,27 @@ namespace {
 constexpr const char* kLine =
     "padding: 6px 16px 0; background: {}; flex-shrink: 0; font-size: 12px; font-style: italic; color: {}; "
     "white-space: nowrap; overflow: hidden; text-overflow: ellipsis;";
-constexpr std::int64_t kPruneEveryMs = 1'000;
+// The expiry a prune is set for; none: 0.
+using PruneDue = std::shared_ptr<std::int64_t>;
 
-veltra::Task<void> prune_loop() {
-  for (;;) {
-    co_await veltra::sleep(veltra::Millis(kPruneEveryMs));
-    call_runtime::prune_typing_peers(models::now_unix_ms());
-  }
+// Drops the typists whose entries expired once the earliest of them (`next`)
+// is due, and nothing wakes while nobody types. A prune that leaves typists
+// (an entry renewed since, which changes nobody) waits for the next expiry;
+// a sooner one set meanwhile takes over.
+void schedule_prune(const PruneDue& due, std::int64_t next) {
+  constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
+  if (next == kNone || (*due != 0 && *due <= next)) return;
+  *due = next;
+  veltra::spawn([due, next]() mutable -> veltra::Task<void> {
+    while (*due == next) {
+      for (std::int64_t now = models::now_unix_ms(); now < next; now = models::now_unix_ms())
+        co_await veltra::sleep(veltra::Millis(next - now));
+      if (*due != next) co_return;
+      call_runtime::prune_typing_peers(models::now_unix_ms());
+      next = call_runtime::TYPING_PEERS.peek().no_expiry_before_ms;
+      *due = next == kNone ? 0 : next;
+    }
+  });
 }
 
 }  // namespace
@@ -47,10 +64,8 @@ std::string typist_name(const TypingIndicatorProps& p, std::string_view chat_id,
 }
 
 veltra::Element TypingIndicator(const TypingIndicatorProps& p) {
-  veltra::use_hook([] {
-    veltra::spawn(prune_loop());
-    return true;
-  });
+  const auto& due = veltra::use_hook([] { return std::make_shared<std::int64_t>(0); });
+  veltra::use_effect([due] { schedule_prune(due, call_runtime::TYPING_PEERS.read().no_expiry_before_ms); });
   const std::string& chat_id = p.chat_id.read();
   const std::int64_t now = models::now_unix_ms();
   std::vector<std::string> typists;

@@ -78,6 +78,24 @@ TEST_F(TypingIndicatorTest, SentencesFollowTheTypistsAndExpireWithinSevenSeconds
   EXPECT_FALSE(line(dom));
 }
 
+TEST_F(TypingIndicatorTest, WakesOnlyWhenATypistsEntryExpires) {
+  TestDom dom(Host);
+  EXPECT_EQ(dom.clock().next_timer_in(), -1) << "nobody types: nothing wakes";
+  typing("c1", "b12");
+  dom.settle();
+  EXPECT_EQ(dom.clock().next_timer_in(), call_runtime::kTypingLifetimeMs);
+
+  // Renewed half-way: the first prune drops nobody and sets one for the renewed entry.
+  dom.advance(3'000);
+  typing("c1", "b12");
+  dom.advance(3'000);
+  EXPECT_EQ(line(dom), "Dee is typing\u2026");
+  EXPECT_EQ(dom.clock().next_timer_in(), 3'000);
+  dom.advance(3'000);
+  EXPECT_FALSE(line(dom));
+  EXPECT_EQ(dom.clock().next_timer_in(), -1);
+}
+
 TEST_F(TypingIndicatorTest, NamesFallBackToSomeone) {
   auto no_name = TypingIndicatorProps{.group_id = "g1", .peer_name = "", .chat_id = {}, .is_group = false};
   EXPECT_EQ(typist_name(no_name, "c1", "tavikaccountid9"), "Someone");

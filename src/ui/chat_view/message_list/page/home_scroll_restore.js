@@ -8,12 +8,15 @@
 // the list (or anything else scrolls it: a line brought into view), or two
 // seconds pass. The bottom is kept alike: Home's first batch holds only the
 // lines its screen shows, and the older ones come above them in the next
-// batch.
+// batch. The list is the one on the page when the script runs: Home left
+// within the first two frames leaves the next view's list alone.
+const home = document.getElementById("chat-messages-scroll");
 requestAnimationFrame(function () {
   requestAnimationFrame(function () {
     const el = document.getElementById("chat-messages-scroll");
+    if (!el || (home && home !== el)) return;
     // A chat's list held on a message (scroll_to_target.js) is not Home's.
-    if (!el || el.getAttribute("data-target-hold") === "1") return;
+    if (el.getAttribute("data-target-hold") === "1") return;
     const place = savedOffset !== null && savedOffset >= 0 ? savedOffset : null;
     const reached = function () {
       return place !== null && el.scrollTop >= place - 1;

@@ -1,21 +1,31 @@
 // Watches both ends of the open chat's message list and keeps the reader's
 // row in place. Once the list has been placed (`data-initial-scrolled` is
 // "1"), the reader bringing the list's top line (#chat-scroll-top-sentinel)
-// into view sends "older" once, and its bottom line
+// within two screens of the view sends "older" once, and its bottom line
 // (#chat-scroll-bottom-sentinel, there while the page stops short of the
-// newest rows) sends "newer". The answer {"done": true, "grown": bool,
-// "more": bool} lets the reader ask again once the rows it announces
-// ("grown") are in the page; after rows came, or with "more" (nothing new to
-// show, but older messages remain), the script asks at once while that end
-// is still in view. {"stop": true} ends the watch (the chat view is gone). A
-// newer watch takes over: an older one only waits for its stop.
+// newest rows) sends "newer": asked that early, the rows land while the
+// wheel still moves through the rows above the view, so a reader climbing
+// fast is not stopped at the top waiting for them. The answer {"done": true,
+// "grown": bool, "more": bool} lets the reader ask again once the rows it
+// announces ("grown") are in the page; after rows came, or with "more"
+// (nothing new to show, but older messages remain), the script asks at once
+// while that end is still near. {"stop": true} ends the watch (the chat view
+// is gone). A newer watch takes over: an older one only waits for its stop.
 //
 // Rows come and go above and below the reader: older pages land, the page's
 // window of rows moves and drops the far ones, messages arrive. The row at
-// the top of the view is noted at each scroll, and after each change to the
-// page it is put back where it was, so that nothing the reader sees moves;
-// but not while the reader is at the newest row (the pins place the list
-// then) nor while a message is being brought into view.
+// the top of the view is noted at each scroll with where it sits in the
+// list's content, and after each change to the list the scroll moves by
+// exactly as far as that row moved in the content, so that nothing the
+// reader sees moves; but not while the reader is at the newest row (the pins
+// place the list then) nor while a message is being brought into view.
+// The scroll itself belongs to the engine: a change below the row, or a
+// wheel step whose scroll event has not come yet, moves the row in the view
+// but not in the content, and writes nothing; nor does a move of less than a
+// pixel, which the next one that adds up to a pixel takes along. A write
+// cuts short a scroll the engine is still moving (a touchpad's momentum, a
+// smooth scroll to a message), so the list would move less than the reader
+// asked.
 const me = {};
 window.__chatListTopWatch = me;
 const current = function () {
@@ -29,8 +39,9 @@ const listOf = function () {
 let asked = null;
 let changes = 0;
 let changesAtAsk = 0;
-// The reader's row: its id and its top below the list's top, and whether
-// the reader was at the bottom of a list that ends at the newest row.
+// The reader's row: its id and its top in the list's content (its top
+// below the list's top, plus the scroll then), and whether the reader was at
+// the bottom of a list that ends at the newest row.
 let anchor = null;
 let atNewest = true;
 
@@ -59,13 +70,15 @@ const firstRowInView = function (el) {
   return low < rows.length ? rows[low] : null;
 };
 
+const contentTop = function (el, row) {
+  return row.getBoundingClientRect().top - el.getBoundingClientRect().top + el.scrollTop;
+};
+
 const note = function (el) {
   const bottomLine = document.getElementById("chat-scroll-bottom-sentinel");
   atNewest = !(bottomLine && el.contains(bottomLine)) && el.scrollHeight - el.scrollTop - el.clientHeight < 80;
   const row = firstRowInView(el);
-  anchor = row
-    ? { id: row.getAttribute("data-msg-id"), offset: row.getBoundingClientRect().top - el.getBoundingClientRect().top }
-    : null;
+  anchor = row ? { id: row.getAttribute("data-msg-id"), at: contentTop(el, row) } : null;
 };
 
 const keep = function () {
@@ -74,25 +87,30 @@ const keep = function () {
   if (atNewest && !asked) return;
   const row = el.querySelector('[data-msg-id="' + anchor.id + '"]');
   if (!row) return;
-  const moved = row.getBoundingClientRect().top - el.getBoundingClientRect().top - anchor.offset;
-  if (moved !== 0) el.scrollTop = el.scrollTop + moved;
+  const moved = contentTop(el, row) - anchor.at;
+  if (Math.abs(moved) < 1) return;
+  anchor.at += moved;
+  el.scrollTop = el.scrollTop + moved;
 };
 
-const lineInView = function (el, id) {
+// How near an end line must come, in screens of the list.
+const NEAR_SCREENS = 2;
+const lineNear = function (el, id) {
   const line = document.getElementById(id);
   if (!line || !el.contains(line)) return false;
   const box = el.getBoundingClientRect();
   const at = line.getBoundingClientRect();
-  return at.bottom >= box.top && at.top <= box.bottom;
+  const margin = NEAR_SCREENS * box.height;
+  return at.bottom >= box.top - margin && at.top <= box.bottom + margin;
 };
 
 const check = function () {
   if (!current() || asked) return;
   const el = listOf();
   if (!el || el.getAttribute("data-initial-scrolled") !== "1") return;
-  const which = lineInView(el, "chat-scroll-top-sentinel")
+  const which = lineNear(el, "chat-scroll-top-sentinel")
     ? "older"
-    : lineInView(el, "chat-scroll-bottom-sentinel")
+    : lineNear(el, "chat-scroll-bottom-sentinel")
       ? "newer"
       : null;
   if (!which) return;
@@ -114,10 +132,12 @@ const onWheel = function (event) {
   const el = listOf();
   if (el && el.contains(event.target) && event.deltaY < 0) check();
 };
-const rows = new MutationObserver(function () {
+// Only a change inside the list can move its rows in its content.
+const rows = new MutationObserver(function (records) {
   if (!current()) return;
   changes++;
-  keep();
+  const el = listOf();
+  if (el && records.some((record) => el.contains(record.target))) keep();
 });
 
 document.addEventListener("scroll", onScroll, true);

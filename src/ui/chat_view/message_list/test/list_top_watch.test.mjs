@@ -2,7 +2,9 @@
 // older or newer rows, how it keeps the reader's row in place while rows land
 // and leave above and below, and how the native side's answers re-arm or end
 // it. jsdom has no layout: the fixture lays the list out itself (rows of
-// 100 px, lines of 1 px, the list 400 px tall at y 100) and plays the frames.
+// 100 px unless a row says its own height, lines of 1 px, the list 400 px
+// tall at y 100) and plays the frames. The engine's own scroll moves the list
+// without the setter; the setter counts what the script wrote.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -37,24 +39,28 @@ function startWatch({ first = 1, last = 20, placed = true, bottom = false } = {}
     el.id = id;
     return el;
   };
-  const row = (n) => {
+  const row = (n, h) => {
     const el = doc.createElement("div");
     el.setAttribute("data-msg-id", String(n));
+    if (h !== undefined) el.setAttribute("data-h", String(h));
     return el;
   };
   list.appendChild(line("chat-scroll-top-sentinel"));
   for (let n = first; n <= last; ++n) list.appendChild(row(n));
   if (bottom) list.appendChild(line("chat-scroll-bottom-sentinel"));
 
-  const height = (el) => (el.hasAttribute("data-msg-id") ? ROW : 1);
+  const height = (el) => (el.hasAttribute("data-h") ? Number(el.getAttribute("data-h")) : el.hasAttribute("data-msg-id") ? ROW : 1);
   const contentHeight = () => [...list.children].reduce((sum, el) => sum + height(el), 0);
   let top = 0;
+  const writes = [];
+  const clamp = (value) => Math.max(0, Math.min(value, contentHeight() - VIEW));
   Object.defineProperty(list, "scrollHeight", { get: contentHeight, configurable: true });
   Object.defineProperty(list, "clientHeight", { get: () => VIEW, configurable: true });
   Object.defineProperty(list, "scrollTop", {
     get: () => top,
     set: (value) => {
-      top = Math.max(0, Math.min(value, contentHeight() - VIEW));
+      writes.push(value);
+      top = clamp(value);
     },
     configurable: true,
   });
@@ -90,8 +96,13 @@ function startWatch({ first = 1, last = 20, placed = true, bottom = false } = {}
   };
   win.__channel = channel;
   const finished = win.eval(`(async function (veltra) {\n${source}\n})(window.__channel)`);
+  // The engine scrolls the list; its scroll event comes on the next frame,
+  // so `wheel` leaves it to come later.
+  const wheel = (to) => {
+    top = clamp(to);
+  };
   const scroll = (to) => {
-    list.scrollTop = to;
+    wheel(to);
     list.dispatchEvent(new win.Event("scroll"));
   };
   const frame = async (count = 1) => {
@@ -105,9 +116,9 @@ function startWatch({ first = 1, last = 20, placed = true, bottom = false } = {}
   };
   const rowAt = (n) => list.querySelector(`[data-msg-id="${n}"]`);
   // Rows `from`..`to` land above the first row.
-  const landAbove = async (from, to) => {
+  const landAbove = async (from, to, h) => {
     const firstRow = list.querySelector("[data-msg-id]");
-    for (let n = from; n <= to; ++n) list.insertBefore(row(n), firstRow);
+    for (let n = from; n <= to; ++n) list.insertBefore(row(n, h), firstRow);
     await settle();
   };
   // Rows `from`..`to` land below the last row.
@@ -122,23 +133,27 @@ function startWatch({ first = 1, last = 20, placed = true, bottom = false } = {}
   };
   // Where row `n` sits below the list's top.
   const y = (n) => rowAt(n).getBoundingClientRect().top - LIST_TOP;
-  return { win, doc, list, sent, answer, scroll, frame, landAbove, landBelow, leave, y, finished };
+  return { win, doc, list, sent, answer, scroll, wheel, writes, frame, landAbove, landBelow, leave, y, finished };
 }
 
-test("asks once the list is placed and an end line is in view, one request at a time", async () => {
+test("asks once the list is placed and an end line comes within two screens, one request at a time", async () => {
   const unplaced = startWatch({ placed: false });
   unplaced.scroll(0);
   assert.deepEqual(unplaced.sent, [], "not before the first pin");
 
-  const w = startWatch({ bottom: true });
-  w.scroll(800);
-  assert.deepEqual(w.sent, [], "both lines are out of view");
+  // 40 rows: the top line's bottom is 1 px into the content, the bottom line 4,001 px; a screen is 400 px.
+  const w = startWatch({ last: 40, bottom: true });
+  w.scroll(1600);
+  w.scroll(802);
+  assert.deepEqual(w.sent, [], "both lines are more than two screens away");
+  w.scroll(801);
   w.scroll(0);
-  w.scroll(0);
-  assert.deepEqual(w.sent, ["older"]);
+  assert.deepEqual(w.sent, ["older"], "asked once, two screens before the top");
 
-  const down = startWatch({ bottom: true });
-  down.scroll(5000);
+  const down = startWatch({ last: 40, bottom: true });
+  down.scroll(2800);
+  assert.deepEqual(down.sent, []);
+  down.scroll(2801);
   down.scroll(5000);
   assert.deepEqual(down.sent, ["newer"], "the bottom line of a list short of the newest rows");
   const newest = startWatch();
@@ -212,6 +227,37 @@ test("with more to fetch it asks again while the top is in view; without, it wai
   assert.deepEqual(w.sent, ["older", "older"], "a failed or empty page is not asked for in a loop");
   w.list.dispatchEvent(new w.win.WheelEvent("wheel", { deltaY: -40, bubbles: true }));
   assert.deepEqual(w.sent, ["older", "older", "older"], "a wheel turn at the very top asks");
+});
+
+test("the engine's scroll is never written back: only rows landing above move it, by their exact height", async () => {
+  const w = startWatch({ first: 1, last: 50 });
+  w.scroll(1500);
+  // A wheel step whose scroll event has not come yet, then changes that move
+  // nothing in the content: a row below, a row's text, a change outside the list.
+  w.wheel(1400);
+  await w.landBelow(51, 51);
+  w.list.querySelector('[data-msg-id="20"]').textContent = "edited";
+  w.doc.body.appendChild(w.doc.createElement("div"));
+  await settle();
+  assert.equal(w.list.scrollTop, 1400, "the wheel's step stands");
+  assert.deepEqual(w.writes, []);
+
+  // Rows landing above during that step: the step stands and the rows' height is added.
+  const before = w.y(16);
+  await w.landAbove(-9, 0);
+  assert.equal(w.list.scrollTop, 2400);
+  assert.equal(w.y(16), before, "the row where the wheel put it");
+  assert.equal(w.writes.length, 1);
+
+  // Less than a pixel writes nothing; what adds up to one is taken along.
+  const fine = startWatch({ first: 1, last: 50 });
+  fine.scroll(1500);
+  await fine.landAbove(-1, -1, 0.4);
+  await fine.landAbove(-2, -2, 0.4);
+  assert.deepEqual(fine.writes, [], "0.8 px in all");
+  await fine.landAbove(-3, -3, 0.4);
+  assert.equal(fine.writes.length, 1);
+  assert.ok(Math.abs(fine.list.scrollTop - 1501.2) < 1e-9, String(fine.list.scrollTop));
 });
 
 test("a message being brought into view is left to its scroll", async () => {

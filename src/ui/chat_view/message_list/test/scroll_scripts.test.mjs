@@ -62,18 +62,23 @@ function listPage() {
 }
 
 describe("bottom pin", () => {
+  // `away`: the reader's last scroll left the list 80 px or more up
+  // (data-user-pinned "0"); without it the reader never moved the list.
   const cases = [
     { name: "first run pins from the top", initial: false, scrollTop: 0, pinned: true },
-    { name: "first run pins a reader far up", initial: false, scrollTop: 100, pinned: true },
-    { name: "79 px from the bottom pins", initial: true, scrollTop: 721, pinned: true },
-    { name: "80 px from the bottom stays", initial: true, scrollTop: 720, pinned: false },
-    { name: "a reader far up stays", initial: true, scrollTop: 100, pinned: false },
+    { name: "first run pins a reader far up", initial: false, scrollTop: 100, away: true, pinned: true },
+    { name: "79 px from the bottom pins", initial: true, scrollTop: 721, away: true, pinned: true },
+    { name: "80 px from the bottom stays", initial: true, scrollTop: 720, away: true, pinned: false },
+    { name: "a reader far up stays", initial: true, scrollTop: 100, away: true, pinned: false },
+    // Placed while it held a few rows (or none): its first page came since.
+    { name: "a list placed while short pins as it grows", initial: true, scrollTop: 0, pinned: true },
   ];
   for (const c of cases) {
     test(c.name, async () => {
       const page = listPage();
       sizeList(page.list, { scrollHeight: 1000, clientHeight: 200, scrollTop: c.scrollTop });
       if (c.initial) page.list.setAttribute("data-initial-scrolled", "1");
+      if (c.away) page.list.setAttribute("data-user-pinned", "0");
       await page.run(script("bottom_pin.js"));
       page.frame();
       assert.equal(page.list.scrollTop, c.scrollTop, "nothing before the second frame");
@@ -89,6 +94,25 @@ describe("bottom pin", () => {
     page.frame(2);
     assert.equal(page.doc.getElementById("chat-messages-scroll"), null);
   });
+
+  // A view left before the frames came: the next view's list is its own.
+  for (const [name, run] of [
+    ["the bottom pin", () => script("bottom_pin.js")],
+    ["Home's place", () => "const savedOffset = 0;\n" + script("home_scroll_restore.js")],
+  ]) {
+    test(`${name} leaves the list of the view that came next alone`, async () => {
+      const page = listPage();
+      await page.run(run());
+      page.list.remove();
+      const next = page.doc.createElement("div");
+      next.id = "chat-messages-scroll";
+      page.doc.body.appendChild(next);
+      sizeList(next, { scrollHeight: 1000, clientHeight: 200, scrollTop: 500 });
+      page.frame(3);
+      assert.equal(next.scrollTop, 500);
+      assert.equal(next.getAttribute("data-initial-scrolled"), null);
+    });
+  }
 });
 
 describe("home scroll restore", () => {
