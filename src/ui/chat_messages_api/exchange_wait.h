@@ -2,6 +2,7 @@
 // The main thread's side of one HTTP exchange and the wait for it: the
 // worker thread never touches an Exchange; it posts what happened back to
 // the main thread, which fills it in and wakes the waiting task.
+
 #include <atomic>
 #include <coroutine>
 #include <cstdint>
