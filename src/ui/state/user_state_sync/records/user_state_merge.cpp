@@ -17,6 +17,7 @@
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/home_events_cache.h"
 #include "src/ui/pin_gate/pin_gate.h"
@@ -94,6 +95,13 @@ bool merge_group(wire::UserGroupRecord& local, const wire::UserGroupRecord& serv
   return true;
 }
 
+// A group the service's own list of the user's groups no longer holds, once
+// that list has come this run: the user left it (on another device too), and
+// a snapshot pushed before that does not bring it back.
+bool listed_as_left(const std::string& group_id) {
+  return groups_api::SERVER_GROUPS_LOADED.peek() && !groups_api::SERVER_GROUP_IDS.peek().contains(group_id);
+}
+
 void apply_group_list(const wire::UserStateSnapshot& snapshot) {
   if (snapshot.user_groups().empty()) return;
   const std::vector<wire::UserGroupRecord>& local = groups_api::USER_GROUPS.peek();
@@ -103,7 +111,7 @@ void apply_group_list(const wire::UserStateSnapshot& snapshot) {
   // Most pulls change nothing: look before copying the list.
   const bool changes = std::ranges::any_of(snapshot.user_groups(), [&](const wire::UserGroupRecord& server) {
     auto it = position.find(server.id());
-    if (it == position.end()) return true;
+    if (it == position.end()) return !listed_as_left(server.id());
     const wire::UserGroupRecord& mine = local[it->second];
     const bool take_searchability = server.searchability_revision() >= mine.searchability_revision();
     return mine.group_link_enabled() != server.group_link_enabled() ||
@@ -116,6 +124,7 @@ void apply_group_list(const wire::UserStateSnapshot& snapshot) {
   index.reserve(position.size());
   for (std::size_t i = 0; i < groups.size(); ++i) index.emplace(groups[i].id(), i);
   for (const wire::UserGroupRecord& server : snapshot.user_groups()) {
+    if (!index.contains(server.id()) && listed_as_left(server.id())) continue;
     auto [it, added] = index.emplace(server.id(), groups.size());
     if (added) {
       groups.push_back(local_group_of(server));

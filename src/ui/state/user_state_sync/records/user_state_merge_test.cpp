@@ -24,6 +24,7 @@
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/pin_gate/pin_gate.h"
@@ -363,6 +364,31 @@ TEST_F(UserStateMerge, TwoPullsInARowLeaveTheSameState) {
   pull();
   EXPECT_EQ(whole_store(), once);
   EXPECT_EQ(lootbox::initial_lootbox_count(), 4u);  // 2 + min(12 - 10, 4)
+}
+
+TEST_F(UserStateMerge, AGroupTheServicesListNoLongerHoldsIsNotBroughtBack) {
+  // Left on another device: the group list of this run no longer has "gone",
+  // while a snapshot pushed before still does.
+  wire::UserStateSnapshot server;
+  *server.add_user_groups() = group_of("stay", "Stayers", false, 0);
+  *server.add_user_groups() = group_of("gone", "Leavers", false, 0);
+  *server.add_user_groups() = group_of("joined", "Newcomers", false, 0);
+  groups_api::USER_GROUPS.set({group_of("stay", "Stayers", false, 0)});
+  groups_api::SERVER_GROUP_IDS.set({"stay", "joined"});
+  groups_api::SERVER_GROUPS_LOADED.set(true);
+  seed_server(server);
+  pull();
+  std::vector<std::string> ids;
+  for (const auto& group : groups_api::load_user_groups()) ids.push_back(group.id());
+  EXPECT_EQ(ids, (std::vector<std::string>{"stay", "joined"}));
+
+  // Before this run's list has come, the snapshot's groups are added as they are.
+  groups_api::USER_GROUPS.set({group_of("stay", "Stayers", false, 0)});
+  groups_api::SERVER_GROUP_IDS.set({});
+  groups_api::SERVER_GROUPS_LOADED.set(false);
+  seed_server(server);
+  pull();
+  EXPECT_EQ(groups_api::load_user_groups().size(), 3u);
 }
 
 TEST_F(UserStateMerge, AnAnswerForAnEarlierSessionAppliesNothing) {
