@@ -9,6 +9,7 @@
 #include "src/ui/call_runtime/open_group_refresh.h"
 #include "src/ui/call_runtime/ready_pull.h"
 #include "src/ui/call_runtime/realtime_log.h"
+#include "src/ui/call_runtime/session_catch_up.h"
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
@@ -70,8 +71,10 @@ void pull_state_again_if_due() {
 
 void apply_ready(const wire::Ready& ready) {
   api::on_connection_restored();
+  // The session's pull, unless its wait for this frame ran out and pulled.
+  const bool pull = take_session_pull();
   // A new session: what the chats were sent meanwhile is unknown to them.
-  conversation::forget_currency();
+  if (pull) conversation::forget_currency();
   apply_moderation_verdict(ready.has_moderation() ? &ready.moderation() : nullptr, "ready");
   me_sync::ensure_me_loaded();
   realtime_log()->info("[ready] received: dm_channels={} groups={}", ready.dm_channels_size(),
@@ -82,7 +85,7 @@ void apply_ready(const wire::Ready& ready) {
   realtime_log()->info("[ready] after merge: RECEIVED_DM_CHANNELS len={}",
                        inbound_dm_records::RECEIVED_DM_CHANNELS.peek().size());
   signal_queue::queue_refresh_tick();
-  identity::spawn_for_session(history_sync::catch_up_recent_chats());
+  if (pull) identity::spawn_for_session(history_sync::catch_up_recent_chats());
   pull_state_again_if_due();
 }
 

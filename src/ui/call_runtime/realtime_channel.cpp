@@ -14,6 +14,7 @@
 #include "src/ui/call_runtime/page_scripts.h"
 #include "src/ui/call_runtime/realtime_log.h"
 #include "src/ui/call_runtime/reconnect_backoff.h"
+#include "src/ui/call_runtime/session_catch_up.h"
 #include "src/ui/call_runtime/subscribe_batch.h"
 #include "src/ui/call_runtime/wt_text.h"
 #include "src/ui/chat_messages_api/http_client.h"
@@ -92,6 +93,7 @@ void on_open() {
   s.open = true;
   s.reconnect_delay_ms = kFirstReconnectDelayMs;
   ++s.opens;
+  await_session_ready(s.generation);
   queue_session_subscriptions();
   schedule_wire_flush();
   if (s.opens > 1) {
