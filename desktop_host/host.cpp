@@ -10,6 +10,7 @@
 #include "desktop_host/clipboard.h"
 #include "desktop_host/host_instance.h"
 #include "desktop_host/ipc_dispatch.h"
+#include "desktop_host/network_monitor.h"
 #include "desktop_host/notifications.h"
 #include "desktop_host/open_panel.h"
 #include "desktop_host/recent_files.h"
@@ -18,6 +19,7 @@
 #include "oauth_bridge/desktop_oauth_bridge.h"
 #include "veltra/address_book.h"
 #include "veltra/main_thread.h"
+#include "veltra/network_monitor.h"
 #include "veltra/notifier.h"
 #include "veltra/spawn.h"
 #include "veltra/url_opener.h"
@@ -59,6 +61,7 @@ class HostApp final : public WindowOwner,
     voice_recorder_.emplace(voice_source_for(config.automation));
     voice_recorder_installation_.emplace(*voice_recorder_);
     engine_data_installation_.emplace(*this);
+    network_installation_.emplace(network_);
     WindowId id = next_id_++;
     instances_.emplace(id, std::make_unique<HostInstance>(*this, id, config, make_root()));
     // The sign-in bridge's callback asks for the window.
@@ -157,6 +160,8 @@ class HostApp final : public WindowOwner,
   std::optional<GstVoiceRecorder> voice_recorder_;
   std::optional<veltra::VoiceRecorderInstallation> voice_recorder_installation_;
   std::optional<veltra::WebEngineDataInstallation> engine_data_installation_;
+  GioNetworkMonitor network_;
+  std::optional<veltra::NetworkMonitorInstallation> network_installation_;
   const bool quit_when_no_window_;
   const CloseRequestAction close_;
   std::map<WindowId, std::unique_ptr<HostInstance>> instances_;

@@ -69,6 +69,7 @@
 #include "src/ui/state/user_state_sync/user_state_hydrate.h"
 #include "src/ui/state/user_state_sync/user_state_push.h"
 #include "veltra/main_thread.h"
+#include "veltra/network_monitor.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "wire/outbound_frames.h"
@@ -274,6 +275,8 @@ void install_realtime_channel() {
   wire::install_realtime_channel_hooks({.open = call_runtime::open_realtime_channel,
                                         .close = call_runtime::close_realtime_channel,
                                         .wake_flusher = call_runtime::schedule_wire_flush});
+  // The host's network monitor: the link coming back reconnects at once.
+  veltra::watch_network(call_runtime::on_network_changed);
 }
 
 void start_loops() {

@@ -5,7 +5,8 @@
 //
 // The edges stay outside it: the page is the installed veltra::Document, the
 // network the service hosts (the configuration's, or the stand-in a test
-// points at), the desktop the installed veltra::Notifier and UrlOpener.
+// points at), the desktop the installed veltra::Notifier and UrlOpener, the
+// machine's connectivity the installed veltra::NetworkMonitor.
 
 #include <optional>
 #include <span>

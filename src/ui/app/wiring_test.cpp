@@ -254,6 +254,8 @@ TEST_F(WiredAppTest, EveryRegisteredHookIsInstalledOrNamedMissingWithItsReason) 
         "channel_profile_user_state_push", "app_switches_user_state_push"}) {
     EXPECT_TRUE(registered.contains(known)) << known;
   }
+  // The port's listener is no hook: a network coming back would reach nobody.
+  EXPECT_TRUE(network_.watched()) << "nothing listens to the network monitor";
 }
 
 // A channel the service keeps as archive-only: deleting it archives it, and

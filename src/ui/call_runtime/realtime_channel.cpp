@@ -40,6 +40,10 @@ struct ChannelState {
   // so a refusing service is not asked again at every frame, and closes never
   // stack up parallel reconnects.
   bool reconnect_pending = false;
+  // Raised by every scheduled reconnect and by a network change that
+  // connects at once: a reconnect wakes to connect only while it is the
+  // latest.
+  std::uint64_t reconnect_wait = 0;
   // A session ended or a connect failed since the last open: the next open
   // is the link coming back.
   bool reconnecting = false;
@@ -80,8 +84,9 @@ void schedule_realtime_reconnect() {
   s.reconnecting = true;
   realtime_log()->info("[twt] the realtime session ended; connecting again in {} ms",
                        static_cast<std::int64_t>(delay.sleep_ms));
-  veltra::spawn_detached([sleep_ms = delay.sleep_ms]() -> veltra::Task<void> {
+  veltra::spawn_detached([sleep_ms = delay.sleep_ms, wait = ++s.reconnect_wait]() -> veltra::Task<void> {
     co_await veltra::sleep(static_cast<std::int64_t>(sleep_ms));
+    if (state().reconnect_wait != wait) co_return;
     state().reconnect_pending = false;
     connect_now();
   });
@@ -213,6 +218,18 @@ void connect_now() {
 
 void open_realtime_channel() {
   if (state().reconnect_pending) return;
+  connect_now();
+}
+
+void on_network_changed(bool available) {
+  ChannelState& s = state();
+  if (!available || s.unsupported) return;
+  // The delays grew against a network that is gone.
+  s.reconnect_delay_ms = kFirstReconnectDelayMs;
+  if (!s.reconnect_pending) return;
+  realtime_log()->info("[twt] the network changed; connecting again now");
+  ++s.reconnect_wait;
+  s.reconnect_pending = false;
   connect_now();
 }
 

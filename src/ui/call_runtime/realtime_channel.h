@@ -12,6 +12,7 @@
 // The application installs, once at start-up and before anything sends:
 //   wire hooks: open = open_realtime_channel, wake_flusher = schedule_wire_flush
 //   close hook (sign-out, ban): close_realtime_channel
+//   the network monitor's listener (veltra/network_monitor.h): on_network_changed
 
 #include <functional>
 
@@ -27,6 +28,13 @@ void open_realtime_channel();
 // reports "closed" and a reconnect follows, which finds no session after a
 // sign-out.
 void close_realtime_channel();
+
+// The machine's connectivity changed. With a network available the back-off
+// starts again from its first delay, and a reconnect waiting out its back-off
+// connects now (the open that follows sends the outbox and catches up). An
+// open or opening session is left alone, and a network that went changes
+// nothing: the session reports its own end.
+void on_network_changed(bool available);
 
 // Spawns one flush of the outbound queue while the channel is open and no
 // flush is pending or writing. While closed the queue keeps its frames.

@@ -20,7 +20,9 @@
 #include "src/ui/state/session/sign_out.h"
 #include "src/ui/state/session/store_session.h"
 #include "veltra/logging.h"
+#include "veltra/network_monitor.h"
 #include "veltra/testing/fake_document.h"
+#include "veltra/testing/fake_network_monitor.h"
 #include "veltra/testing/log_capture.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/virtual_clock.h"
@@ -216,6 +218,49 @@ TEST_F(RealtimeChannel, ClosesBackOffOnTheClockAndAnOpenStartsAgain) {
   const std::size_t before = connects().size();
   clock.advance(500);
   EXPECT_EQ(connects().size(), before + 1) << "an open resets the back-off";
+}
+
+TEST_F(RealtimeChannel, TheNetworkComingBackDuringABackOffReconnectsAtOnceAndStartsTheSeriesAgain) {
+  veltra::testing::FakeNetworkMonitor network;
+  ASSERT_TRUE(veltra::watch_network(on_network_changed));
+  open_realtime_channel();
+  // Refused connects until the back-off waits 30 s: a base of 30 s, the
+  // draw in the middle.
+  draw = 0.5;
+  for (const std::int64_t wait : {1000, 2000, 4000, 8000, 16000}) {
+    page_says("closed");
+    clock.advance(wait);
+  }
+  page_says("closed");
+  const std::size_t before = connects().size();
+  clock.advance(10000);
+  network.change(false);  // the link went: the session reports its own end
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(connects().size(), before);
+
+  network.change(true);
+  veltra::testing::run_until_idle();
+  ASSERT_EQ(connects().size(), before + 1) << "the reconnect waited out its 30 s";
+  EXPECT_TRUE(realtime_channel_connecting());
+  network.change(true);  // a burst of changes while connecting
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(connects().size(), before + 1);
+  clock.advance(20000);
+  EXPECT_EQ(connects().size(), before + 1) << "the back-off's own reconnect was left waiting";
+
+  // This connect fails too: the series starts again from its first delay.
+  page_says("closed");
+  clock.advance(999);
+  EXPECT_EQ(connects().size(), before + 1);
+  clock.advance(1);
+  EXPECT_EQ(connects().size(), before + 2);
+
+  // An open session is left alone.
+  page_says("open");
+  network.change(true);
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(connects().size(), before + 2);
+  EXPECT_TRUE(realtime_channel_open());
 }
 
 TEST_F(RealtimeChannel, TheOutboxGoesWhenTheLinkIsBackNotAtTheFirstOpen) {

@@ -21,6 +21,7 @@
 #include "src/ui/state/user_state_sync/user_state_hydrate.h"
 #include "src/ui/state/user_state_sync/user_state_push.h"
 #include "veltra/testing/fake_desktop.h"
+#include "veltra/testing/fake_network_monitor.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "wire/outbound_frames.h"
@@ -111,6 +112,7 @@ class WiredAppTest : public api::StandInTest {
   static nlohmann::json recorded(std::string_view path) { return stand_in().requests("chat_api", path); }
 
   veltra::testing::FakeNotifier desktop_;
+  veltra::testing::FakeNetworkMonitor network_;
   std::optional<veltra::testing::TestDom> dom_;
 };
 
