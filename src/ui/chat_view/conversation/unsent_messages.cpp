@@ -32,7 +32,9 @@ void retry_unsent(const Conversation& c, std::uint32_t local_id) {
     if (entry->has_reply_to()) reply_to = entry->reply_to();
     api::outbox_release(m->client_nonce());
   }
+  // Back to the optimistic record a typed message starts as.
   m->clear_send_failure();
+  m->set_is_delivered(true);
   replace_message(c, chat, *m);
   start_send_task({.reply_to = reply_to,
                    .body = m->text(),
