@@ -205,6 +205,19 @@ class StandInTest(RunningStandInTest):
             recorded = (await answer.json())["requests"]
         self.assertEqual([r["path"] for r in recorded], ["/v1/x", "/v1/xy", "/v1/x"])
 
+    async def test_a_fault_script_with_body_contains_answers_only_the_requests_holding_it(self):
+        fault = {"path": "/v1/y", "method": "POST", "status": 500, "body_contains": "poison", "count": 2}
+        async with self.session.post(self.ready["control"] + "/faults", json=fault) as answer:
+            self.assertEqual(answer.status, 200)
+        statuses = []
+        for body in (b"poison pill", b"fine", b"more poison", b"poison again"):
+            async with self.session.post(self.api("/v1/y"), data=body, headers={"Authorization": "Bearer t"}) as a:
+                statuses.append(a.status)
+        self.assertEqual(statuses, [500, 404, 500, 404])
+        async with self.session.post(self.ready["control"] + "/faults",
+                                     json={"path": "/v1/y", "body_contains": ""}) as answer:
+            self.assertEqual(answer.status, 400)
+
     async def test_the_route_list_names_each_served_route_by_its_pattern(self):
         async with self.session.get(self.ready["control"] + "/state/routes") as answer:
             routes = (await answer.json())["routes"]

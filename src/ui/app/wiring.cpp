@@ -18,6 +18,7 @@
 #include "src/ui/calls/join_call.h"
 #include "src/ui/calls/start_call.h"
 #include "src/ui/calls_api/call_requests.h"
+#include "src/ui/chat_history_api/reaction_writes.h"
 #include "src/ui/chat_list/channel_service/channel_operations.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/postability/postability.h"
@@ -207,6 +208,7 @@ void install_le_mode() {
                                         if (identity::session_or_me_account_id())
                                           ocd_easy_on_brain::send_owed_login_pin();
                                         identity::spawn_for_session(api::drain_outbox());
+                                        identity::spawn_for_session(api::drain_reaction_writes());
                                       }});
 }
 

@@ -17,6 +17,7 @@
 #include "src/ui/call_runtime/session_catch_up.h"
 #include "src/ui/call_runtime/subscribe_batch.h"
 #include "src/ui/call_runtime/wt_text.h"
+#include "src/ui/chat_history_api/reaction_writes.h"
 #include "src/ui/chat_messages_api/http_client.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/chat_messages_api/service_hosts.h"
@@ -106,8 +107,11 @@ void on_open() {
     if (const auto& reopened = calls::call_engine_hooks().on_realtime_reopened) reopened();
   }
   // The link is back: what waits in the outbox goes now, not at the drain
-  // loop's next round, which may be a minute away.
-  if (std::exchange(s.reconnecting, false)) veltra::spawn_detached(api::drain_outbox());
+  // loop's next round, which may be a minute away; so do waiting reactions.
+  if (std::exchange(s.reconnecting, false)) {
+    veltra::spawn_detached(api::drain_outbox());
+    veltra::spawn_detached(api::drain_reaction_writes());
+  }
 }
 
 void on_closed() {

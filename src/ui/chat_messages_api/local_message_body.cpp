@@ -61,4 +61,11 @@ bool mark_local_send_failure(std::string_view chat_id, std::string_view nonce, s
   return false;
 }
 
+void mark_unsent_message(std::string_view chat_id, std::string_view nonce, std::string_view reason) {
+  const bool stored = mark_local_send_failure(chat_id, nonce, reason);
+  const SendPathServices& services = send_path_services();
+  if (services.mark_send_refused) services.mark_send_refused(chat_id, nonce, reason);
+  if (stored && services.queue_refresh_tick) services.queue_refresh_tick();
+}
+
 }  // namespace tavik::api

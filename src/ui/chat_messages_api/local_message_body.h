@@ -28,4 +28,8 @@ void mark_send_failure(wire::ChatMessage& message, std::string_view reason);
 // nonce; false when the list holds none.
 bool mark_local_send_failure(std::string_view chat_id, std::string_view nonce, std::string_view reason);
 
+// A send that no pass makes again by itself: its row says why, in the chat's
+// stored list and in its open view (SendPathServices::mark_send_refused).
+void mark_unsent_message(std::string_view chat_id, std::string_view nonce, std::string_view reason);
+
 }  // namespace tavik::api

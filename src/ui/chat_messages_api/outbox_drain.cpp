@@ -9,12 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "src/models/clock.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_messages_api/media_failure_reason.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_media.h"
+#include "src/ui/chat_messages_api/outbox_retry.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/state/identity/identity.h"
 #include "src/ui/state/identity/session_tasks.h"
@@ -119,7 +121,12 @@ bool ends_drain_pass(const SendChatResult& outcome) {
   if (outcome) return false;
   const SendChatError& e = outcome.error();
   // An expired session fails every later entry alike, as a lost connection does.
-  if (e.kind == Kind::Network || e.kind == Kind::Unauthorized) return true;
+  return e.kind == Kind::Network || e.kind == Kind::Unauthorized;
+}
+
+bool holds_its_chat(const SendChatResult& outcome) {
+  if (outcome) return false;
+  const SendChatError& e = outcome.error();
   return e.kind == Kind::Other && (e.status == 429 || e.status >= 500);
 }
 
@@ -136,11 +143,7 @@ veltra::Task<SendChatResult> send_outbox_item(store::OutboxEntry entry) {
       // Its row must not go on looking sent: it says why it never left,
       // in the stored list and in the chat's open view.
       if (const auto reason = final_refusal_text(sent.error())) {
-        const bool stored = mark_local_send_failure(entry.channel_id(), entry.nonce(), *reason);
-        const SendPathServices& services = send_path_services();
-        if (services.mark_send_refused)
-          services.mark_send_refused(entry.channel_id(), entry.nonce(), *reason);
-        if (stored && services.queue_refresh_tick) services.queue_refresh_tick();
+        mark_unsent_message(entry.channel_id(), entry.nonce(), *reason);
       }
     }
     co_return sent;
@@ -311,13 +314,24 @@ veltra::Task<void> drain_outbox() {
   const std::optional<std::string> account = identity::signed_in_account_id();
   // Entries this pass has taken; a further round takes only the others.
   std::set<std::string> taken;
+  // Chats whose next message waits for its back-off: their later ones wait
+  // behind it, the other chats' go on.
+  std::set<std::string> waiting;
   for (;;) {
     asked_again() = false;
     OutboxEntries entries = OUTBOX.peek().entries;
     std::ranges::stable_sort(entries, {}, &store::OutboxEntry::queued_at_ms);
     for (store::OutboxEntry& entry : entries) {
       if (identity::signed_in_account_id() != account || le_mode::le_writes_refused()) co_return;
-      if (!outbox_has(entry.nonce()) || !taken.insert(entry.nonce()).second) continue;
+      if (!outbox_has(entry.nonce()) || taken.contains(entry.nonce()) || entry.held()) continue;
+      const std::string chat = entry.channel_id();
+      if (waiting.contains(chat)) continue;
+      if (outbox_entry_waits(entry, models::now_unix_ms())) {
+        if (!has_pending_marker(entry.body())) waiting.insert(chat);
+        continue;
+      }
+      taken.insert(entry.nonce());
+      const std::string nonce = entry.nonce();
       std::optional<SendChatResult> outcome;
       if (entry.body().starts_with(kPendingMediaMarker)) {
         outcome = co_await send_pending_media(std::move(entry), PendingKind::Media);
@@ -327,6 +341,12 @@ veltra::Task<void> drain_outbox() {
         outcome = co_await send_pending_photo(std::move(entry));
       } else {
         outcome = co_await send_outbox_item(std::move(entry));
+      }
+      if (outcome && holds_its_chat(*outcome)) {
+        // Held after its last try, it holds nothing back any more.
+        const std::optional<store::OutboxEntry> failed = outbox_entry(nonce);
+        if (failed && !failed->held()) waiting.insert(chat);
+        continue;
       }
       if (outcome && ends_drain_pass(*outcome)) co_return;
     }

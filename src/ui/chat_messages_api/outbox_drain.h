@@ -3,7 +3,9 @@
 // pending media and voice entries are uploaded first and then sent, pending
 // pictures are uploaded and handed to their owner. A pass ends early at a
 // failure that later entries would meet as well (no connection, the session
-// refused, the service busy); a refusal of one entry goes on to the next.
+// refused); a busy or failing service holds back that chat's later entries
+// while its entry waits for its next try (outbox_retry.h), and a refusal of
+// one entry goes on to the next. Held entries wait for their user.
 // Main thread only.
 
 #include <optional>
@@ -28,8 +30,12 @@ veltra::Task<void> drain_outbox();
 // already took the entry out of the outbox.
 veltra::Task<SendChatResult> send_outbox_item(store::OutboxEntry entry);
 
-// Whether the pass stops after an item with this outcome.
+// Whether the pass stops after an item with this outcome (no connection, the
+// session refused).
 bool ends_drain_pass(const SendChatResult& outcome);
+// Whether the item's chat waits after this outcome (a busy or failing
+// service: outbox_retry.h) while the other chats' entries go on.
+bool holds_its_chat(const SendChatResult& outcome);
 
 enum class PendingKind { Media, Voice };
 

@@ -99,6 +99,14 @@ class Drain : public SendPathTest {
 
   static void drain() { veltra::testing::run_task(drain_outbox(), std::chrono::seconds(30)); }
 
+  // A pass, then the tries that come by themselves after a busy or failing
+  // service's back-off, until `count` sends are in and settled.
+  void drain_until_sent(std::size_t count) const {
+    drain();
+    EXPECT_TRUE(veltra::testing::run_until([&] { return sent_nonces().size() >= count && outbox_len() == 0; },
+                                           std::chrono::seconds(30)));
+  }
+
   // Nonces of the sends the stand-in saw, in order.
   std::vector<std::string> sent_nonces() const {
     std::vector<std::string> out;
@@ -144,7 +152,7 @@ TEST_F(Drain, SendsOldestFirstAndStopsAtAFailureLaterEntriesWouldMeetToo) {
     EXPECT_EQ(outbox_entry(nonce_of(3))->attempts(), 0u) << c.what;
 
     stand_in().reset();
-    drain();
+    drain_until_sent(3);
     EXPECT_EQ(sent_nonces(), (std::vector<std::string>{nonce_of(1), nonce_of(2), nonce_of(3)})) << c.what;
     EXPECT_EQ(outbox_len(), 0u) << c.what;
   }
@@ -242,7 +250,7 @@ TEST_F(Drain, AnUploadedEntryWhoseSendFailedIsNotUploadedAgain) {
   stand_in().add_fault({{"path", "/v1/messages"}, {"status", 503}, {"count", 1}});
   drain();
   EXPECT_EQ(outbox_last_error(nonce_of(1)), "Server error (HTTP 503)");
-  drain();
+  drain_until_sent(1);
   EXPECT_EQ(uploads_.size(), 1u);
   EXPECT_EQ(sent_nonces(), std::vector<std::string>{nonce_of(1)});
 }

@@ -21,6 +21,7 @@
 #include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/outbox_retry.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/send_order.h"
@@ -165,7 +166,8 @@ SendChatError forbidden_refusal(const std::string& channel_id, const std::string
 
 // A message of the chat queued before `nonce` still waits in the outbox (its
 // send failed and a drain sends it again): a later one may not overtake it.
-// An upload on its way holds nothing back; its message goes when it is up.
+// An upload on its way holds nothing back (its message goes when it is up),
+// nor does a message held for its user after the service kept failing it.
 // Earlier is as a drain takes them: by queueing time, then list order.
 bool earlier_message_waits(std::string_view chat_id, std::string_view channel_id, std::string_view nonce) {
   const std::optional<std::string> notes = chat_local::self_notes_chat_id();
@@ -173,7 +175,7 @@ bool earlier_message_waits(std::string_view chat_id, std::string_view channel_id
   const OutboxEntries& entries = OUTBOX.peek().entries;
   const auto mine = std::ranges::find(entries, nonce, &store::OutboxEntry::nonce);
   for (auto it = entries.begin(); it != entries.end(); ++it) {
-    if (it == mine || has_pending_marker(it->body())) continue;
+    if (it == mine || has_pending_marker(it->body()) || it->held()) continue;
     const std::string_view chat = it->channel_id();
     if (chat != channel_id && chat != chat_id && !(in_notes && chat == kSelfNotesRoom)) continue;
     if (mine == entries.end() || it->queued_at_ms() < mine->queued_at_ms() ||
@@ -374,6 +376,7 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
   }
   if (status == 429 || status >= 500) {
     outbox_record_failure(nonce, fmt::format("Server error (HTTP {})", status));
+    note_server_failure(channel_id, nonce);
     co_return std::unexpected(SendChatError::other(status));
   }
   // Every other refusal cannot succeed later.

@@ -6,8 +6,10 @@ its connection closed before any byte of its answer ("act_then_close"), for
 a number of requests.
 
 A script matches a service ("*" for any), a method ("*" for any) and a path
-(exact, or a prefix when it ends in "*"). Scripts are tried in the order they
-were set; each match uses up one of its count (none: every request).
+(exact, or a prefix when it ends in "*"), and with `body_contains` only a
+request whose body holds that text (one message of several sent to one
+path). Scripts are tried in the order they were set; each match uses up one
+of its count (none: every request).
 """
 
 import asyncio
@@ -38,9 +40,12 @@ class Fault:
     delay_ms: int = 0
     count: Optional[int] = None
     truncate_after: int = 0
+    body_contains: Optional[bytes] = None
 
-    def matches(self, service: str, method: str, path: str) -> bool:
+    def matches(self, service: str, method: str, path: str, body: bytes = b"") -> bool:
         if self.service not in ("*", service) or self.method not in ("*", method):
+            return False
+        if self.body_contains is not None and self.body_contains not in body:
             return False
         if self.path.endswith("*"):
             return path.startswith(self.path[:-1])
@@ -57,6 +62,7 @@ class Fault:
             "delay_ms": self.delay_ms,
             "count": self.count,
             "truncate_after": self.truncate_after,
+            "body_contains": None if self.body_contains is None else self.body_contains.decode("utf-8"),
         }
 
 
@@ -85,6 +91,9 @@ def fault_from_json(fault_id: int, entry: dict) -> Fault:
     status = entry.get("status", 200)
     if not isinstance(status, int) or not 100 <= status <= 599:
         raise FaultError("\"status\" must be an HTTP status")
+    body_contains = entry.get("body_contains")
+    if body_contains is not None and (not isinstance(body_contains, str) or not body_contains):
+        raise FaultError("\"body_contains\" must be a non-empty text")
     truncate_after = entry.get("truncate_after", 0)
     if not isinstance(truncate_after, int) or truncate_after < 0:
         raise FaultError("\"truncate_after\" must be a whole number of bytes")
@@ -101,6 +110,7 @@ def fault_from_json(fault_id: int, entry: dict) -> Fault:
         headers=dict(entry.get("headers", {})),
         delay_ms=int(entry.get("delay_ms", 0)),
         count=count,
+        body_contains=None if body_contains is None else body_contains.encode("utf-8"),
     )
 
 
@@ -120,9 +130,13 @@ class FaultScripts:
     def describe(self) -> list:
         return [f.describe() for f in self._faults]
 
-    def take(self, service: str, method: str, path: str) -> Optional[Fault]:
+    def wants_body(self) -> bool:
+        """Whether a script matches on the request's body, which must then be read first."""
+        return any(f.body_contains is not None for f in self._faults)
+
+    def take(self, service: str, method: str, path: str, body: bytes = b"") -> Optional[Fault]:
         for fault in self._faults:
-            if fault.matches(service, method, path):
+            if fault.matches(service, method, path, body):
                 if fault.count is not None:
                     fault.count -= 1
                     if fault.count == 0:

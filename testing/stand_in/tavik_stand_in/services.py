@@ -48,7 +48,8 @@ def make_service_app(name, routes, recorder, faults, page_origins) -> web.Applic
             )
             return web.Response(status=204, headers=headers)
 
-        fault = faults.take(name, request.method, request.path)
+        body = await request.read() if faults.wants_body() and request.body_exists else b""
+        fault = faults.take(name, request.method, request.path, body)
         try:
             if fault is not None and fault.action == "delay":
                 await asyncio.sleep(fault.delay_ms / 1000)

@@ -5,6 +5,7 @@
 
 #include "client_store/typed_access.h"
 #include "src/ui/app_background/page_guards/page_guards.h"
+#include "src/ui/chat_history_api/reaction_writes.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -34,9 +35,11 @@ std::int64_t stored_outbox_backoff_secs() {
 veltra::Task<void> outbox_drain_loop() {
   co_await veltra::sleep(kOutboxFirstDrainMs);
   co_await api::drain_outbox();
+  co_await api::drain_reaction_writes();
   std::int64_t backoff = stored_outbox_backoff_secs();
   co_await veltra::sleep(backoff * 1000);
   for (;;) {
+    co_await api::drain_reaction_writes();
     if (api::outbox_len() == 0) {
       backoff = kOutboxBackoffMaxSecs;
     } else {
@@ -55,6 +58,7 @@ veltra::Task<void> outbox_resume_listener() {
     auto message = co_await script->recv();
     if (!message || !message->is_string()) co_return;
     co_await api::drain_outbox();
+    co_await api::drain_reaction_writes();
   }
 }
 

@@ -21,6 +21,8 @@ inline constexpr std::int64_t kOutboxFirstDrainMs = 3000;
 std::int64_t stored_outbox_backoff_secs();
 
 // Waits 3 s and drains the outbox once, then sleeps the stored back-off.
+// Every round also sends the reactions that wait (reaction_writes.h), and so
+// does each pass of the listener below.
 // Each round after that: an empty outbox sets the back-off to 60 s; else it
 // drains, and the back-off becomes 60 s when the outbox is now empty, or
 // grows by 4 s up to 60 s. The back-off is stored, then slept. Never ends.

@@ -87,7 +87,7 @@ TEST_F(OutboxLoops, TheBackOffGrowsByFourUpToAMinute) {
     std::int64_t stored;
     std::int64_t read;   // the first sleep
     std::int64_t after;  // stored after the second drain
-    int failures;        // sends refused with 503; -1: all of them
+    int failures;        // sends refused with 401; -1: all of them
   } cases[] = {
       {"below the range", 7, 8, 12, -1},
       {"above the range", 61, 8, 12, -1},
@@ -103,7 +103,9 @@ TEST_F(OutboxLoops, TheBackOffGrowsByFourUpToAMinute) {
     veltra::reset_all_global_signals();
     queue(1);
     store_backoff(c.stored);
-    json fault = {{"path", "/v1/messages"}, {"status", 503}};
+    // A lapsed session keeps the entry with no schedule of its own (a busy
+    // service's back-off is the outbox's, outbox_retry.h): only the loop tries it.
+    json fault = {{"path", "/v1/messages"}, {"status", 401}};
     if (c.failures > 0) fault["count"] = c.failures;
     stand_in().add_fault(fault);
 
@@ -123,7 +125,7 @@ TEST_F(OutboxLoops, TheBackOffGrowsByFourUpToAMinute) {
 
 TEST_F(OutboxLoops, AStuckOutboxWaitsFourSecondsLongerEachRoundUpToAMinuteAndStoresEachWait) {
   queue(1);
-  stand_in().add_fault({{"path", "/v1/messages"}, {"status", 503}});
+  stand_in().add_fault({{"path", "/v1/messages"}, {"status", 401}});
   scope_.spawn(outbox_drain_loop());
   clock_.advance(kOutboxFirstDrainMs);
   settle_until([] { return first_entry_attempts() == 1; });
@@ -159,7 +161,7 @@ class OutboxResume : public OutboxLoops {
 
 TEST_F(OutboxResume, EachMessageRunsOnePassInTurn) {
   queue(1);
-  stand_in().add_fault({{"path", "/v1/messages"}, {"status", 503}});
+  stand_in().add_fault({{"path", "/v1/messages"}, {"status", 401}});
   bool ended = false;
   scope_.spawn([&]() -> veltra::Task<void> {
     co_await outbox_resume_listener();

@@ -243,6 +243,14 @@ void apply_deleted(std::string_view chat, std::int64_t server_id);
 // the chat's stored list already, which a view opened later shows.
 void mark_send_refused(std::string_view chat, std::string_view nonce, std::string_view reason);
 
+// An own message of the open chat that did not go ("not sent — {reason}")
+// is sent again: its tries start over and it goes after what the chat sent
+// meanwhile, settled as a typed message is (once accepted it takes the
+// service's place in the list).
+void retry_unsent(const Conversation& conversation, std::uint32_t local_id);
+// Or it is removed: out of the outbox and the list, never to be sent.
+void remove_unsent(const Conversation& conversation, std::uint32_t local_id);
+
 // The open chat's user saw what came in up to `server_id`: the chat counts
 // as opened now and the service hears it was read.
 void mark_read(const OpenRecord& record, std::string_view chat, std::optional<std::int64_t> server_id);

@@ -12,6 +12,7 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
+#include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/conversation/open_conversation.h"
 #include "src/ui/chat_view/conversation/send_settle.h"
 #include "src/ui/chat_view/conversation/testing/realtime_item.h"
@@ -191,6 +192,30 @@ TEST_F(ConversationTest, AnOutgoingRecordIsRewrittenOrRemovedWhereItLives) {
   set_outgoing_texts(*g_open, chat, {{"n1", "[voice:done]"}});
   remove_outgoing(*g_open, chat, "n2");
   EXPECT_EQ(stored_texts(chat), (Texts{"peer", "[voice:done]"}));
+}
+
+// A held message its user removes leaves the outbox and the list, open and
+// stored; one the service has is not the user's to remove this way.
+TEST_F(ConversationTest, AnUnsentMessageRemovedLeavesTheOutboxAndTheList) {
+  const std::string chat(kDm);
+  wire::ChatMessage held = optimistic_record(2, "doomed", {}, "n1", kNowMs);
+  api::mark_send_failure(held, "Server error (HTTP 500)");
+  wire::ChatMessage sent = optimistic_record(3, "went", {}, "n2", kNowMs);
+  sent.set_server_message_id(snowflake_at(kNowMs));
+  chat_local::save_chat_messages_local(chat, {held, sent});
+  store::OutboxEntry entry;
+  entry.set_nonce("n1");
+  entry.set_channel_id(chat);
+  entry.set_body("doomed");
+  entry.set_held(true);
+  api::outbox_add(entry);
+
+  veltra::testing::TestDom view(OpenChat, chat);
+  remove_unsent(*g_open, 3);
+  remove_unsent(*g_open, 2);
+  EXPECT_EQ(texts(g_open->messages.peek().items), std::vector<std::string>{"went"});
+  EXPECT_EQ(stored_texts(chat), std::vector<std::string>{"went"});
+  EXPECT_FALSE(api::outbox_has("n1"));
 }
 
 // A request changes a message through the conversation: a local delete and

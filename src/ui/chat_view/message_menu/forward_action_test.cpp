@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -302,6 +303,15 @@ TEST_F(ForwardTest, TheAnswersOfTheStandInInPickOrder) {
     send_and_settle(dom, c.toast);
     EXPECT_EQ(requests() - before, c.requests);
     EXPECT_EQ(state().forward_notice.peek(), c.notice);
+    // The copy the busy service refused goes again by itself after its
+    // back-off, before the next case.
+    dom.advance(2000);
+    EXPECT_TRUE(veltra::testing::run_until(
+        [] {
+          return std::ranges::none_of(api::OUTBOX.peek().entries,
+                                      [](const store::OutboxEntry& e) { return e.has_retry_at_ms(); });
+        },
+        std::chrono::seconds(20)));
   }
 }
 

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 
-#include "src/ui/chat_history_api/own_reaction_writes.h"
+#include "src/ui/chat_history_api/reaction_writes.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_view/message_menu/own_reactions.h"
 #include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/state/app_switches/app_switches.h"
 #include "src/ui/state/identity/identity.h"
-#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/toast/le_refusal.h"
 #include "src/ui/state/user_content/my_reactions.h"
-#include "veltra/spawn.h"
 
 namespace tavik::chat_view {
 
@@ -85,14 +84,8 @@ void toggle_reaction(const conversation::Conversation& open, std::uint32_t local
 
   conversation::replace_message(open, chat_key, *m);
   if (server_id == 0) return;
-  identity::spawn_for_session(
-      [chat = std::move(chat), target, emoji = std::string(emoji), added]() -> veltra::Task<void> {
-        if (added) {
-          (void)co_await api::send_reaction_add(chat, target, emoji);
-        } else {
-          (void)co_await api::send_reaction_remove(chat, target, emoji);
-        }
-      });
+  // Kept until the service has it: offline it goes when the link is back.
+  api::queue_reaction_write(std::move(chat), target, std::string(emoji), !added);
 }
 
 }  // namespace tavik::chat_view

@@ -105,6 +105,9 @@ constexpr const char* kHomeGroupPill =
     "flex-shrink: 0; font-size: 10px; font-weight: 700; text-transform: uppercase; letter-spacing: 0.3px; "
     "padding: 2px 7px; border-radius: 999px; background: transparent; color: {}; border: 1px solid {};";
 constexpr const char* kRefusedRed = "#ED4245";
+constexpr const char* kUnsentLink =
+    "font-size: 10px; font-weight: 700; color: #ED4245; cursor: pointer; white-space: nowrap; flex-shrink: "
+    "0;";
 constexpr std::uint32_t kAvatarSize = 40;
 
 veltra::Element divider(std::string_view label, bool unread) {
@@ -227,9 +230,17 @@ veltra::Element status_label(const MessageRowProps& p) {
   const wire::ChatMessage& m = p.message;
   const std::string secondary = fmt::format(kStatus, "var(--tc-text-secondary)");
   if (m.has_send_failure()) {
-    return span({class_("tc-nowrap-ellipsis"), attr("data-send-failed", "1"), title(m.send_failure()),
-                 style(fmt::format(kStatus, kRefusedRed))},
-                fmt::format("not sent \u2014 {}", cut_reason(m.send_failure())));
+    veltra::Element label = span({class_("tc-nowrap-ellipsis"), attr("data-send-failed", "1"),
+                                  title(m.send_failure()), style(fmt::format(kStatus, kRefusedRed))},
+                                 fmt::format("not sent \u2014 {}", cut_reason(m.send_failure())));
+    if (!p.actions.retry_send || !p.actions.remove_unsent) return label;
+    const auto link = [id = m.id()](const char* which, const char* text,
+                                    veltra::Callback<std::uint32_t> act) {
+      return span({attr(which, "1"), style(kUnsentLink), on_click([act, id] { act(id); }, Propagation::Stop)},
+                  text);
+    };
+    return veltra::fragment({std::move(label), link("data-send-retry", "Retry", p.actions.retry_send),
+                             link("data-send-remove", "Remove", p.actions.remove_unsent)});
   }
   if (m.is_outgoing() && !m.has_server_message_id()) {
     (void)api::OUTBOX.read();

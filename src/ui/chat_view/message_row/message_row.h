@@ -112,6 +112,10 @@ struct RowActions {
   veltra::Callback<std::uint32_t, std::string> toggle_reaction;  // (local id, emoji)
   veltra::Callback<std::uint32_t> add_reaction;                  // the add-reaction button's message
   veltra::Callback<std::string> mention;                         // a group sender's account id
+  // An own message that did not go: sent again, or removed (unset: its row
+  // offers neither).
+  veltra::Callback<std::uint32_t> retry_send;
+  veltra::Callback<std::uint32_t> remove_unsent;
   bool operator==(const RowActions&) const = default;
 };
 

@@ -6,6 +6,7 @@
 
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_view/composer/composer.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/message_menu/message_menu.h"
 #include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
@@ -17,11 +18,19 @@ namespace tavik::chat_view {
 
 message_row::RowActions row_actions(const ChatViewProps& p, const ChatViewState& s) {
   const std::string group_id = p.group_id.empty() ? p.chat_id : p.group_id;
+  const bool home_or_self = p.chat_id == "home" || p.chat_id == "self";
   return {
       .toggle_reaction = [open = s.conversation](std::uint32_t id,
                                                  std::string emoji) { toggle_reaction(open, id, emoji); },
       .add_reaction = [s](std::uint32_t id) { open_reaction_picker(s, id); },
       .mention = [s, group_id](std::string account) { mention_member(s, group_id, account); },
+      // Home and the own notes send through the note sync, which resends by itself.
+      .retry_send = home_or_self
+                        ? veltra::Callback<std::uint32_t>()
+                        : [open = s.conversation](std::uint32_t id) { conversation::retry_unsent(open, id); },
+      .remove_unsent =
+          home_or_self ? veltra::Callback<std::uint32_t>()
+                       : [open = s.conversation](std::uint32_t id) { conversation::remove_unsent(open, id); },
   };
 }
 

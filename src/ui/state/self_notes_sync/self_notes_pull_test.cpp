@@ -265,7 +265,9 @@ TEST_F(SelfNotesSync, ANoteThePostDidNotLandIsSentByTheNextSync) {
   stand_in().add_fault({{"path", "/v1/messages"}, {"method", "POST"}, {"status", 500}, {"count", 1}});
   const std::size_t tasks = veltra::testing::live_task_count();
   post_self_note("try again", std::nullopt, "self", std::string("0123456789abcdef0123456789abcd31"));
-  ASSERT_TRUE(veltra::testing::run_until([&] { return veltra::testing::live_task_count() <= tasks; }));
+  // The post is over once it said so; the outbox's own next try waits for its back-off.
+  ASSERT_TRUE(
+      veltra::testing::run_until([&] { return log.count_containing("self-note POST did not land") == 1; }));
   EXPECT_FALSE(SELF_NOTES.peek().entries(0).has_server_message_id());
   EXPECT_EQ(log.count_containing("self-note POST did not land (Other(500)) — offline outbox / next hydrate's "
                                  "backfill owns the retry"),
@@ -279,6 +281,10 @@ TEST_F(SelfNotesSync, ANoteThePostDidNotLandIsSentByTheNextSync) {
   api::outbox_remove_matching(nonce);
   run(sync_self_notes());
   EXPECT_TRUE(SELF_NOTES.peek().entries(0).has_server_message_id());
+  EXPECT_EQ(arrivals_of(nonce).size(), 1u);
+  // The outbox's try after the back-off finds nothing left to send.
+  clock_.advance(2000);
+  EXPECT_TRUE(veltra::testing::run_until([&] { return veltra::testing::live_task_count() <= tasks; }));
   EXPECT_EQ(arrivals_of(nonce).size(), 1u);
 }
 
