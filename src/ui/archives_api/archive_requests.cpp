@@ -89,6 +89,8 @@ std::string archive_path(std::string_view archive_id) {
 
 bool is_too_large(const ArchiveApiError& error) { return error.kind == Kind::Http && error.status == 413; }
 
+bool is_not_found(const ArchiveApiError& error) { return error.kind == Kind::Http && error.status == 404; }
+
 std::expected<std::string, ArchiveApiError> upload_body(ArchiveUpload upload) {
   nlohmann::ordered_json body;
   body["source"] = std::move(upload.source);

@@ -48,6 +48,10 @@ struct ArchiveUpload {
 // (status 413): the client sets no limit of its own.
 bool is_too_large(const ArchiveApiError& error);
 
+// Whether the service answered that it keeps no such archive (404): deleted,
+// here or on another device.
+bool is_not_found(const ArchiveApiError& error);
+
 // The upload's JSON body (see upload_cloud_archive). Pure, for the worker
 // pool; fails with InvalidResponse for text that cannot be JSON.
 std::expected<std::string, ArchiveApiError> upload_body(ArchiveUpload upload);

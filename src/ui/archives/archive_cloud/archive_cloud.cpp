@@ -181,6 +181,33 @@ void restore_held_of_signed_in() {
     toast::show_toast(held_archives_waiting_text(restored.still_held));
 }
 
+// Deletes every cloud copy the row of `archive_id` stands for: the service
+// may keep several copies of one upload (a retry kept twice, the same export
+// imported on another device or by an earlier version), which the list shows
+// as one row, and each left behind would come back at the next start. The
+// copies are found in the service's own list; a copy already gone (404)
+// counts as deleted. The ids deleted, or the first error (the row stays, and
+// the next press deletes what is left).
+veltra::Task<std::expected<std::set<std::string, std::less<>>, archives_api::ArchiveApiError>>
+delete_every_cloud_copy(std::string archive_id, ArchiveSource source) {
+  std::vector<std::string> ids{archive_id};
+  const auto index = archives::load_cloud_archive_index(source);
+  const auto own = std::ranges::find(index, archive_id, &CloudArchiveMeta::id);
+  if (own != index.end()) {
+    auto listed = co_await archives_api::list_cloud_archives();
+    if (!listed) co_return std::unexpected(std::move(listed.error()));
+    ids = archives::cloud_copies_of(*own, *listed);
+  }
+  std::set<std::string, std::less<>> deleted;
+  for (const std::string& id : ids) {
+    auto answer = co_await archives_api::delete_cloud_archive_request(id);
+    if (!answer && !archives_api::is_not_found(answer.error()))
+      co_return std::unexpected(std::move(answer.error()));
+    deleted.insert(id);
+  }
+  co_return deleted;
+}
+
 }  // namespace
 
 std::string held_archives_waiting_text(std::size_t count) {
@@ -245,6 +272,11 @@ veltra::Task<void> upload_new_archives(ArchiveSource source, std::vector<Archive
 
 veltra::Task<void> list_account_cloud_archives() {
   const identity::SessionScope asked = identity::current_session_scope();
+  // What each index held when the list was asked for: of those, an archive
+  // the list lacks was deleted meanwhile (on another device) and leaves.
+  std::vector<std::shared_ptr<const std::string>> asked_index;
+  for (ArchiveSource source : archives::kArchiveSources)
+    asked_index.push_back(std::make_shared<const std::string>(archives::stored_cloud_index_bytes(source)));
   auto listed = co_await archives_api::list_cloud_archives();
   if (!listed) {
     log()->info("cloud archive list failed: {}", listed.error().message());
@@ -255,13 +287,23 @@ veltra::Task<void> list_account_cloud_archives() {
   // encoded on the worker pool, the main thread only copies its bytes and
   // stores what came back.
   const auto shared = std::make_shared<const std::vector<CloudArchiveMeta>>(std::move(*listed));
-  for (ArchiveSource source : archives::kArchiveSources) {
+  for (std::size_t i = 0; i < archives::kArchiveSources.size(); ++i) {
+    const ArchiveSource source = archives::kArchiveSources[i];
     const auto before = std::make_shared<const std::string>(archives::stored_cloud_index_bytes(source));
-    auto merged = co_await veltra::blocking([before, shared, source] {
-      return archives::index_bytes_with_unknown_cloud_archives(*before, *shared, source);
+    struct Merged {
+      std::optional<std::string> bytes;
+      std::set<std::string, std::less<>> gone;
+    };
+    auto merged = co_await veltra::blocking([before, shared, source, was = asked_index[i]] {
+      return Merged{archives::index_bytes_with_unknown_cloud_archives(*before, *shared, source),
+                    archives::archives_gone_from_cloud(*was, *shared)};
     });
     if (!identity::session_scope_holds(asked)) co_return;
-    if (merged) archives::store_merged_cloud_index(source, *before, std::move(*merged), *shared);
+    if (merged.bytes) archives::store_merged_cloud_index(source, *before, std::move(*merged.bytes), *shared);
+    if (!merged.gone.empty()) {
+      log()->info("{} archives were deleted from the cloud elsewhere", merged.gone.size());
+      archives::forget_cloud_archives(source, merged.gone);
+    }
   }
 }
 
@@ -348,20 +390,12 @@ veltra::Task<void> delete_cloud_archive(std::string archive_id, ArchiveSource so
                                         veltra::Signal<std::optional<ArchiveDeleteTarget>> target,
                                         veltra::Signal<std::optional<std::string>> error,
                                         veltra::Signal<std::uint64_t> refresh) {
-  auto deleted = co_await archives_api::delete_cloud_archive_request(archive_id);
+  auto deleted = co_await delete_every_cloud_copy(archive_id, source);
   if (!deleted) {
     error.set(deleted.error().message());
     co_return;
   }
-  auto index = archives::load_cloud_archive_index(source);
-  std::erase_if(index, [&](const archives::CloudArchiveMeta& meta) { return meta.id == archive_id; });
-  archives::save_cloud_archive_index(source, index);
-  // A copy fetched for the chat view would otherwise stay as a local archive
-  // of a cloud archive that no longer exists.
-  auto entries = archives::load_archive_entries(source);
-  if (std::erase_if(entries, [&](const ArchiveEntry& entry) { return entry.id == archive_id; }) > 0) {
-    archives::save_archive_entries(source, entries);
-  }
+  archives::forget_cloud_archives(source, *deleted);
   target.set(std::nullopt);
   error.set(std::nullopt);
   refresh.set(refresh.peek() + 1);
