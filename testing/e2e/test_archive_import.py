@@ -419,6 +419,12 @@ def test_a_transcript_reads_alike_through_the_hosts_file_panel_and_the_pages_inp
     run.session.find_element("id", "archive-import-submit").click()
     wait_screen(run, "screen-archive-list")
     wait_for(lambda: len(uploads(stand_in)) == 1, timeout=20, what="the host road's upload")
+    # The same file is imported once while its chat is kept: deleted, it comes again.
+    wait_for(lambda: row_titles(run) == ["Roads"], timeout=20, what="the host road's row")
+    click_settled(run, by_css(run, "[data-archive-delete]"))
+    run.wait_element("archive-delete-submit")
+    run.session.find_element("id", "archive-delete-submit").click()
+    wait_for(lambda: row_titles(run) == [], timeout=30, what="the row deleted")
 
     # The page's road: the file is put into the input, which no panel granted.
     run.session.find_element("id", "archive-list-import").click()
