@@ -222,6 +222,22 @@ def test_the_new_archive_opens_from_its_row_right_after_the_import(launch, home,
     assert "see you there" in run.text("archive-messages")
 
 
+def import_picked(run):
+    """Choose file → the panel's answer → Import, until the archive list shows."""
+    choose(run)
+    run.wait_element("archive-import-sender")
+    run.session.find_element("id", "archive-import-submit").click()
+    wait_screen(run, "screen-archive-list")
+
+
+def delete_the_row(run):
+    """The list's one row deleted through its confirmation."""
+    click_settled(run, by_css(run, "[data-archive-delete]"))
+    run.wait_element("archive-delete-submit")
+    run.session.find_element("id", "archive-delete-submit").click()
+    wait_for(lambda: row_titles(run) == [], timeout=30, what="the row deleted")
+
+
 def book_club_copies(stand_in):
     return [kept["id"] for kept in control_get(stand_in, "state/archives?brief")["archives"]
             if kept.get("meta", {}).get("display_name") == "Book Club"]
@@ -284,10 +300,7 @@ def test_the_same_file_imported_again_is_kept_once_and_its_delete_leaves_no_copy
     wait_for(lambda: row_titles(other) == ["Book Club"], timeout=20, what="the listed row")
     other.session.find_element("id", "archive-list-import").click()
     wait_screen(other, "screen-archive-import")
-    choose(other)
-    other.wait_element("archive-import-sender")
-    other.session.find_element("id", "archive-import-submit").click()
-    wait_screen(other, "screen-archive-list")
+    import_picked(other)
     wait_for(lambda: len(book_club_copies(stand_in)) == 2, timeout=30, what="the second copy uploaded")
     wait_for(lambda: row_titles(other) == ["Book Club"], timeout=20, what="one row for the two copies")
     assert other.close() == 0
@@ -296,10 +309,7 @@ def test_the_same_file_imported_again_is_kept_once_and_its_delete_leaves_no_copy
     run.session.find_element("id", "archive-import-back").click()
     wait_screen(run, "screen-archive-list")
     wait_for(lambda: row_titles(run) == ["Book Club"], timeout=20, what="the row")
-    click_settled(run, by_css(run, "[data-archive-delete]"))
-    run.wait_element("archive-delete-submit")
-    run.session.find_element("id", "archive-delete-submit").click()
-    wait_for(lambda: row_titles(run) == [], timeout=30, what="the row deleted")
+    delete_the_row(run)
     assert book_club_copies(stand_in) == [], "the service holds no copy"
     assert run.close() == 0
 
@@ -414,17 +424,11 @@ def test_a_transcript_reads_alike_through_the_hosts_file_panel_and_the_pages_inp
     # The host's road: the file panel's answer reaches the native side.
     open_import(run, made, "whatsapp")
     answer_with(answer_file, transcript)
-    choose(run)
-    run.wait_element("archive-import-sender")
-    run.session.find_element("id", "archive-import-submit").click()
-    wait_screen(run, "screen-archive-list")
+    import_picked(run)
     wait_for(lambda: len(uploads(stand_in)) == 1, timeout=20, what="the host road's upload")
     # The same file is imported once while its chat is kept: deleted, it comes again.
     wait_for(lambda: row_titles(run) == ["Roads"], timeout=20, what="the host road's row")
-    click_settled(run, by_css(run, "[data-archive-delete]"))
-    run.wait_element("archive-delete-submit")
-    run.session.find_element("id", "archive-delete-submit").click()
-    wait_for(lambda: row_titles(run) == [], timeout=30, what="the row deleted")
+    delete_the_row(run)
 
     # The page's road: the file is put into the input, which no panel granted.
     run.session.find_element("id", "archive-list-import").click()

@@ -1,7 +1,8 @@
 """Archives at their limits in the real program against the stand-in: an
 account listing 20,000 cloud archives reaches Home with the window answering
-while the list is merged, and its WhatsApp archive list draws a window of
-rows that grows as it is scrolled; a saved copy truncated, zeroed, deleted,
+while the list is merged, and its WhatsApp archive list draws a few pages of
+rows, End (a real key press) brings the last archive's row on screen, and
+Back from an archive finds the list where it was; a saved copy truncated, zeroed, deleted,
 replaced by a link outside the data folder is said to be damaged and offers
 Delete, and a damaged copy of a cloud archive is loaded again from the cloud;
 a cloud fetch answered 503, cut mid-answer or refused its connection is said
@@ -27,6 +28,7 @@ from test_chat_list import OWN, open_chats, seeded
 from test_chat_list_actions import by_css
 from test_first_screens import click_tab, shown_screen, wait_screen
 from test_two_programs_bad_link import DelayingRelay
+from x_wheel import Wheel
 
 LIST_KEY = "app.chat.archives.whatsapp"
 INDEX_KEY = "app.chat.archives_cloud_index.whatsapp"
@@ -83,12 +85,69 @@ def test_twenty_thousand_cloud_archives_leave_home_and_the_window_answering(laun
     wait_for(lambda: run.script(ROWS) == 50, what="the first page of rows")
     assert "Archived chat number 00000" in run.text("screen-archive-list")
     run.screenshot("archive-limits-list-window")
-    run.script("const list = document.getElementById('archive-list-scroll'); list.scrollTop = list.scrollHeight;")
-    wait_for(lambda: run.script(ROWS) == 100, what="a page more near the end")
-    assert "Archived chat number 00099" in run.text("screen-archive-list")
-    click_settled(run, by_css(run, "[data-archive-row='cloud-00042']"))
+    # End, as the X server sends it to the window: the list takes the keyboard as it opens.
+    wait_for(lambda: run.script("return document.activeElement && document.activeElement.id;") ==
+             "archive-list-scroll", what="the list focused")
+    pointer = Wheel()
+    keys = Keys()
+    try:
+        pointer.over(430, 920)
+        pointer.point(215, 500)  # keys go to the window under the pointer
+        keys.press(XK_END)
+    finally:
+        keys.close()
+        pointer.close()
+    wait_for(lambda: row_on_screen(run, "cloud-19999"), timeout=20, what="the last archive's row on screen")
+    assert run.script(ROWS) <= 150, "a few pages drawn, not the 20,000"
+    run.screenshot("archive-limits-list-end")
+    click_settled(run, by_css(run, "[data-archive-row='cloud-19998']"))
     wait_screen(run, "screen-archive-chat")  # the row still opens its archive
+    run.session.find_element("id", "archive-chat-back").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: row_on_screen(run, "cloud-19999"), what="the list back where the reader left it")
     assert run.close() == 0
+
+
+XK_END = 0xFF57
+
+
+class Keys:
+    """Key presses as the X server sends them to the focused window (XTest)."""
+
+    def __init__(self):
+        import ctypes
+        self.ctypes = ctypes
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(None)
+        assert self.display, "no X display"
+
+    def press(self, keysym):
+        code = self.x11.XKeysymToKeycode(self.display, keysym)
+        assert code, f"no key code for {keysym:#x}"
+        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
+        self.x11.XSync(self.display, 0)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def row_on_screen(run, archive_id):
+    """Whether the row is drawn and inside the list's visible part."""
+    return run.script(
+        "const row = document.querySelector(arguments[0]);"
+        "const list = document.getElementById('archive-list-scroll');"
+        "if (!row || !list) return false;"
+        "const r = row.getBoundingClientRect(), l = list.getBoundingClientRect();"
+        "return r.top >= l.top - 1 && r.bottom <= l.bottom + 1;", f"[data-archive-row='{archive_id}']")
 
 
 def fnv1a(data):
