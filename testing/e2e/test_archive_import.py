@@ -12,7 +12,10 @@ answering, is kept on the device and said too large for the cloud once; a
 imported archive stays the account's: after a sign-out and a sign-in it is
 listed again and opens from the cloud; so does one of 131,072 messages, with
 Back and the row again while it loads sharing its one fetch. The same file
-picked again after its import is named as already imported, and Back right
+picked again after its import is named as already imported and not imported
+twice; the same export imported on another device of the account is one row,
+and its Delete leaves no copy in the cloud nor a row at either program's next
+start. Back right
 after Import leaves the import to list the archive. A long import shows how
 many messages it has read, and Cancel stops it: nothing listed, nothing
 uploaded, Import back for the same file."""
@@ -23,8 +26,8 @@ import zipfile
 from selenium.webdriver.remote.file_detector import UselessFileDetector
 from selenium.webdriver.support.ui import Select
 
-from conftest import PROGRAM, click_settled, control_get, stored_values, wait_for
-from test_chat_list import OWN, open_chats, pass_preparation, seeded
+from conftest import PROGRAM, click_settled, control_get, seed_store, session_value, stored_values, wait_for
+from test_chat_list import OWN, jwt_for, open_chats, pass_preparation, seeded
 from test_chat_list_actions import by_css
 from test_first_screens import click_tab as click_home_tab
 from test_first_screens import shown_screen, wait_screen
@@ -219,26 +222,108 @@ def test_the_new_archive_opens_from_its_row_right_after_the_import(launch, home,
     assert "see you there" in run.text("archive-messages")
 
 
-def test_the_same_file_picked_again_is_named_as_already_imported(launch, home, stand_in, tmp_path):
+def import_picked(run):
+    """Choose file → the panel's answer → Import, until the archive list shows."""
+    choose(run)
+    run.wait_element("archive-import-sender")
+    run.session.find_element("id", "archive-import-submit").click()
+    wait_screen(run, "screen-archive-list")
+
+
+def delete_the_row(run):
+    """The list's one row deleted through its confirmation."""
+    click_settled(run, by_css(run, "[data-archive-delete]"))
+    run.wait_element("archive-delete-submit")
+    run.session.find_element("id", "archive-delete-submit").click()
+    wait_for(lambda: row_titles(run) == [], timeout=30, what="the row deleted")
+
+
+def book_club_copies(stand_in):
+    return [kept["id"] for kept in control_get(stand_in, "state/archives?brief")["archives"]
+            if kept.get("meta", {}).get("display_name") == "Book Club"]
+
+
+def index_has_book_club(folder):
+    return b"Book Club" in stored_values(folder).get("app.chat.archives_cloud_index.whatsapp", b"")
+
+
+def archives_menu(run, made):
+    """Chats → menu → "WhatsApp Archive": the list when the account keeps an archive, else the import."""
+    if not run.has_element("screen-chat-list"):
+        open_chats(run, made)
+    by_css(run, "#chat-list-top-bar > div:first-child > div:last-child > div").click()
+    run.wait_element("chat-list-archive-whatsapp")
+    run.session.find_element("id", "chat-list-archive-whatsapp").click()
+    wait_for(lambda: shown_screen(run) in ("screen-archive-list", "screen-archive-import"), what="an archive screen")
+    return shown_screen(run)
+
+
+def test_the_same_file_imported_again_is_kept_once_and_its_delete_leaves_no_copy_anywhere(
+        launch, home, stand_in, tmp_path):
+    """Picked again, the file is named as imported and Import makes no second copy; the same export
+    imported on another device of the account is a second cloud copy, shown as the one row, and
+    Delete removes both: nothing comes back at the next start of either program."""
     run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
     load_book_club(run, made, answer_file, tmp_path)
     assert not run.has_element("archive-import-already")
     run.session.find_element("id", "archive-import-submit").click()
     wait_screen(run, "screen-archive-list")
     wait_for(lambda: row_titles(run) == ["Book Club"], timeout=20, what="the new row")
-    run.session.find_element("id", "archive-list-back").click()
-    wait_screen(run, "screen-chat-list")
+    wait_for(lambda: len(book_club_copies(stand_in)) == 1, timeout=30, what="its upload")
 
-    by_css(run, "#chat-list-top-bar > div:first-child > div:last-child > div").click()
-    run.wait_element("chat-list-archive-whatsapp")
-    run.session.find_element("id", "chat-list-archive-whatsapp").click()
-    wait_screen(run, "screen-archive-list")
     run.session.find_element("id", "archive-list-import").click()
     wait_screen(run, "screen-archive-import")
     choose(run)
     run.wait_element("archive-import-already")
     assert run.text("archive-import-already").startswith("Already imported on ")
     run.screenshot("archive-import-already-imported")
+    run.session.find_element("id", "archive-import-submit").click()
+    run.wait_element("archive-import-error")
+    said = run.text("archive-import-error")
+    assert said.startswith("This file was already imported on "), said
+    assert "WhatsApp Archive" in said, said
+    run.screenshot("archive-import-second-import-refused")
+    assert shown_screen(run) == "screen-archive-import"
+    assert len(uploads(stand_in)) == 1, "no second copy"
+
+    # The account's other device imports the same export: a second copy in the cloud.
+    other_home = tmp_path / "other-device"
+    other_home.mkdir()
+    seed_store(other_home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
+    other_answer = tmp_path / "other-chooser.json"
+    answer_with(other_answer, tmp_path / "WhatsApp Chat with Book Club.txt")
+    other_env = {**stand_in.env, "TAVIK_TEST_FILE_CHOOSER": str(other_answer)}
+    other = launch(PROGRAM, env=other_env, home=other_home, own_bus=True)
+    wait_screen(other, "screen-home-feed")
+    wait_for(lambda: index_has_book_club(other_home), timeout=60, what="the first copy listed on the other device")
+    assert archives_menu(other, made) == "screen-archive-list"
+    wait_for(lambda: row_titles(other) == ["Book Club"], timeout=20, what="the listed row")
+    other.session.find_element("id", "archive-list-import").click()
+    wait_screen(other, "screen-archive-import")
+    import_picked(other)
+    wait_for(lambda: len(book_club_copies(stand_in)) == 2, timeout=30, what="the second copy uploaded")
+    wait_for(lambda: row_titles(other) == ["Book Club"], timeout=20, what="one row for the two copies")
+    assert other.close() == 0
+
+    # Deleted on the first device: every copy goes.
+    run.session.find_element("id", "archive-import-back").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: row_titles(run) == ["Book Club"], timeout=20, what="the row")
+    delete_the_row(run)
+    assert book_club_copies(stand_in) == [], "the service holds no copy"
+    assert run.close() == 0
+
+    # Neither program finds it at its next start.
+    for folder, env in ((home, stand_in.env), (other_home, other_env)):
+        lists_before = len(stand_in.requests("chat_api", "/v1/archives"))
+        again = launch(PROGRAM, env=env) if folder is home else launch(PROGRAM, env=env, home=folder, own_bus=True)
+        wait_screen(again, "screen-home-feed")
+        wait_for(lambda: len(stand_in.requests("chat_api", "/v1/archives")) > lists_before, timeout=30,
+                 what="the cloud list read at the start")
+        wait_for(lambda: not index_has_book_club(folder), timeout=30, what="nothing of it in the stored index")
+        assert archives_menu(again, made) == "screen-archive-import", "no archive left to list"
+        assert again.close() == 0
+    assert book_club_copies(stand_in) == []
 
 
 def test_a_refused_pick_after_a_good_one_leaves_import_off(launch, home, stand_in, tmp_path):
@@ -339,11 +424,11 @@ def test_a_transcript_reads_alike_through_the_hosts_file_panel_and_the_pages_inp
     # The host's road: the file panel's answer reaches the native side.
     open_import(run, made, "whatsapp")
     answer_with(answer_file, transcript)
-    choose(run)
-    run.wait_element("archive-import-sender")
-    run.session.find_element("id", "archive-import-submit").click()
-    wait_screen(run, "screen-archive-list")
+    import_picked(run)
     wait_for(lambda: len(uploads(stand_in)) == 1, timeout=20, what="the host road's upload")
+    # The same file is imported once while its chat is kept: deleted, it comes again.
+    wait_for(lambda: row_titles(run) == ["Roads"], timeout=20, what="the host road's row")
+    delete_the_row(run)
 
     # The page's road: the file is put into the input, which no panel granted.
     run.session.find_element("id", "archive-list-import").click()

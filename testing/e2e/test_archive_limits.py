@@ -1,26 +1,34 @@
 """Archives at their limits in the real program against the stand-in: an
 account listing 20,000 cloud archives reaches Home with the window answering
-while the list is merged, and its WhatsApp archive list draws a window of
-rows that grows as it is scrolled; a saved copy truncated, zeroed, deleted,
+while the list is merged, and its WhatsApp archive list draws a few pages of
+rows, End (a real key press) brings the last archive's row on screen, and
+Back from an archive finds the list where it was; a saved copy truncated, zeroed, deleted,
 replaced by a link outside the data folder is said to be damaged and offers
 Delete, and a damaged copy of a cloud archive is loaded again from the cloud;
-a cloud fetch answered 404 or 503, cut mid-answer or refused its connection
-is said with Try again and loads once the service answers; an imported
-archive whose row has shown survives the program killed at once."""
+a cloud fetch answered 503, cut mid-answer or refused its connection is said
+with Try again and loads once the service answers, and one answered 404 (the
+archive deleted on another device) says so under the chat's name and removes
+its row; an imported archive whose row has shown survives the program killed
+at once. A 24 MB cloud archive opens through a link of 1 MB/s that stalls for
+20 s mid-way, the second fetch continuing the first, about one archive's
+bytes on the link in all."""
 
 import json
 import os
 import signal
 import struct
 import time
+from pathlib import Path
 
 import pytest
 
-from conftest import PROGRAM, click_settled, proto_record, seed_store, stored_values, wait_for
+from conftest import PROGRAM, click_settled, control, proto_record, seed_store, stored_values, wait_for
 from test_archive_import import import_whatsapp_transcript, launch_with_chooser, row_titles
 from test_chat_list import OWN, open_chats, seeded
 from test_chat_list_actions import by_css
 from test_first_screens import click_tab, shown_screen, wait_screen
+from test_two_programs_bad_link import DelayingRelay
+from x_wheel import Wheel
 
 LIST_KEY = "app.chat.archives.whatsapp"
 INDEX_KEY = "app.chat.archives_cloud_index.whatsapp"
@@ -77,12 +85,69 @@ def test_twenty_thousand_cloud_archives_leave_home_and_the_window_answering(laun
     wait_for(lambda: run.script(ROWS) == 50, what="the first page of rows")
     assert "Archived chat number 00000" in run.text("screen-archive-list")
     run.screenshot("archive-limits-list-window")
-    run.script("const list = document.getElementById('archive-list-scroll'); list.scrollTop = list.scrollHeight;")
-    wait_for(lambda: run.script(ROWS) == 100, what="a page more near the end")
-    assert "Archived chat number 00099" in run.text("screen-archive-list")
-    click_settled(run, by_css(run, "[data-archive-row='cloud-00042']"))
+    # End, as the X server sends it to the window: the list takes the keyboard as it opens.
+    wait_for(lambda: run.script("return document.activeElement && document.activeElement.id;") ==
+             "archive-list-scroll", what="the list focused")
+    pointer = Wheel()
+    keys = Keys()
+    try:
+        pointer.over(430, 920)
+        pointer.point(215, 500)  # keys go to the window under the pointer
+        keys.press(XK_END)
+    finally:
+        keys.close()
+        pointer.close()
+    wait_for(lambda: row_on_screen(run, "cloud-19999"), timeout=20, what="the last archive's row on screen")
+    assert run.script(ROWS) <= 150, "a few pages drawn, not the 20,000"
+    run.screenshot("archive-limits-list-end")
+    click_settled(run, by_css(run, "[data-archive-row='cloud-19998']"))
     wait_screen(run, "screen-archive-chat")  # the row still opens its archive
+    run.session.find_element("id", "archive-chat-back").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: row_on_screen(run, "cloud-19999"), what="the list back where the reader left it")
     assert run.close() == 0
+
+
+XK_END = 0xFF57
+
+
+class Keys:
+    """Key presses as the X server sends them to the focused window (XTest)."""
+
+    def __init__(self):
+        import ctypes
+        self.ctypes = ctypes
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(None)
+        assert self.display, "no X display"
+
+    def press(self, keysym):
+        code = self.x11.XKeysymToKeycode(self.display, keysym)
+        assert code, f"no key code for {keysym:#x}"
+        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
+        self.x11.XSync(self.display, 0)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def row_on_screen(run, archive_id):
+    """Whether the row is drawn and inside the list's visible part."""
+    return run.script(
+        "const row = document.querySelector(arguments[0]);"
+        "const list = document.getElementById('archive-list-scroll');"
+        "if (!row || !list) return false;"
+        "const r = row.getBoundingClientRect(), l = list.getBoundingClientRect();"
+        "return r.top >= l.top - 1 && r.bottom <= l.bottom + 1;", f"[data-archive-row='{archive_id}']")
 
 
 def fnv1a(data):
@@ -176,11 +241,10 @@ def cloud_trip_index():
 
 
 @pytest.mark.parametrize("failure", [
-    {"status": 404, "body": '{"error":"not_found"}'},
     {"status": 503, "body": '{"error":"unavailable"}'},
     {"action": "truncate", "truncate_after": 40},
     {"action": "close"},
-], ids=["404", "503", "cut", "offline"])
+], ids=["503", "cut", "offline"])
 def test_a_failed_cloud_fetch_is_said_and_loads_once_the_service_answers(launch, home, stand_in, failure):
     made = seeded(stand_in, home)
     seed_store(home, {INDEX_KEY: cloud_trip_index()})
@@ -211,6 +275,34 @@ def test_a_failed_cloud_fetch_is_said_and_loads_once_the_service_answers(launch,
     assert run.close() == 0
 
 
+def test_a_cloud_archive_deleted_elsewhere_is_said_and_its_row_removed(launch, home, stand_in):
+    made = seeded(stand_in, home)
+    seed_store(home, {INDEX_KEY: cloud_trip_index()})
+    stand_in.put_state("archives/cloud-trip", {
+        "id": "cloud-trip", "source": "WhatsApp", "title": "Trip", "current_user": "Ann", "imported_at": 1709650000,
+        "messages": [{"id": 1, "timestamp": 1709647621, "time_label": "", "sender": "Ann", "body": "hello",
+                      "is_system": False, "media_label": None, "reply_to_id": None}],
+        "cloud_synced": True})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    wait_for(lambda: stand_in.requests("chat_api", "/v1/archives"), timeout=30, what="the start's cloud list")
+    control(stand_in, "DELETE", "/state/archives")  # deleted on another device since
+    open_whatsapp_archives(run, made)
+    wait_screen(run, "screen-archive-list")
+    click_settled(run, by_css(run, "[data-archive-row='cloud-trip']"))
+    wait_screen(run, "screen-archive-chat")
+    run.wait_element("archive-chat-remove", timeout=20)
+    assert run.text("archive-chat-status").startswith("This chat is no longer in Tavik's cloud")
+    assert run.text("archive-chat-title") == "Trip"
+    assert not run.has_element("archive-chat-retry")
+    run.screenshot("archive-limits-fetch-gone-from-cloud")
+    run.session.find_element("id", "archive-chat-remove").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: not has_row(run, "cloud-trip"), what="the row removed")
+    assert len(stand_in.requests("chat_api", "/v1/archives/cloud-trip")) == 1, "not tried again"
+    assert run.close() == 0
+
+
 def test_an_imported_archive_whose_row_showed_survives_a_kill(launch, home, stand_in, tmp_path):
     stand_in.add_fault({"service": "chat_api", "path": "/v1/archives/upload", "status": 500})  # stays local
     run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
@@ -231,3 +323,75 @@ def test_an_imported_archive_whose_row_showed_survives_a_kill(launch, home, stan
     wait_for(lambda: "line 40" in (again.text("archive-messages") or ""), timeout=20, what="its messages")
     again.screenshot("archive-limits-kept-through-a-kill")
     assert again.close() == 0
+
+
+def relayed_chat_api(stand_in, home):
+    """A relay of the test's own in front of the chat API, and the environment of a program that
+    reaches the service through it."""
+    relay = DelayingRelay(int(stand_in.info["chat_api"].rsplit(":", 1)[1]))
+    config = json.loads(Path(stand_in.info["config_file"]).read_text(encoding="utf-8"))
+    config.setdefault("services", {})["chat_api_host"] = relay.address
+    config_file = home / "config-relayed.json"
+    config_file.write_text(json.dumps(config), encoding="utf-8")
+    return relay, {**stand_in.env, "TAVIK_CONFIG": str(config_file)}
+
+
+def large_cloud_archive(count):
+    """A WhatsApp archive of `count` messages of about 280 bytes each in its JSON form."""
+    return {"id": "cloud-large", "source": "WhatsApp", "title": "Large trip", "current_user": "Ann",
+            "imported_at": 1709650000, "cloud_synced": True,
+            "messages": [{"id": n, "timestamp": 1709647620 + n, "time_label": "05 Mar 2024 14:07",
+                          "sender": "Ann" if n % 2 else "Bob", "body": f"message {n:06d} " + "x" * 150,
+                          "is_system": False, "media_label": None, "reply_to_id": None}
+                         for n in range(1, count + 1)]}
+
+
+def test_a_large_cloud_archive_opens_on_a_slow_link_and_after_a_stall_with_one_download(launch, home, stand_in):
+    """24 MB at 1 MB/s takes longer than the client's 15 s for an exchange, and 20 s with no byte
+    mid-way outlasts its pace bound: the fetch fails then, and the next one continues from what came
+    (a Range request), so the link carries the archive about once."""
+    made = seeded(stand_in, home)
+    archive = large_cloud_archive(85_000)
+    size = len(json.dumps(archive).encode("utf-8"))
+    assert size > 20_000_000
+    stand_in.put_state("archives/cloud-large", archive)
+    seed_store(home, {INDEX_KEY: proto_record({1: [proto_record({1: "cloud-large", 2: "whatsapp", 3: "Large trip",
+                                                                 4: 2, 5: 85_000, 6: size,
+                                                                 7: 1709700000000})]})})
+    relay, env = relayed_chat_api(stand_in, home)
+    try:
+        run = launch(PROGRAM, env=env)
+        wait_screen(run, "screen-home-feed")
+        open_whatsapp_archives(run, made)
+        wait_screen(run, "screen-archive-list")
+        wait_for(lambda: has_row(run, "cloud-large"), what="the cloud archive's row")
+        relay.throttle(1_000_000)
+        before = relay.answer_bytes
+        path = "/v1/archives/cloud-large"
+        click_settled(run, by_css(run, "[data-archive-row='cloud-large']"))
+        wait_screen(run, "screen-archive-chat")
+        run.wait_element("archive-chat-progress", timeout=30)
+        run.screenshot("archive-limits-slow-fetch-progress")
+        assert run.text("archive-chat-title") == "Archive"
+        wait_for(lambda: relay.answer_bytes - before > size // 2, timeout=90, interval=0.2,
+                 what="half of the archive through the slow link")
+        relay.stall()
+        stalled = time.monotonic()
+        # No byte for longer than the pace bound: this fetch fails, and what came stays.
+        run.wait_text("archive-chat-status", FETCH_FAILED, timeout=40)
+        time.sleep(max(0.0, 20 - (time.monotonic() - stalled)))  # the stall lasts its 20 s
+        relay.flow()
+        wait_for(lambda: "message 085000" in (run.text("archive-messages") or "") or
+                 "message 000001" in (run.text("archive-messages") or ""), timeout=180, interval=0.5,
+                 what="the archive open once the link flows again")
+        run.screenshot("archive-limits-slow-fetch-opened")
+        fetches = stand_in.requests("chat_api", path)
+        ranges = [{name.lower(): value for name, value in r["headers"]}.get("range") for r in fetches]
+        assert len(fetches) >= 2 and ranges[0] is None, ranges
+        assert any(r and r.startswith("bytes=") and r != "bytes=0-" for r in ranges[1:]), ranges
+        carried = relay.answer_bytes - before
+        print(f"{carried} bytes through the link for an archive of {size}")
+        assert carried < size * 1.1, (carried, size)
+        assert run.close() == 0
+    finally:
+        relay.close()

@@ -35,7 +35,9 @@ class DelayingRelay:
     """A TCP relay on loopback in front of one port. Bytes from the client are released after
     `delay_ms` ± `jitter_ms`, one chunk in `hold_every` later still by `hold_ms`; within one
     connection they keep their order (as TCP does), across connections they do not. The answers
-    pass at once. `cut` closes every connection and refuses new ones until `mend`."""
+    pass at once, or at `answer_rate` bytes a second across all connections (`throttle`), and
+    `stall` holds every answer byte until `flow`; `answer_bytes` counts those the client was given.
+    `cut` closes every connection and refuses new ones until `mend`."""
 
     def __init__(self, port, seed=163):
         self.port = port
@@ -44,6 +46,9 @@ class DelayingRelay:
         self.sockets = set()
         self.refusing = False
         self.delay_ms, self.jitter_ms, self.hold_every, self.hold_ms = 0, 0, 0, (0, 0)
+        self.answer_rate, self.answer_bytes, self.next_answer_at = 0, 0, 0.0
+        self.flowing = threading.Event()
+        self.flowing.set()
         self.listener = socket.create_server(("127.0.0.1", 0))
         self.address = f"127.0.0.1:{self.listener.getsockname()[1]}"
         threading.Thread(target=self.accept, daemon=True).start()
@@ -54,6 +59,26 @@ class DelayingRelay:
 
     def calm(self):
         self.slow(0, 0, 0, (0, 0))
+
+    def throttle(self, bytes_per_second):
+        with self.lock:
+            self.answer_rate = bytes_per_second
+
+    def stall(self):
+        self.flowing.clear()
+
+    def flow(self):
+        self.flowing.set()
+
+    def pace_answer(self, size):
+        """Waits for the answers' link: held while stalled, then `size` bytes at the rate."""
+        self.flowing.wait()
+        with self.lock:
+            if not self.answer_rate:
+                return
+            at = max(self.next_answer_at, time.monotonic())
+            self.next_answer_at = at + size / self.answer_rate
+        time.sleep(max(0.0, at - time.monotonic()))
 
     def cut(self):
         with self.lock:
@@ -95,7 +120,7 @@ class DelayingRelay:
             for source, sink, slow in ((client, server, True), (server, client, False)):
                 chunks = queue.Queue()
                 threading.Thread(target=self.read, args=(source, chunks, slow), daemon=True).start()
-                threading.Thread(target=self.write, args=(sink, chunks), daemon=True).start()
+                threading.Thread(target=self.write, args=(sink, chunks, not slow), daemon=True).start()
 
     def release_at(self, last):
         with self.lock:
@@ -117,7 +142,7 @@ class DelayingRelay:
             last = self.release_at(last) if slow else time.monotonic()
             chunks.put((last, data))
 
-    def write(self, sink, chunks):
+    def write(self, sink, chunks, answers=False):
         while True:
             item = chunks.get()
             if item is None:
@@ -128,10 +153,15 @@ class DelayingRelay:
                 return
             at, data = item
             time.sleep(max(0.0, at - time.monotonic()))
+            if answers:
+                self.pace_answer(len(data))
             try:
                 sink.sendall(data)
             except OSError:
                 return
+            if answers:
+                with self.lock:
+                    self.answer_bytes += len(data)
 
 
 def numbers_in_rows(run):

@@ -306,6 +306,20 @@ std::optional<std::string> index_bytes_with_unknown_cloud_archives(
   return encode_cloud_archive_index(kept);
 }
 
+std::set<std::string, std::less<>> archives_gone_from_cloud(std::string_view asked,
+                                                            const std::vector<CloudArchiveMeta>& listed) {
+  auto index = decode_cloud_archive_index(asked);
+  if (!index || index->empty()) return {};
+  std::unordered_set<std::string_view> kept;
+  kept.reserve(listed.size());
+  for (const auto& meta : listed) kept.insert(meta.id);
+  std::set<std::string, std::less<>> gone;
+  for (auto& meta : *index) {
+    if (!kept.contains(meta.id)) gone.insert(std::move(meta.id));
+  }
+  return gone;
+}
+
 std::string stored_cloud_index_bytes(ArchiveSource source) {
   const std::string* stored = app_client_store::stored_bytes(cloud_index_key(source));
   return stored ? *stored : std::string();
@@ -394,11 +408,60 @@ std::optional<std::int64_t> file_imported_at(ArchiveSource source, std::string_v
   return found->second;
 }
 
-void remember_imported_file(ArchiveSource source, const std::string& fingerprint, std::int64_t at) {
+void remember_imported_file(ArchiveSource source, const std::string& fingerprint, std::int64_t at,
+                            const std::vector<ArchiveEntry>& chats) {
   auto record = app_client_store::get_value<pb::ImportedFilesRecord>(imported_files_key(source))
                     .value_or(pb::ImportedFilesRecord());
   (*record.mutable_imported_at())[fingerprint] = at;
+  pb::ImportedChatsRecord& made = (*record.mutable_chats())[fingerprint];
+  made.clear_chats();
+  for (const ArchiveEntry& chat : chats) {
+    pb::ImportedChatRecord& one = *made.add_chats();
+    one.set_title(chat.title);
+    one.set_message_count(chat.message_count);
+  }
   app_client_store::set_value(imported_files_key(source), record);
+}
+
+std::optional<std::int64_t> kept_import_of_file(ArchiveSource source, std::string_view fingerprint) {
+  const auto record = app_client_store::get_value<pb::ImportedFilesRecord>(imported_files_key(source));
+  if (!record) return std::nullopt;
+  const auto at = record->imported_at().find(std::string(fingerprint));
+  const auto made = record->chats().find(std::string(fingerprint));
+  if (at == record->imported_at().end() || made == record->chats().end()) return std::nullopt;
+  std::set<std::pair<std::string, std::uint32_t>> wanted;
+  for (const auto& chat : made->second.chats()) wanted.emplace(chat.title(), chat.message_count());
+  if (wanted.empty()) return std::nullopt;
+  for (const ArchiveEntry& entry : load_archive_entries(source)) {
+    if (wanted.contains({entry.title, entry.message_count})) return at->second;
+  }
+  for (const CloudArchiveMeta& meta : load_cloud_archive_index(source)) {
+    if (wanted.contains({meta.display_name, meta.message_count})) return at->second;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> cloud_copies_of(const CloudArchiveMeta& meta,
+                                         const std::vector<CloudArchiveMeta>& listed) {
+  const std::string copy = upload_copy_key(meta);
+  std::vector<std::string> ids;
+  for (const CloudArchiveMeta& other : listed) {
+    if (other.id != meta.id && other.source == meta.source && upload_copy_key(other) == copy)
+      ids.push_back(other.id);
+  }
+  ids.push_back(meta.id);
+  return ids;
+}
+
+void forget_cloud_archives(ArchiveSource source, const std::set<std::string, std::less<>>& ids) {
+  auto index = load_cloud_archive_index(source);
+  if (std::erase_if(index, [&](const CloudArchiveMeta& meta) { return ids.contains(meta.id); }) > 0)
+    save_cloud_archive_index(source, index);
+  // A copy fetched for the chat view would otherwise stay as a local archive
+  // of a cloud archive that no longer exists.
+  auto entries = load_archive_entries(source);
+  if (std::erase_if(entries, [&](const ArchiveEntry& entry) { return ids.contains(entry.id); }) > 0)
+    save_archive_entries(source, entries);
 }
 
 }  // namespace tavik::archives

@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +46,15 @@ std::string imported_file_fingerprint(std::string_view text);
 // When the file with this fingerprint was last imported from the source on
 // this account (Unix seconds), if it ever was.
 std::optional<std::int64_t> file_imported_at(ArchiveSource source, std::string_view fingerprint);
-// Notes that the file was imported from the source at `at`.
-void remember_imported_file(ArchiveSource source, const std::string& fingerprint, std::int64_t at);
+// Notes that the file was imported from the source at `at` and made `chats`.
+void remember_imported_file(ArchiveSource source, const std::string& fingerprint, std::int64_t at,
+                            const std::vector<ArchiveEntry>& chats);
+// When the file was imported, if a chat that import made is still kept (in
+// the source's list or its cloud index, known by its title and message
+// count whatever id it has now): importing it again would make a second
+// copy. None for a file never imported, one whose chats were all deleted
+// since, or one an earlier version noted without its chats.
+std::optional<std::int64_t> kept_import_of_file(ArchiveSource source, std::string_view fingerprint);
 
 // Writes the chat's messages as a new body file of `folder` and gives its
 // entry, naming that file. Any thread.
@@ -90,6 +99,21 @@ std::string stored_cloud_index_bytes(ArchiveSource source);
 // which keeps that write.
 void store_merged_cloud_index(ArchiveSource source, std::string_view before, std::string merged,
                               const std::vector<CloudArchiveMeta>& listed);
+
+// The ids of the index stored as `asked` (its bytes when the cloud list was
+// asked for) that `listed` lacks: archives deleted since, on another device.
+// Linear in both. Any thread.
+std::set<std::string, std::less<>> archives_gone_from_cloud(std::string_view asked,
+                                                            const std::vector<CloudArchiveMeta>& listed);
+
+// The ids of every cloud copy that one row of `meta` stands for: those of
+// `listed` (the service's list) alike to it by upload_copy_key, then its own.
+std::vector<std::string> cloud_copies_of(const CloudArchiveMeta& meta,
+                                         const std::vector<CloudArchiveMeta>& listed);
+
+// Drops the archives with these ids from the source's cloud index, and a
+// copy of one fetched to this device from its list (its body goes with it).
+void forget_cloud_archives(ArchiveSource source, const std::set<std::string, std::less<>>& ids);
 
 // Drops the archive from the source's list (its body file goes with it) and
 // from its cloud index; nothing is sent.

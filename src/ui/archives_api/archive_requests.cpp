@@ -2,9 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "src/models/percent_encode.h"
@@ -13,6 +17,7 @@
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/resumable_download/partial_file_sink.h"
 #include "veltra/blocking.h"
 
 namespace tavik::archives_api {
@@ -60,6 +65,34 @@ veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> send_up
   co_return std::move(*meta);
 }
 
+// The answer's body to the partial file when it continues or replaces it;
+// a refusal's (bounded) kept in memory for its error and the response gate.
+class ArchiveDownloadSink : public api::BodySink {
+ public:
+  static constexpr std::size_t kRefusalBytes = 64 * 1024;
+
+  ArchiveDownloadSink(std::filesystem::path partial, std::uint64_t existing)
+      : file_(std::move(partial), existing, kMaxArchiveJsonBytes) {}
+
+  std::optional<std::string> begin(const api::HttpResponse& head) override {
+    refused_ = !head.is_success();
+    return file_.begin(head);
+  }
+  std::optional<std::string> write(std::string_view piece) override {
+    if (!refused_) return file_.write(piece);
+    refusal_.append(piece.substr(0, kRefusalBytes - std::min(kRefusalBytes, refusal_.size())));
+    return std::nullopt;
+  }
+
+  resumable_download::PartialFileSink& file() { return file_; }
+  std::string& refusal() { return refusal_; }
+
+ private:
+  resumable_download::PartialFileSink file_;
+  bool refused_ = false;
+  std::string refusal_;
+};
+
 }  // namespace
 
 std::string ArchiveApiError::message() const {
@@ -88,6 +121,8 @@ std::string archive_path(std::string_view archive_id) {
 }
 
 bool is_too_large(const ArchiveApiError& error) { return error.kind == Kind::Http && error.status == 413; }
+
+bool is_not_found(const ArchiveApiError& error) { return error.kind == Kind::Http && error.status == 404; }
 
 std::expected<std::string, ArchiveApiError> upload_body(ArchiveUpload upload) {
   nlohmann::ordered_json body;
@@ -124,6 +159,60 @@ veltra::Task<std::expected<std::string, ArchiveApiError>> fetch_cloud_archive_js
   if (!answer) co_return std::unexpected(std::move(answer.error()));
   if (!answer->is_success()) co_return std::unexpected(refusal(*answer));
   co_return std::move(answer->body);
+}
+
+veltra::Task<std::expected<void, ArchiveApiError>> download_cloud_archive_json(
+    std::string archive_id, std::filesystem::path partial,
+    std::function<void(std::uint64_t have, std::uint64_t total)> progress) {
+  using resumable_download::Judgement;
+  using resumable_download::PartialFileSink;
+  const std::uint64_t existing = resumable_download::partial_length(partial);
+  api::ApiCall call = api::get_call(api::api_url(archive_path(archive_id)));
+  call.paced = true;
+  if (existing > 0) call.headers.emplace_back("range", fmt::format("bytes={}-", existing));
+  auto sink = std::make_shared<ArchiveDownloadSink>(partial, existing);
+  auto sent = co_await api::stream_authorized_outcome(std::move(call), sink, [&](std::uint64_t received) {
+    const auto start = sink->file().accepted_start();
+    if (start && progress) progress(*start + received, sink->file().accepted_total());
+  });
+  sink->file().close();
+  if (!sent) {
+    if (sent.error().kind == api::ApiError::Kind::SignedOut)
+      co_return std::unexpected(error_of(Kind::SignedOut));
+    co_return std::unexpected(error_of(Kind::Network, "refused before sending"));
+  }
+  switch (sink->file().failure()) {
+    case PartialFileSink::Failure::Cap: {
+      std::error_code ignored;
+      std::filesystem::remove(partial, ignored);
+      co_return std::unexpected(error_of(Kind::InvalidResponse, sink->file().failure_text()));
+    }
+    case PartialFileSink::Failure::Open:
+    case PartialFileSink::Failure::Write:
+      co_return std::unexpected(
+          error_of(Kind::InvalidResponse, "the archive cannot be written: " + sink->file().failure_text()));
+    case PartialFileSink::Failure::None:
+      break;
+  }
+  if (!*sent) co_return std::unexpected(error_of(Kind::Network, sent->error().message));
+  api::HttpResponse& answer = **sent;
+  const Judgement judgement = resumable_download::judge(answer, existing);
+  if (judgement.kind == Judgement::Kind::Restart) {
+    // What the file holds does not continue into this answer: the next try
+    // asks for the whole archive.
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+    co_return std::unexpected(error_of(Kind::InvalidResponse, judgement.failure));
+  }
+  if (judgement.kind == Judgement::Kind::Fail) {
+    answer.body = std::move(sink->refusal());
+    co_return std::unexpected(refusal(answer));
+  }
+  const std::uint64_t length = resumable_download::partial_length(partial);
+  if (judgement.total > 0 && length != judgement.total)
+    co_return std::unexpected(error_of(
+        Kind::InvalidResponse, fmt::format("the answer ended at {} of {} bytes", length, judgement.total)));
+  co_return std::expected<void, ArchiveApiError>{};
 }
 
 veltra::Task<std::expected<std::vector<archives::CloudArchiveMeta>, ArchiveApiError>> list_cloud_archives() {

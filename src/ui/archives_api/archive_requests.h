@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +50,10 @@ struct ArchiveUpload {
 // (status 413): the client sets no limit of its own.
 bool is_too_large(const ArchiveApiError& error);
 
+// Whether the service answered that it keeps no such archive (404): deleted,
+// here or on another device.
+bool is_not_found(const ArchiveApiError& error);
+
 // The upload's JSON body (see upload_cloud_archive). Pure, for the worker
 // pool; fails with InvalidResponse for text that cannot be JSON.
 std::expected<std::string, ArchiveApiError> upload_body(ArchiveUpload upload);
@@ -71,6 +77,24 @@ veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> upload_
 // GET /v1/archives/{id}: the archive's JSON text as the service keeps it
 // (the caller decodes it). The id is one path segment, percent-encoded.
 veltra::Task<std::expected<std::string, ArchiveApiError>> fetch_cloud_archive_json(std::string archive_id);
+
+// The most an archive's JSON may hold as it is fetched.
+inline constexpr std::uint64_t kMaxArchiveJsonBytes = std::uint64_t{1} << 30;
+
+// GET /v1/archives/{id} into the file `partial`, continuing what it holds: a
+// file of N bytes asks for the rest ("Range: bytes=N-"); a 206 from N is
+// appended, a 200 replaces the file, a 416 or a 206 from elsewhere empties it
+// and fails (the next try starts over). Bounded by its pace, not its length:
+// it fails only when no byte has come for the shared client's 15 s, and what
+// came stays in the file for the next try. `progress` runs on the main
+// thread as pieces come, with the bytes the file holds and the archive's
+// whole size (0 when unknown). On success the file holds the archive's JSON
+// whole. A refusal is Http with its answer (a 403 through the response gate
+// first); a body past kMaxArchiveJsonBytes (the file is removed) or a file
+// that cannot be written is InvalidResponse.
+veltra::Task<std::expected<void, ArchiveApiError>> download_cloud_archive_json(
+    std::string archive_id, std::filesystem::path partial,
+    std::function<void(std::uint64_t have, std::uint64_t total)> progress);
 
 // GET /v1/archives: the descriptors of every archive the signed-in account
 // keeps in the cloud, from the answer {"archives": [...]}, decoded on the

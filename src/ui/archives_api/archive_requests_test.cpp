@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client_store/testing/reset_store.h"
@@ -132,6 +138,70 @@ TEST_F(ArchiveRequests, ABanned403RaisesTheNoticeAndSignedOutSendsNothing) {
   EXPECT_EQ(run(delete_cloud_archive_request("x")).error().kind, Kind::SignedOut);
   EXPECT_EQ(run(list_cloud_archives()).error().kind, Kind::SignedOut);
   EXPECT_TRUE(stand_in().requests().empty());
+}
+
+// The download goes to a file and a later one continues it: a file of N
+// bytes asks for the rest; an answer cut short leaves what came; a refusal
+// is said with its answer; a file longer than the archive starts over.
+TEST_F(ArchiveRequests, ADownloadContinuesWhereAnEarlierOneStopped) {
+  const std::string body = R"({"id":"long-1","pad":")" + std::string(20'000, 'x') + R"("})";
+  auto meta = run(upload_cloud_archive(ArchiveUpload{.source = "whatsapp",
+                                                     .display_name = "Long",
+                                                     .participant_count = 1,
+                                                     .message_count = 1,
+                                                     .archive_json = body}));
+  ASSERT_TRUE(meta) << meta.error().message();
+  const std::string path = archive_path(meta->id);
+  char dir[] = "/tmp/archive-download-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::filesystem::path partial = std::filesystem::path(dir) / "fetch.part";
+  const auto held = [&] {
+    std::ifstream in(partial, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto download = [&] {
+    std::uint64_t last_have = 0, last_total = 0;
+    auto done =
+        run(download_cloud_archive_json(meta->id, partial, [&](std::uint64_t have, std::uint64_t total) {
+          last_have = have;
+          last_total = total;
+        }));
+    return std::tuple(done, last_have, last_total);
+  };
+
+  fault(path, {{"action", "truncate"}, {"truncate_after", 5'000}});
+  auto [cut, cut_have, cut_total] = download();
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.error().kind, Kind::Network);
+  const std::size_t kept = held().size();
+  EXPECT_GT(kept, 0u);
+  EXPECT_LT(kept, body.size());
+  EXPECT_EQ(held(), body.substr(0, kept));
+
+  auto [done, have, total] = download();
+  ASSERT_TRUE(done) << done.error().message();
+  EXPECT_EQ(held(), body);
+  EXPECT_EQ(have, body.size());
+  EXPECT_EQ(total, body.size());
+  const auto asked = stand_in().requests("chat_api", path);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(tavik::testing::StandIn::header(asked[1], "range"), "bytes=" + std::to_string(kept) + "-");
+
+  // Longer than the archive: the service answers 416, the file empties.
+  std::ofstream(partial, std::ios::app) << "more";
+  auto [past, past_have, past_total] = download();
+  ASSERT_FALSE(past);
+  EXPECT_FALSE(std::filesystem::exists(partial));
+  EXPECT_TRUE(std::get<0>(download())) << "the next try starts over";
+  EXPECT_EQ(held(), body);
+
+  EXPECT_TRUE(run(delete_cloud_archive_request(meta->id)));
+  std::filesystem::remove(partial);
+  auto [gone, gone_have, gone_total] = download();
+  ASSERT_FALSE(gone);
+  EXPECT_TRUE(is_not_found(gone.error()));
+  EXPECT_EQ(gone.error().message(), R"(HTTP 404: {"error": "not_found"})");
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ArchiveRequests, TheIdIsOnePathSegment) {

@@ -198,9 +198,10 @@ class HttpClient::Worker {
     if (options_.connect_timeout) {
       curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect_timeout->count()));
     }
-    // A body made as it is sent takes as long as its size needs: the
-    // exchange's task bounds it by its pace instead (exchange()).
-    if (options_.total_timeout && !r.body_source) {
+    // A body made as it is sent, or a paced answer, takes as long as its
+    // size needs: the exchange's task bounds it by its pace instead
+    // (exchange()).
+    if (options_.total_timeout && !r.body_source && !r.paced) {
       curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.total_timeout->count()));
     }
     if (r.ca_file) curl_easy_setopt(easy, CURLOPT_CAINFO, r.ca_file->c_str());
@@ -521,9 +522,10 @@ veltra::Task<HttpOutcome> HttpClient::exchange(HttpRequest request, std::shared_
   if (!worker_)
     co_return std::unexpected(TransportError{TransportError::Kind::Other, "the client has stopped"});
   auto exchange = std::make_shared<Exchange>();
-  // A body made as it is sent may rightly take longer than the total
-  // time-out: it fails only when no piece was taken for that long.
-  const bool paced = request.body_source != nullptr;
+  // A body made as it is sent (or a paced answer) may rightly take longer
+  // than the total time-out: it fails only when no piece was taken (or
+  // came) for that long.
+  const bool paced = request.body_source != nullptr || request.paced;
   const Worker::Id id = worker_->submit(std::move(request), exchange, std::move(sink));
   // Ends the exchange on the worker when this task stops waiting for it:
   // a time-out here, or the task destroyed.

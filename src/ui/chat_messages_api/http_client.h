@@ -95,7 +95,8 @@ std::string zero_device_id();
 
 // The configured client: x-app-device and x-app-platform ("macOS"), 5 s to
 // connect, 15 s for the whole exchange (for a body made as it is sent, 15 s
-// without a piece taken or, once it is all sent, until the answer). Falls back to a plain client, and
+// without a piece taken or, once it is all sent, until the answer; for a
+// paced request, HttpRequest::paced, 15 s without a byte). Falls back to a plain client, and
 // stops the program with "Client::new()" when that fails too. Only
 // http_client() calls it.
 std::shared_ptr<HttpClient> build_http_client();

@@ -55,6 +55,10 @@ struct HttpRequest {
   bool keyed_in_body = false;
   // The body made piece by piece instead of `body` (which is then unset).
   std::shared_ptr<BodySource> body_source = nullptr;
+  // Bounded by its pace, not its length, as a body made as it is sent always
+  // is: the total time-out runs from the last piece sent or received, so a
+  // large answer on a slow link is not cut while it still arrives.
+  bool paced = false;
 };
 
 // How far an exchange had come when its connection dropped.

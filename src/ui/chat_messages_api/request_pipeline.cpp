@@ -86,23 +86,13 @@ veltra::Task<std::expected<HttpResponse, ApiError>> send_authorized(ApiCall call
   co_return std::move(**sent);
 }
 
-veltra::Task<std::expected<HttpOutcome, ApiError>> send_authorized_outcome(ApiCall call,
-                                                                           ObserveSend observe) {
-  std::optional<std::string> token = auth_token();
-  if (!token) co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
-  const identity::SessionScope asked = identity::current_session_scope();
-  const std::string path(loggable(call.url));
-  auto outcome = co_await send_with_token(std::move(call), std::move(*token), observe);
-  if (!identity::session_scope_holds(asked)) {
-    // The session that asked has ended: its answer is no one's now.
-    api_log()->info("answer dropped, its session ended: {}", path);
-    co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
-  }
-  co_return outcome;
-}
+namespace {
 
-veltra::Task<std::expected<HttpOutcome, ApiError>> send_with_token(ApiCall call, std::string token,
-                                                                   ObserveSend observe) {
+// Steps 1 and 3 to 5 with the token in hand; the answer read whole, or
+// handed to `sink` when there is one.
+veltra::Task<std::expected<HttpOutcome, ApiError>> exchange_with_token(
+    ApiCall call, std::string token, ObserveSend observe, std::shared_ptr<BodySink> sink,
+    std::function<void(std::uint64_t)> received) {
   if (refuse_while_inspecting(call.method, call.url))
     co_return std::unexpected(ApiError::of(ApiError::Kind::Forbidden));
   if (token.empty()) co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
@@ -121,12 +111,50 @@ veltra::Task<std::expected<HttpOutcome, ApiError>> send_with_token(ApiCall call,
                       service_hosts().test_ca_file,
                       call.keyed_in_body,
                       std::move(call.body_source)};
+  request.paced = call.paced;
   request.headers.emplace_back("authorization", "Bearer " + token);
   api_log()->debug("{} {}", method_name(request.method), loggable(request.url));
 
-  HttpOutcome outcome = co_await http_client()->send(std::move(request));
+  HttpOutcome outcome =
+      sink ? co_await http_client()->stream(std::move(request), std::move(sink), std::move(received))
+           : co_await http_client()->send(std::move(request));
   if (observe == ObserveSend::Yes) outcome = observe_send_result(std::move(outcome));
   co_return outcome;
+}
+
+// Steps 2 and 6 around the exchange.
+veltra::Task<std::expected<HttpOutcome, ApiError>> exchange_authorized(
+    ApiCall call, ObserveSend observe, std::shared_ptr<BodySink> sink,
+    std::function<void(std::uint64_t)> received) {
+  std::optional<std::string> token = auth_token();
+  if (!token) co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
+  const identity::SessionScope asked = identity::current_session_scope();
+  const std::string path(loggable(call.url));
+  auto outcome = co_await exchange_with_token(std::move(call), std::move(*token), observe, std::move(sink),
+                                              std::move(received));
+  if (!identity::session_scope_holds(asked)) {
+    // The session that asked has ended: its answer is no one's now.
+    api_log()->info("answer dropped, its session ended: {}", path);
+    co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
+  }
+  co_return outcome;
+}
+
+}  // namespace
+
+veltra::Task<std::expected<HttpOutcome, ApiError>> send_authorized_outcome(ApiCall call,
+                                                                           ObserveSend observe) {
+  return exchange_authorized(std::move(call), observe, nullptr, {});
+}
+
+veltra::Task<std::expected<HttpOutcome, ApiError>> stream_authorized_outcome(
+    ApiCall call, std::shared_ptr<BodySink> sink, std::function<void(std::uint64_t)> received) {
+  return exchange_authorized(std::move(call), ObserveSend::Yes, std::move(sink), std::move(received));
+}
+
+veltra::Task<std::expected<HttpOutcome, ApiError>> send_with_token(ApiCall call, std::string token,
+                                                                   ObserveSend observe) {
+  return exchange_with_token(std::move(call), std::move(token), observe, nullptr, {});
 }
 
 ApiError refusal_error(const HttpResponse& response) {

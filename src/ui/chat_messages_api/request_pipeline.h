@@ -30,7 +30,9 @@
 
 #include <google/protobuf/message_lite.h>
 
+#include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -39,6 +41,7 @@
 #include <utility>
 
 #include "src/ui/chat_messages_api/api_error.h"
+#include "src/ui/chat_messages_api/http_client.h"
 #include "src/ui/chat_messages_api/http_exchange.h"
 #include "veltra/task.h"
 
@@ -53,6 +56,8 @@ struct ApiCall {
   bool keyed_in_body = false;
   // A body made as it is sent, in place of `body` (HttpRequest).
   std::shared_ptr<BodySource> body_source = nullptr;
+  // Bounded by its pace, not its length (HttpRequest).
+  bool paced = false;
 };
 
 // Adds "content-type: application/x-protobuf".
@@ -90,6 +95,12 @@ veltra::Task<std::expected<HttpResponse, ApiError>> send_authorized(ApiCall call
 // Steps 1 to 5 with a transport failure kept as the client reported it, for
 // callers that show its text.
 veltra::Task<std::expected<HttpOutcome, ApiError>> send_authorized_outcome(ApiCall call, ObserveSend observe);
+
+// Steps 1 to 6 with the answer's body handed to `sink` as it arrives
+// (HttpClient::stream): the outcome's body stays empty, and `received` runs
+// on the main thread with the count of body bytes taken so far.
+veltra::Task<std::expected<HttpOutcome, ApiError>> stream_authorized_outcome(
+    ApiCall call, std::shared_ptr<BodySink> sink, std::function<void(std::uint64_t)> received);
 
 // The same with a bearer token the caller holds (an appeal token outlives
 // its session): SignedOut for an empty token.

@@ -1,14 +1,8 @@
 #include "src/ui/resumable_download/media_download.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
-#include <charconv>
-#include <cstring>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -19,7 +13,7 @@
 #include "src/media/media_blob.h"
 #include "src/ui/chat_messages_api/http_client.h"
 #include "src/ui/chat_messages_api/service_hosts.h"
-#include "src/ui/resumable_download/content_range.h"
+#include "src/ui/resumable_download/partial_file_sink.h"
 #include "veltra/blocking.h"
 #include "veltra/vdom/global_state.h"
 
@@ -71,126 +65,10 @@ class InFlightEntry {
   std::optional<std::string> path_;
 };
 
-std::string errno_text() { return std::strerror(errno); }
-
-std::uint64_t file_length(const fs::path& path) {
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  return ec ? 0 : size;
-}
-
 void delete_file(const fs::path& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
 }
-
-std::optional<std::uint64_t> exact_length(const api::HttpResponse& head) {
-  const auto header = head.header("content-length");
-  if (!header) return std::nullopt;
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(header->data(), header->data() + header->size(), value);
-  if (error != std::errc{} || end != header->data() + header->size()) return std::nullopt;
-  return value;
-}
-
-// What an answer means for the partial file that held `existing` bytes
-// when the request went out. The same judgement runs on the worker (to
-// take or drop the body) and in the task (to act on it).
-struct Judgement {
-  enum class Kind { Write, Restart, Fail } kind = Kind::Fail;
-  std::uint64_t start = 0;  // Write: where the body goes in the file
-  std::uint64_t total = 0;  // Write: the expected total, 0 when unknown
-  std::string failure;      // Fail; Restart on the last attempt
-};
-
-Judgement judge(const api::HttpResponse& head, std::uint64_t existing) {
-  using Kind = Judgement::Kind;
-  if (head.status == 416) return {Kind::Restart, 0, 0, "http 416"};
-  if (!head.is_success()) return {Kind::Fail, 0, 0, fmt::format("http {}", head.status)};
-  if (head.status == 206) {
-    const auto header = head.header("content-range");
-    const auto range = header ? parse_content_range(*header) : std::nullopt;
-    if (!range || range->start != existing) return {Kind::Restart, 0, 0, "bad content-range"};
-    return {Kind::Write, existing, range->total, {}};
-  }
-  return {Kind::Write, 0, exact_length(head).value_or(0), {}};
-}
-
-std::string cap_text(std::uint64_t cap) { return fmt::format("body over {} bytes", cap); }
-
-// Writes the accepted answer's body to the partial file, on the HTTP
-// worker. The task reads its results once the exchange is over.
-class PartialFileSink : public api::BodySink {
- public:
-  enum class Failure { None, Open, Write, Cap };
-
-  PartialFileSink(fs::path path, std::uint64_t existing, std::uint64_t cap)
-      : path_(std::move(path)), existing_(existing), cap_(cap) {}
-  ~PartialFileSink() override { close(); }
-
-  std::optional<std::string> begin(const api::HttpResponse& head) override {
-    const Judgement judgement = judge(head, existing_);
-    if (judgement.kind != Judgement::Kind::Write) return std::nullopt;  // the body is dropped
-    if (judgement.total > cap_) return fail(Failure::Cap, cap_text(cap_));
-    // A whole file in answer to a Range request replaces the old partial.
-    if (judgement.start == 0 && existing_ > 0) ::unlink(path_.c_str());
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0) return fail(Failure::Open, errno_text());
-    start_ = judgement.start;
-    accepted_total_.store(judgement.total);
-    accepted_start_.store(static_cast<std::int64_t>(start_));
-    return std::nullopt;
-  }
-
-  std::optional<std::string> write(std::string_view piece) override {
-    if (fd_ < 0) return std::nullopt;
-    if (start_ + written_ + piece.size() > cap_) return fail(Failure::Cap, cap_text(cap_));
-    for (std::size_t done = 0; done < piece.size();) {
-      const ssize_t n = ::write(fd_, piece.data() + done, piece.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return fail(Failure::Write, errno_text());
-      done += static_cast<std::size_t>(n);
-    }
-    written_ += piece.size();
-    return std::nullopt;
-  }
-
-  // Once the exchange is over (the worker is done with the sink).
-  void close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  Failure failure() const { return failure_; }
-  const std::string& failure_text() const { return failure_text_; }
-  // Where the accepted body starts in the file; none before the head came
-  // or when the body was dropped. Any thread.
-  std::optional<std::uint64_t> accepted_start() const {
-    const std::int64_t start = accepted_start_.load();
-    if (start < 0) return std::nullopt;
-    return static_cast<std::uint64_t>(start);
-  }
-  // The accepted answer's expected total (0: unknown). Any thread, after
-  // accepted_start() gave a value.
-  std::uint64_t accepted_total() const { return accepted_total_.load(); }
-
- private:
-  std::optional<std::string> fail(Failure failure, std::string text) {
-    failure_ = failure;
-    failure_text_ = text;
-    return text;
-  }
-
-  const fs::path path_;
-  const std::uint64_t existing_;
-  const std::uint64_t cap_;
-  int fd_ = -1;
-  std::uint64_t start_ = 0;
-  std::uint64_t written_ = 0;
-  std::atomic<std::uint64_t> accepted_total_{0};
-  std::atomic<std::int64_t> accepted_start_{-1};
-  Failure failure_ = Failure::None;
-  std::string failure_text_;
-};
 
 // Reports each new progress value once.
 class ProgressReporter {
@@ -287,7 +165,7 @@ veltra::Task<std::expected<MediaBytes, std::string>> fetch_media_bytes(
 
   ProgressReporter reporter(std::move(progress));
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const std::uint64_t existing = file_length(partial);
+    const std::uint64_t existing = partial_length(partial);
     api::HttpRequest request{api::HttpMethod::Get, url, {}, std::nullopt, api::service_hosts().test_ca_file};
     if (existing > 0) request.headers.emplace_back("Range", fmt::format("bytes={}-", existing));
     auto sink = std::make_shared<PartialFileSink>(partial, existing, settings.max_body_bytes);
@@ -319,7 +197,7 @@ veltra::Task<std::expected<MediaBytes, std::string>> fetch_media_bytes(
       if (attempt + 1 < kAttempts) continue;
       co_return std::unexpected(judgement.failure);
     }
-    const std::uint64_t length = file_length(partial);
+    const std::uint64_t length = partial_length(partial);
     if (length < judgement.total)
       co_return std::unexpected(fmt::format("interrupted: short body {}<{}", length, judgement.total));
     auto bytes = co_await veltra::blocking([partial] { return read_whole_file(partial); });

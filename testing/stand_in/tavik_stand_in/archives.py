@@ -9,7 +9,9 @@ bytes, and no "last_opened_at_ms" is given. The archive's own "id" inside
 under that own id replaces it and answers the same cloud id, so a retry after
 an answer lost on the way keeps one copy. GET /v1/archives lists the
 descriptors of the archives the bearer's account uploaded, in upload order,
-as {"archives": [...]}. GET /v1/archives/{id} answers the kept archive JSON,
+as {"archives": [...]}. GET /v1/archives/{id} answers the kept archive JSON
+(honouring "Range: bytes=a-" or "bytes=a-b" with 206 "bytes a-b/total", or
+416 when the start lies past the end),
 DELETE /v1/archives/{id} forgets it; both answer 404 for an unknown id. Every route needs a bearer token. An upload whose
 length is over the limit (64 MiB unless set) is refused with 413 before any
 of its body is read, as the service refuses an archive too large for it: to
@@ -22,7 +24,8 @@ Failures come from the usual fault scripts.
 Control: GET /state/archives lists what is kept (?brief: without each
 archive's JSON); PUT /state/archives/{id}
 keeps the body (an archive JSON object, whose own "id" may differ) under that
-id; DELETE /state/archives forgets everything. PUT /state/archive-service
+id, listed for every account with the descriptor an upload of it would have
+had (none when the body is no archive); DELETE /state/archives forgets everything. PUT /state/archive-service
 {"keep_duplicates": bool, "limit_bytes": int} sets how the service takes
 uploads: keep_duplicates makes it a service that de-duplicates nothing (an
 upload is kept under a new id whatever its own id or idempotency key), and
@@ -31,6 +34,7 @@ DELETE /state/archives sets both back."""
 
 import itertools
 import json
+import re
 import time
 
 from aiohttp import web
@@ -40,6 +44,7 @@ from .recorder import body_kept
 from .services import IDEMPOTENT_WRITES
 
 UPLOAD_PATH = "/v1/archives/upload"
+RANGE = re.compile(r"^bytes=(\d+)-(\d*)$")
 DEFAULT_LIMIT = 64 * 1024 * 1024
 
 UPLOAD_KEYS = [
@@ -63,6 +68,25 @@ def archive_own_id(archive_json: str):
         return None
     own_id = archive.get("id") if isinstance(archive, dict) else None
     return own_id if isinstance(own_id, str) and own_id else None
+
+
+def seeded_meta(archive_id: str, archive_json: str):
+    """The descriptor of a seeded archive, as an upload of it would have had, or None when its JSON
+    is not an archive (a hostile body a test serves as it is)."""
+    try:
+        archive = json.loads(archive_json)
+        messages = archive["messages"]
+        return {
+            "id": archive_id,
+            "source": str(archive["source"]).lower(),
+            "display_name": archive["title"],
+            "participant_count": len({m["sender"] for m in messages}),
+            "message_count": len(messages),
+            "byte_size": len(archive_json.encode("utf-8")),
+            "created_at_ms": 0,
+        }
+    except (ValueError, KeyError, TypeError):
+        return None
 
 
 class Archives:
@@ -147,7 +171,8 @@ class Archives:
     async def list_own(self, request):
         account = bearer_account(request)
         return web.json_response(
-            {"archives": [kept["meta"] for kept in self.kept.values() if kept.get("account") == account]}
+            {"archives": [kept["meta"] for kept in self.kept.values()
+                          if kept.get("account") == account or kept.get("every_account")]}
         )
 
     async def fetch(self, request):
@@ -155,7 +180,17 @@ class Archives:
         kept = self.kept.get(request.match_info["id"])
         if kept is None:
             return refusal(404, "not_found")
-        return web.Response(text=kept["archive_json"], content_type="application/json")
+        data = kept["archive_json"].encode("utf-8")
+        total = len(data)
+        match = RANGE.match(request.headers.get("Range", ""))
+        if not match:
+            return web.Response(body=data, content_type="application/json", headers={"Accept-Ranges": "bytes"})
+        start = int(match.group(1))
+        if start >= total:
+            return web.Response(status=416, headers={"Content-Range": f"bytes */{total}"})
+        end = min(total, int(match.group(2)) + 1) if match.group(2) else total
+        return web.Response(status=206, body=data[start:end], content_type="application/json",
+                            headers={"Accept-Ranges": "bytes", "Content-Range": f"bytes {start}-{end - 1}/{total}"})
 
     async def delete(self, request):
         bearer_account(request)
@@ -174,7 +209,9 @@ class Archives:
     async def seed(self, request):
         archive_id = request.match_info["id"]
         text = await request.text()
-        self.kept[archive_id] = {"meta": {"id": archive_id}, "archive_json": text}
+        meta = seeded_meta(archive_id, text)
+        self.kept[archive_id] = {"meta": meta or {"id": archive_id}, "archive_json": text,
+                                 "every_account": meta is not None}
         return web.json_response({"ok": True})
 
     async def clear(self, request):

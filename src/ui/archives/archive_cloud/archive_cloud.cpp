@@ -1,9 +1,11 @@
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/archives_api/archive_upload_body.h"
 #include "src/ui/local_store/last_opened.h"
+#include "src/ui/resumable_download/media_byte_cache.h"
 #include "src/ui/state/identity/identity.h"
 #include "src/ui/state/identity/session_scope.h"
 #include "src/ui/state/identity/session_tasks.h"
@@ -25,6 +28,7 @@
 #include "veltra/blocking.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
+#include "veltra/time.h"
 
 namespace tavik::archive_cloud {
 
@@ -122,6 +126,58 @@ void note_fetch_failed(const std::string& id) {
   ARCHIVE_FETCH_FAILURES.signal().with_mut([id](FetchFailures& failures) { ++failures[id]; });
 }
 
+// Where a fetch keeps what has come of an archive until it is whole: in the
+// body folder (which a sign-out removes), under a name of its id; a later
+// fetch of the same archive continues it.
+std::filesystem::path fetch_partial_file(const std::filesystem::path& folder, std::string_view id) {
+  archives::BodyChecksum hash;
+  hash.add(id);
+  return folder / fmt::format("fetch-{:016x}.part", hash.value());
+}
+
+void remove_fetch_partial(const std::filesystem::path& partial) {
+  std::error_code ignored;
+  std::filesystem::remove(partial, ignored);
+}
+
+void note_gone_from_cloud(const std::string& id) {
+  ARCHIVES_GONE_FROM_CLOUD.signal().with_mut([id](GoneFromCloud& gone) { gone.insert(id); });
+  if (ARCHIVE_FETCH_FAILURES.peek().contains(id))
+    ARCHIVE_FETCH_FAILURES.signal().with_mut([id](FetchFailures& failures) { failures.erase(id); });
+}
+
+// A fetch's progress as its chat view shows it: only once the fetch has run
+// for a while (a quick one shows none), and only when its whole percent (or
+// whole MiB, the size unknown) moves. Gone when the fetch ends.
+class FetchProgressNote {
+ public:
+  explicit FetchProgressNote(std::string id) : id_(std::move(id)), started_ms_(veltra::monotonic_ms()) {}
+  ~FetchProgressNote() { clear(); }
+  FetchProgressNote(const FetchProgressNote&) = delete;
+  FetchProgressNote& operator=(const FetchProgressNote&) = delete;
+
+  void update(std::uint64_t have, std::uint64_t total) {
+    if (veltra::monotonic_ms() - started_ms_ < kFetchProgressAfterMs) return;
+    const std::uint64_t step = total > 0 ? have * 100 / total : have >> 20;
+    if (shown_ && step == step_) return;
+    shown_ = true;
+    step_ = step;
+    ARCHIVE_FETCH_PROGRESS.signal().with_mut(
+        [&](FetchProgressMap& all) { all[id_] = FetchProgress{.have = have, .total = total}; });
+  }
+  void clear() {
+    if (!shown_) return;
+    shown_ = false;
+    ARCHIVE_FETCH_PROGRESS.signal().with_mut([&](FetchProgressMap& all) { all.erase(id_); });
+  }
+
+ private:
+  std::string id_;
+  std::int64_t started_ms_;
+  bool shown_ = false;
+  std::uint64_t step_ = 0;
+};
+
 // Archives an earlier version stored inline in the list move to body files
 // of their own, so the next start no longer reads their messages with the
 // store. One that cannot be moved stays inline.
@@ -179,6 +235,33 @@ void restore_held_of_signed_in() {
   const archives::HeldRestore restored = archives::restore_held_archives(*account);
   if (restored.still_held > 0 && archives::tell_of_held_archives_once(*account))
     toast::show_toast(held_archives_waiting_text(restored.still_held));
+}
+
+// Deletes every cloud copy the row of `archive_id` stands for: the service
+// may keep several copies of one upload (a retry kept twice, the same export
+// imported on another device or by an earlier version), which the list shows
+// as one row, and each left behind would come back at the next start. The
+// copies are found in the service's own list; a copy already gone (404)
+// counts as deleted. The ids deleted, or the first error (the row stays, and
+// the next press deletes what is left).
+veltra::Task<std::expected<std::set<std::string, std::less<>>, archives_api::ArchiveApiError>>
+delete_every_cloud_copy(std::string archive_id, ArchiveSource source) {
+  std::vector<std::string> ids{archive_id};
+  const auto index = archives::load_cloud_archive_index(source);
+  const auto own = std::ranges::find(index, archive_id, &CloudArchiveMeta::id);
+  if (own != index.end()) {
+    auto listed = co_await archives_api::list_cloud_archives();
+    if (!listed) co_return std::unexpected(std::move(listed.error()));
+    ids = archives::cloud_copies_of(*own, *listed);
+  }
+  std::set<std::string, std::less<>> deleted;
+  for (const std::string& id : ids) {
+    auto answer = co_await archives_api::delete_cloud_archive_request(id);
+    if (!answer && !archives_api::is_not_found(answer.error()))
+      co_return std::unexpected(std::move(answer.error()));
+    deleted.insert(id);
+  }
+  co_return deleted;
 }
 
 }  // namespace
@@ -245,6 +328,11 @@ veltra::Task<void> upload_new_archives(ArchiveSource source, std::vector<Archive
 
 veltra::Task<void> list_account_cloud_archives() {
   const identity::SessionScope asked = identity::current_session_scope();
+  // What each index held when the list was asked for: of those, an archive
+  // the list lacks was deleted meanwhile (on another device) and leaves.
+  std::vector<std::shared_ptr<const std::string>> asked_index;
+  for (ArchiveSource source : archives::kArchiveSources)
+    asked_index.push_back(std::make_shared<const std::string>(archives::stored_cloud_index_bytes(source)));
   auto listed = co_await archives_api::list_cloud_archives();
   if (!listed) {
     log()->info("cloud archive list failed: {}", listed.error().message());
@@ -255,13 +343,23 @@ veltra::Task<void> list_account_cloud_archives() {
   // encoded on the worker pool, the main thread only copies its bytes and
   // stores what came back.
   const auto shared = std::make_shared<const std::vector<CloudArchiveMeta>>(std::move(*listed));
-  for (ArchiveSource source : archives::kArchiveSources) {
+  for (std::size_t i = 0; i < archives::kArchiveSources.size(); ++i) {
+    const ArchiveSource source = archives::kArchiveSources[i];
     const auto before = std::make_shared<const std::string>(archives::stored_cloud_index_bytes(source));
-    auto merged = co_await veltra::blocking([before, shared, source] {
-      return archives::index_bytes_with_unknown_cloud_archives(*before, *shared, source);
+    struct Merged {
+      std::optional<std::string> bytes;
+      std::set<std::string, std::less<>> gone;
+    };
+    auto merged = co_await veltra::blocking([before, shared, source, was = asked_index[i]] {
+      return Merged{archives::index_bytes_with_unknown_cloud_archives(*before, *shared, source),
+                    archives::archives_gone_from_cloud(*was, *shared)};
     });
     if (!identity::session_scope_holds(asked)) co_return;
-    if (merged) archives::store_merged_cloud_index(source, *before, std::move(*merged), *shared);
+    if (merged.bytes) archives::store_merged_cloud_index(source, *before, std::move(*merged.bytes), *shared);
+    if (!merged.gone.empty()) {
+      log()->info("{} archives were deleted from the cloud elsewhere", merged.gone.size());
+      archives::forget_cloud_archives(source, merged.gone);
+    }
   }
 }
 
@@ -297,25 +395,40 @@ veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource sou
   InFlight flight(archive_id, *ARCHIVE_FETCHES_IN_FLIGHT);
   if (!flight.held()) co_return;  // another view's fetch of it runs
   const identity::SessionScope asked = identity::current_session_scope();
-  auto text = co_await archives_api::fetch_cloud_archive_json(archive_id);
+  const auto folder = archives::archive_body_folder();
+  const std::filesystem::path partial = fetch_partial_file(folder, archive_id);
+  co_await veltra::blocking([folder] {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+  });
+  FetchProgressNote note(archive_id);
+  auto fetched = co_await archives_api::download_cloud_archive_json(
+      archive_id, partial, [&note](std::uint64_t have, std::uint64_t total) { note.update(have, total); });
+  note.clear();
   if (!identity::session_scope_holds(asked)) co_return;
-  if (!text) {
-    log()->info("cloud archive fetch failed: {}", text.error().message());
-    note_fetch_failed(archive_id);
+  if (!fetched) {
+    log()->info("cloud archive fetch failed: {}", fetched.error().message());
+    if (archives_api::is_not_found(fetched.error())) {
+      remove_fetch_partial(partial);
+      note_gone_from_cloud(archive_id);
+    } else {
+      note_fetch_failed(archive_id);  // what came stays for the next try
+    }
     co_return;
   }
-  // The archive may be large: it is decoded and its body written off the
-  // main thread, which then only adds its entry.
-  const auto folder = archives::archive_body_folder();
-  auto stored = co_await veltra::blocking(
-      [folder, text = std::move(*text)]() mutable -> std::expected<ArchiveEntry, std::string> {
-        auto chat = archives::archive_chat_from_json(text);
-        std::string().swap(text);  // the text is let go before the body is written
-        if (!chat) return std::unexpected("the archive does not decode: " + chat.error());
-        auto entry = archives::store_archive_body(folder, *chat);
-        if (!entry) return std::unexpected("its messages cannot be stored: " + entry.error());
-        return std::move(*entry);
-      });
+  // The archive may be large: it is read, decoded and its body written off
+  // the main thread, which then only adds its entry.
+  auto stored = co_await veltra::blocking([folder, partial]() -> std::expected<ArchiveEntry, std::string> {
+    auto text = resumable_download::read_whole_file(partial);
+    remove_fetch_partial(partial);
+    if (!text) return std::unexpected("the fetched archive cannot be read: " + text.error());
+    auto chat = archives::archive_chat_from_json(*text);
+    std::string().swap(*text);  // the text is let go before the body is written
+    if (!chat) return std::unexpected("the archive does not decode: " + chat.error());
+    auto entry = archives::store_archive_body(folder, *chat);
+    if (!entry) return std::unexpected("its messages cannot be stored: " + entry.error());
+    return std::move(*entry);
+  });
   if (!identity::session_scope_holds(asked)) {
     if (stored) archives::remove_archive_body(folder, stored->body_file);
     co_return;
@@ -348,20 +461,14 @@ veltra::Task<void> delete_cloud_archive(std::string archive_id, ArchiveSource so
                                         veltra::Signal<std::optional<ArchiveDeleteTarget>> target,
                                         veltra::Signal<std::optional<std::string>> error,
                                         veltra::Signal<std::uint64_t> refresh) {
-  auto deleted = co_await archives_api::delete_cloud_archive_request(archive_id);
+  auto deleted = co_await delete_every_cloud_copy(archive_id, source);
   if (!deleted) {
     error.set(deleted.error().message());
     co_return;
   }
-  auto index = archives::load_cloud_archive_index(source);
-  std::erase_if(index, [&](const archives::CloudArchiveMeta& meta) { return meta.id == archive_id; });
-  archives::save_cloud_archive_index(source, index);
-  // A copy fetched for the chat view would otherwise stay as a local archive
-  // of a cloud archive that no longer exists.
-  auto entries = archives::load_archive_entries(source);
-  if (std::erase_if(entries, [&](const ArchiveEntry& entry) { return entry.id == archive_id; }) > 0) {
-    archives::save_archive_entries(source, entries);
-  }
+  archives::forget_cloud_archives(source, *deleted);
+  for (const std::string& id : *deleted)
+    remove_fetch_partial(fetch_partial_file(archives::archive_body_folder(), id));
   target.set(std::nullopt);
   error.set(std::nullopt);
   refresh.set(refresh.peek() + 1);

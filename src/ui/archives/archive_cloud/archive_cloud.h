@@ -111,18 +111,46 @@ inline FetchFailures no_fetch_failures() { return {}; }
 // a fetch stores it. Its chat view says so and fetches again.
 inline veltra::GlobalSignal<FetchFailures> ARCHIVE_FETCH_FAILURES{no_fetch_failures};
 
+using GoneFromCloud = std::set<std::string, std::less<>>;
+inline GoneFromCloud nothing_gone_from_cloud() { return {}; }
+
+// The cloud archives whose fetch the service answered 404: deleted there
+// (on another device). Their chat view says so and offers to remove the row;
+// no fetch is tried again on its own.
+inline veltra::GlobalSignal<GoneFromCloud> ARCHIVES_GONE_FROM_CLOUD{nothing_gone_from_cloud};
+
+// How far a fetch that has run a while has come: the bytes kept and the
+// archive's whole size (0 when unknown).
+struct FetchProgress {
+  std::uint64_t have = 0;
+  std::uint64_t total = 0;
+  bool operator==(const FetchProgress&) const = default;
+};
+using FetchProgressMap = std::map<std::string, FetchProgress, std::less<>>;
+inline FetchProgressMap no_fetch_progress() { return {}; }
+
+// A fetch shows its progress once it has run this long.
+inline constexpr std::int64_t kFetchProgressAfterMs = 1'000;
+
+// The fetches that have run longer than kFetchProgressAfterMs, by id; one
+// leaves when it ends.
+inline veltra::GlobalSignal<FetchProgressMap> ARCHIVE_FETCH_PROGRESS{no_fetch_progress};
+
 // The wait before another fetch after `failures` failed ones: 2 s, doubled
 // each time, at most 30 s.
 std::int64_t fetch_retry_delay_ms(std::uint32_t failures);
 
-// The chat view of a cloud archive: fetches it, decodes it and writes its
-// body on the worker pool, stores it in the local list under the requested
-// id (replacing any copy with that id) as cloud_synced and stamps
-// "archive-chat:<id>" as opened; the list's write tells every open view.
-// Does nothing while a fetch of the same id runs. Any failure leaves
-// nothing behind but its count in ARCHIVE_FETCH_FAILURES, and a session
-// that ended while it ran leaves nothing at all: its body file is removed,
-// never stored under the next account.
+// The chat view of a cloud archive: downloads its JSON into a partial file
+// of the body folder (bounded by its pace; a later fetch continues what an
+// earlier one left, archives_api::download_cloud_archive_json), then reads,
+// decodes it and writes its body on the worker pool, stores it in the local
+// list under the requested id (replacing any copy with that id) as
+// cloud_synced and stamps "archive-chat:<id>" as opened; the list's write
+// tells every open view. Does nothing while a fetch of the same id runs. A
+// 404 notes the archive in ARCHIVES_GONE_FROM_CLOUD; any other failure
+// leaves nothing behind but its count in ARCHIVE_FETCH_FAILURES and what
+// came of the archive, and a session that ended while it ran stores
+// nothing: its body file is removed, never stored under the next account.
 veltra::Task<void> fetch_cloud_archive(std::string archive_id, archives::ArchiveSource source);
 
 // Starts fetch_cloud_archive as a task of its own unless a fetch of the

@@ -506,5 +506,99 @@ TEST_F(ArchiveCloud, ADeleteDropsTheIndexEntryOrShowsWhyNot) {
   EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), (std::vector<std::string>{"kept"}));
 }
 
+// The same export imported twice (here, or on another device, or by an
+// earlier version) is two cloud copies shown as one row: Delete removes
+// both, and a copy already gone counts as deleted. An archive of another
+// name stays.
+TEST_F(ArchiveCloud, ADeleteRemovesEveryCloudCopyItsRowStandsFor) {
+  ArchiveChat first = chat("same-export-1");
+  ArchiveChat second = chat("same-export-2");
+  ArchiveChat other = chat("other-export-1");
+  first.title = second.title = "Same export";
+  other.title = "Other export";
+  run(upload_new_archives(kWhatsApp, imported({first, other})));
+  run(upload_new_archives(kWhatsApp, imported({second})));
+  const auto copies = [] {
+    std::vector<std::string> out;
+    for (const auto& kept : stand_in().get_state("archives").at("archives")) {
+      const auto own = kept.value("own_id", nlohmann::json());
+      if (own.is_string() && own.get<std::string>().ends_with("export-1")) out.push_back(own);
+      if (own.is_string() && own.get<std::string>() == "same-export-2") out.push_back(own);
+    }
+    return out;
+  };
+  ASSERT_EQ(copies().size(), 3u);
+  auto index = archives::load_cloud_archive_index(kWhatsApp);
+  ASSERT_EQ(index_names(kWhatsApp), (std::vector<std::string>{"Other export", "Same export"}));
+  const std::string row = index.at(1).id;
+
+  DELETE_TARGET.signal().set(ArchiveDeleteTarget{.id = row, .title = "Same export", .in_cloud = true});
+  run(delete_cloud_archive(row, kWhatsApp, DELETE_TARGET.signal(), DELETE_ERROR.signal(), REFRESH.signal()));
+  EXPECT_EQ(DELETE_ERROR.peek(), std::nullopt);
+  EXPECT_EQ(DELETE_TARGET.peek(), std::nullopt);
+  EXPECT_EQ(copies(), std::vector<std::string>{"other-export-1"});
+  EXPECT_EQ(index_names(kWhatsApp), std::vector<std::string>{"Other export"});
+
+  // Deleted on another device meanwhile: the row's delete finds it gone.
+  const std::string gone = archives::load_cloud_archive_index(kWhatsApp).at(0).id;
+  ASSERT_TRUE(run(archives_api::delete_cloud_archive_request(gone)));
+  DELETE_TARGET.signal().set(ArchiveDeleteTarget{.id = gone, .title = "Other export", .in_cloud = true});
+  run(delete_cloud_archive(gone, kWhatsApp, DELETE_TARGET.signal(), DELETE_ERROR.signal(), REFRESH.signal()));
+  EXPECT_EQ(DELETE_ERROR.peek(), std::nullopt);
+  EXPECT_TRUE(archives::load_cloud_archive_index(kWhatsApp).empty());
+
+  // A list that fails leaves everything as it was, and says why.
+  run(upload_new_archives(kWhatsApp, imported({first})));
+  const std::string again = archives::load_cloud_archive_index(kWhatsApp).at(0).id;
+  stand_in().add_fault(
+      {{"service", "chat_api"}, {"method", "GET"}, {"path", "/v1/archives"}, {"status", 503}, {"count", 1}});
+  run(delete_cloud_archive(again, kWhatsApp, DELETE_TARGET.signal(), DELETE_ERROR.signal(),
+                           REFRESH.signal()));
+  EXPECT_EQ(DELETE_ERROR.peek(), "HTTP 503");
+  EXPECT_EQ(archives::load_cloud_archive_index(kWhatsApp).size(), 1u);
+}
+
+// Another device deleted an archive: the next list takes it out of the
+// index and drops a copy of it fetched here; what was uploaded after the
+// list was asked for stays.
+TEST_F(ArchiveCloud, AnArchiveDeletedElsewhereLeavesAtTheNextList) {
+  ArchiveChat kept = chat("kept-here");
+  ArchiveChat deleted = chat("deleted-elsewhere");
+  kept.title = "Kept";
+  deleted.title = "Deleted elsewhere";
+  run(upload_new_archives(kWhatsApp, imported({kept, deleted})));
+  const auto index = archives::load_cloud_archive_index(kWhatsApp);
+  ASSERT_EQ(index.size(), 2u);
+  const std::string gone = index.at(1).id;
+  archives::save_archive_chats(kWhatsApp, {chat(gone, true), chat("device-only")});
+  ASSERT_TRUE(run(archives_api::delete_cloud_archive_request(gone)));
+
+  // An upload that ends while the list is on its way is not in its answer.
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"method", "GET"},
+                        {"path", "/v1/archives"},
+                        {"action", "delay"},
+                        {"delay_ms", 300},
+                        {"count", 1}});
+  const std::size_t lists = stand_in().requests("chat_api", "/v1/archives").size();
+  veltra::TaskScope scope;
+  scope.spawn(list_account_cloud_archives());
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return stand_in().requests("chat_api", "/v1/archives").size() > lists; }));
+  archives::upsert_cloud_archive_index(
+      kWhatsApp, archives::cloud_archive_meta_from_json(
+                     R"({"id":"just-uploaded","source":"whatsapp","display_name":"Just uploaded",)"
+                     R"("participant_count":2,"message_count":3,"byte_size":10,"created_at_ms":1000})")
+                     .value());
+  const auto named = [](const char* name) {
+    return std::ranges::count(index_names(kWhatsApp), std::string(name));
+  };
+  // Other tests' archives stay with the stand-in, and the list brings them.
+  ASSERT_TRUE(veltra::testing::run_until([&] { return named("Deleted elsewhere") == 0; }));
+  EXPECT_EQ(named("Kept"), 1);
+  EXPECT_EQ(named("Just uploaded"), 1);
+  EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), std::vector<std::string>{"device-only"});
+}
+
 }  // namespace
 }  // namespace tavik::archive_cloud

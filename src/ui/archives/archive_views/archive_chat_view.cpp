@@ -1,9 +1,13 @@
 #include "src/ui/archives/archive_views/archive_chat_view.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -34,25 +38,44 @@ veltra::Element top_bar(std::string title, const veltra::Callback<>& on_back) {
   bar.show_back = true;
   bar.on_back = on_back;
   bar.back_id = "archive-chat-back";
+  bar.title_id = "archive-chat-title";
   return veltra::component(components::AppTopBar, std::move(bar));
 }
 
-bool in_index(archives::ArchiveSource source, const std::string& id) {
-  return std::ranges::any_of(archives::load_cloud_archive_index(source),
-                             [&](const archives::CloudArchiveMeta& meta) { return meta.id == id; });
+// The archive's descriptor in the source's index, if it is there.
+std::optional<archives::CloudArchiveMeta> indexed_meta(archives::ArchiveSource source,
+                                                       const std::string& id) {
+  auto index = archives::load_cloud_archive_index(source);
+  const auto found = std::ranges::find(index, id, &archives::CloudArchiveMeta::id);
+  if (found == index.end()) return std::nullopt;
+  return std::move(*found);
 }
 
-veltra::Element without_chat(const ArchiveChatViewProps& props, std::string_view status,
-                             veltra::Element action = veltra::empty()) {
+// A screen of the archive without its messages: loading, failed, damaged,
+// gone. `title` is the chat's name where it is known, else "Archive".
+veltra::Element without_chat(const ArchiveChatViewProps& props, std::string title, std::string_view status,
+                             veltra::Element action = veltra::empty(),
+                             veltra::Element detail = veltra::empty()) {
   return div(
       {id("screen-archive-chat"),
        style("display: flex; flex-direction: column; flex: 1; min-height: 0; height: 100%; background: "
              "var(--tc-bg-secondary);")},
-      top_bar("Archive", props.on_back),
+      top_bar(std::move(title), props.on_back),
       div({id("archive-chat-status"),
            style("padding: 40px 24px; text-align: center; color: var(--tc-text-secondary);")},
           std::string(status)),
-      std::move(action));
+      std::move(detail), std::move(action));
+}
+
+// How far the download has come, once it has run a while.
+veltra::Element fetch_progress_line(const std::string& archive_id) {
+  const auto& all = archive_cloud::ARCHIVE_FETCH_PROGRESS.read();
+  const auto found = all.find(archive_id);
+  if (found == all.end()) return veltra::empty();
+  return div({id("archive-chat-progress"),
+              style("margin-top: -28px; padding: 0 24px 24px; text-align: center; font-size: 13px; color: "
+                    "var(--tc-text-secondary);")},
+             fetch_progress_text(found->second));
 }
 
 veltra::Element status_button(std::string_view button_id, std::string_view label,
@@ -68,6 +91,8 @@ veltra::Element status_button(std::string_view button_id, std::string_view label
 
 constexpr std::string_view kFetchFailed = "Couldn't load this chat from the cloud.";
 constexpr std::string_view kLoadingFromCloud = "Loading archive from cloud\u2026";
+constexpr std::string_view kGoneFromCloud =
+    "This chat is no longer in Tavik's cloud \u2014 it was deleted, perhaps on another device.";
 
 // Fetches the archive again after `delay_ms` (none when negative): while the
 // view is open a failed fetch is tried again, each wait longer.
@@ -90,7 +115,27 @@ std::uint32_t fetch_failures(const std::string& id) {
   return found == failures.end() ? 0 : found->second;
 }
 
+bool gone_from_cloud(const std::string& id) {
+  return archive_cloud::ARCHIVES_GONE_FROM_CLOUD.read().contains(id);
+}
+
+// The row of an archive the cloud no longer holds leaves the list.
+void remove_gone(const std::string& id, archives::ArchiveSource source, const veltra::Callback<>& on_back) {
+  archives::forget_cloud_archives(source, {id});
+  archive_cloud::ARCHIVES_GONE_FROM_CLOUD.signal().with_mut(
+      [id](archive_cloud::GoneFromCloud& gone) { gone.erase(id); });
+  on_back();
+}
+
 }  // namespace
+
+std::string fetch_progress_text(const archive_cloud::FetchProgress& progress) {
+  constexpr double kMiB = 1024.0 * 1024.0;
+  if (progress.total == 0)
+    return fmt::format("{:.1f} MB received", static_cast<double>(progress.have) / kMiB);
+  return fmt::format("{}% of {:.1f} MB", std::min<std::uint64_t>(progress.have * 100 / progress.total, 100),
+                     static_cast<double>(progress.total) / kMiB);
+}
 
 veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
   const auto query = veltra::use_signal(std::string());
@@ -111,7 +156,8 @@ veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
     return search->run(archive ? *archive : nullptr, archive_search_query(query.read()));
   });
   const std::string archive_id = archive_cloud::current_archive_id(props.archive_id);
-  const bool indexed = in_index(props.source, archive_id);
+  const auto meta = indexed_meta(props.source, archive_id);
+  const bool indexed = meta.has_value();
   // A cloud archive with no copy here is fetched when the first load finds
   // no copy: one fetch of it at a time, whichever view asked first. It
   // stores the archive here when it ends, the view open or not, and the
@@ -121,7 +167,7 @@ veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
     const auto& result = loaded.read();
     if (asked.peek() || !result || *result != nullptr) return;
     const std::string current = archive_cloud::current_archive_id(id);
-    if (!in_index(source, current)) return;
+    if (!indexed_meta(source, current)) return;
     asked.set(true);
     archive_cloud::start_cloud_archive_fetch(current, source);
   });
@@ -136,16 +182,25 @@ veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
   // The damaged copy a fetch from the cloud was asked to replace.
   const auto refetching = veltra::use_signal(std::uintptr_t{0});
   const auto& result = loaded.read();
-  if (!result) return without_chat(props, "Loading archive\u2026");
+  if (!result) return without_chat(props, "Archive", "Loading archive\u2026");
   const std::uint32_t failures = fetch_failures(archive_id);
   const auto try_again = [&] {
     return status_button("archive-chat-retry", "Try again",
                          [id = archive_id, source = props.source] { fetch_now(id, source); });
   };
+  const auto gone = [&](std::string title) {
+    return without_chat(props, std::move(title), kGoneFromCloud,
+                        status_button("archive-chat-remove", "Remove from list",
+                                      [id = archive_id, source = props.source, on_back = props.on_back] {
+                                        remove_gone(id, source, on_back);
+                                      }));
+  };
   if (*result == nullptr) {
-    if (!indexed) return without_chat(props, "Archive not found.");
-    return failures > 0 ? without_chat(props, kFetchFailed, try_again())
-                        : without_chat(props, kLoadingFromCloud);
+    if (!indexed) return without_chat(props, "Archive", "Archive not found.");
+    if (gone_from_cloud(archive_id)) return gone(meta->display_name);
+    return failures > 0 ? without_chat(props, meta->display_name, kFetchFailed, try_again())
+                        : without_chat(props, "Archive", kLoadingFromCloud, veltra::empty(),
+                                       fetch_progress_line(archive_id));
   }
   const LoadedArchive& archive = **result;
   const archives::ArchiveChat& chat = archive.chat();
@@ -154,16 +209,19 @@ veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
     // the cloud, else remove what is left of it.
     const auto damaged = reinterpret_cast<std::uintptr_t>(&archive);
     if (chat.cloud_synced || indexed) {
-      if (failures > 0) return without_chat(props, kFetchFailed, try_again());
-      if (refetching.read() == damaged) return without_chat(props, kLoadingFromCloud);
-      return without_chat(props, kDamagedText,
+      if (gone_from_cloud(archive_id)) return gone(chat.title);
+      if (failures > 0) return without_chat(props, chat.title, kFetchFailed, try_again());
+      if (refetching.read() == damaged)
+        return without_chat(props, chat.title, kLoadingFromCloud, veltra::empty(),
+                            fetch_progress_line(archive_id));
+      return without_chat(props, chat.title, kDamagedText,
                           status_button("archive-chat-refetch", "Load it again from the cloud",
                                         [refetching, damaged, id = archive_id, source = props.source] {
                                           refetching.set(damaged);
                                           fetch_now(id, source);
                                         }));
     }
-    return without_chat(props, kDamagedText,
+    return without_chat(props, chat.title, kDamagedText,
                         status_button("archive-chat-delete", "Delete",
                                       [id = archive_id, source = props.source, on_back = props.on_back] {
                                         archives::forget_archive_on_device(source, id);

@@ -7,7 +7,10 @@
 // An archive that is only in the cloud is fetched once when the view first
 // shows, and shows "Loading archive from cloud…" until the copy is stored; a
 // failed fetch says "Couldn't load this chat from the cloud." with Try again,
-// and is tried again with growing waits while the view is open. An archive
+// and is tried again with growing waits while the view is open; one the
+// service no longer holds (404) says so and offers to remove its row, and is
+// not tried again. A download that runs a while shows how far it has come.
+// The failed, gone and damaged screens carry the chat's name. An archive
 // whose saved copy fails its check says kDamagedText and offers to load it
 // again from the cloud when it is there, else to delete it. An id that is
 // neither stored nor in the index shows "Archive not found.". Main thread
@@ -16,6 +19,7 @@
 #include <cstddef>
 #include <string>
 
+#include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_records.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
@@ -39,6 +43,11 @@ struct ArchiveChatViewProps {
   archives::ArchiveSource source = archives::ArchiveSource::WhatsApp;
   bool operator==(const ArchiveChatViewProps&) const = default;
 };
+
+// The line under "Loading archive from cloud…" of a fetch that has run a
+// while: "{percent}% of {size} MB", or "{n} MB received" when the size is
+// not known.
+std::string fetch_progress_text(const archive_cloud::FetchProgress& progress);
 
 veltra::Element ArchiveChatView(const ArchiveChatViewProps& props);
 

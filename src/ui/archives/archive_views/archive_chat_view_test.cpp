@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -350,7 +352,7 @@ TEST_F(ArchiveChatViewTest, AFailedFetchIsSaidAndTriedAgainUntilTheArchiveLoads)
   // read.
   stand_in().add_fault({{"service", "chat_api"},
                         {"path", "/v1/archives/trip"},
-                        {"status", 404},
+                        {"status", 503},
                         {"delay_ms", 300},
                         {"count", 2}});
   TestDom dom(ArchiveChatView, props());
@@ -361,6 +363,7 @@ TEST_F(ArchiveChatViewTest, AFailedFetchIsSaidAndTriedAgainUntilTheArchiveLoads)
     return status(dom) == "Couldn't load this chat from the cloud.";
   }));
   ASSERT_TRUE(dom.find_by_id("archive-chat-retry"));
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-title")), "Trip") << "titled with the chat's name";
   EXPECT_EQ(fetches(), 1u);
 
   dom.click(*dom.find_by_id("archive-chat-retry"));
@@ -386,6 +389,61 @@ TEST_F(ArchiveChatViewTest, AFailedFetchIsSaidAndTriedAgainUntilTheArchiveLoads)
   EXPECT_EQ(fetches(), 3u);
   EXPECT_TRUE(archives::load_archive_chats(kTelegram).at(0).cloud_synced);
   EXPECT_FALSE(archive_cloud::ARCHIVE_FETCH_FAILURES.peek().contains("trip"));
+}
+
+// Deleted from the cloud on another device: the view says so under the
+// chat's name, tries nothing more on its own, and removes the row when asked.
+TEST_F(ArchiveChatViewTest, AnArchiveTheCloudNoLongerHoldsIsSaidAndItsRowRemoved) {
+  // An id of its own: other tests leave "trip" with the stand-in.
+  archives::CloudArchiveMeta deleted;
+  deleted.id = "deleted-trip";
+  deleted.source = "telegram";
+  deleted.display_name = "Trip";
+  archives::save_cloud_archive_index(kTelegram, {deleted});
+  archives::CloudArchiveMeta other;
+  other.id = "other";
+  other.source = "telegram";
+  other.display_name = "Other";
+  archives::upsert_cloud_archive_index(kTelegram, other);
+  const auto fetches = [] { return stand_in().requests("chat_api", "/v1/archives/deleted-trip").size(); };
+  auto backs = std::make_shared<int>(0);
+  ArchiveChatViewProps gone_props = props("deleted-trip");
+  gone_props.on_back = [backs] { ++*backs; };
+  TestDom dom(ArchiveChatView, gone_props);
+  opened(dom);
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    dom.settle();
+    return dom.find_by_id("archive-chat-remove").has_value();
+  }));
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")),
+            "This chat is no longer in Tavik's cloud \u2014 it was deleted, perhaps on another device.");
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-title")), "Trip");
+  EXPECT_FALSE(dom.find_by_id("archive-chat-retry"));
+  dom.clock().advance(60'000);
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(fetches(), 1u) << "not tried again like an outage";
+
+  dom.click(*dom.find_by_id("archive-chat-remove"));
+  dom.settle();
+  EXPECT_EQ(*backs, 1);
+  const auto index = archives::load_cloud_archive_index(kTelegram);
+  ASSERT_EQ(index.size(), 1u);
+  EXPECT_EQ(index.at(0).id, "other");
+  EXPECT_FALSE(archive_cloud::ARCHIVES_GONE_FROM_CLOUD.peek().contains("deleted-trip"));
+}
+
+TEST(ArchiveFetchProgress, PercentOfTheSizeOrWhatCame) {
+  constexpr std::uint64_t kMiB = 1 << 20;
+  const struct {
+    archive_cloud::FetchProgress progress;
+    const char* text;
+  } cases[] = {
+      {{.have = 0, .total = 49 * kMiB}, "0% of 49.0 MB"},
+      {{.have = 21 * kMiB, .total = 49 * kMiB}, "42% of 49.0 MB"},
+      {{.have = 60 * kMiB, .total = 49 * kMiB}, "100% of 49.0 MB"},
+      {{.have = 3 * kMiB / 2, .total = 0}, "1.5 MB received"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fetch_progress_text(c.progress), c.text);
 }
 
 TEST(ArchiveFetchRetry, WaitsDoubleFromTwoSecondsUpToThirty) {

@@ -186,7 +186,7 @@ veltra::Task<void> run_import(ImportState s, std::shared_ptr<const ExtractedText
     co_return;
   }
   if (!fingerprint.empty())
-    archives::remember_imported_file(s.source, fingerprint, models::now_unix_ms() / 1000);
+    archives::remember_imported_file(s.source, fingerprint, models::now_unix_ms() / 1000, *chats);
   // The upload outlives this screen: the chats stay on the device until it
   // succeeds. Its first step stores them in the source's list; the
   // imported handler runs right after that step (tasks start in the order
@@ -199,10 +199,26 @@ veltra::Task<void> run_import(ImportState s, std::shared_ptr<const ExtractedText
   });
 }
 
+// A second Import of a file whose chat is kept.
+std::string already_kept_text(ArchiveSource source, std::int64_t imported_at) {
+  return fmt::format(
+      "This file was already imported on {} and its chat is in your {} Archive. Delete it there to import "
+      "it again.",
+      archives::archive_time_label(imported_at), archives::source_name(source));
+}
+
 void start_import(const ImportState& s, const veltra::Callback<>& on_imported) {
   const auto loaded = s.loaded.peek();
   if (!loaded || loaded->text.empty() || s.importing.peek() || s.read_pick.peek() != s.latest_pick.peek())
     return;
+  // The same file again while a chat of its import is kept would be a
+  // second copy of it, listed once and left behind by a delete.
+  if (const std::string& fingerprint = s.fingerprint.peek(); !fingerprint.empty()) {
+    if (auto at = archives::kept_import_of_file(s.source, fingerprint)) {
+      s.error.set(already_kept_text(s.source, *at));
+      return;
+    }
+  }
   s.error.set(std::nullopt);
   s.importing.set(true);  // a second press before the task starts does nothing
   auto progress = std::make_shared<ImportProgress>();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/archives/archive_views/archive_import_guides.h"
 #include "src/ui/archives/testing/body_folder.h"
@@ -190,8 +191,10 @@ TEST_F(ArchiveImportViewTest, AWhatsAppExportLoadsOffersItsSendersAndImportsAsTh
 }
 
 // The same file picked again after its import is named before Import; a
-// changed file, or the same text for another source, is not.
-TEST_F(ArchiveImportViewTest, AFileImportedBeforeIsNamedBeforeImport) {
+// changed file, or the same text for another source, is not. Import of it
+// again while its chat is kept says so and makes no second copy; once that
+// chat is deleted it imports again.
+TEST_F(ArchiveImportViewTest, AFileImportedBeforeIsNamedAndKeptOnce) {
   const auto already = [&](ArchiveSource source, const std::string& name, const std::string& text) {
     TestDom dom(ArchiveImportView, props(source));
     choose(dom, file(name, text));
@@ -214,6 +217,41 @@ TEST_F(ArchiveImportViewTest, AFileImportedBeforeIsNamedBeforeImport) {
   EXPECT_GT(line->size(), std::string_view("Already imported on ").size()) << "with its date";
   EXPECT_EQ(already(ArchiveSource::WhatsApp, "chat.txt", text + text), std::nullopt);
   EXPECT_EQ(already(ArchiveSource::WeChat, "chat.txt", text), std::nullopt);
+
+  const auto kept = [] {
+    return archives::load_archive_entries(ArchiveSource::WhatsApp).size() +
+           archives::load_cloud_archive_index(ArchiveSource::WhatsApp).size();
+  };
+  const auto import_again = [&]() -> std::optional<std::string> {
+    TestDom dom(ArchiveImportView, props(ArchiveSource::WhatsApp));
+    choose(dom, file("again.txt", text));
+    EXPECT_TRUE(settle_until(dom, [&] { return import_enabled(dom); }));
+    dom.input(*dom.find_by_id("archive-import-name"), "chat");  // the name it had
+    dom.settle();
+    dom.click(*dom.find_by_id("archive-import-submit"));
+    dom.settle();
+    auto error = dom.find_by_id("archive-import-error");
+    return error ? std::optional<std::string>(dom.text(*error)) : std::nullopt;
+  };
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return kept() == 1 && archive_cloud::ARCHIVE_UPLOADS_IN_FLIGHT->empty(); }));
+  const auto said = import_again();
+  ASSERT_TRUE(said);
+  EXPECT_THAT(*said, ::testing::StartsWith("This file was already imported on "));
+  EXPECT_THAT(*said, ::testing::HasSubstr("WhatsApp Archive"));
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(imported, 1);
+  EXPECT_EQ(kept(), 1u);
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/archives/upload").size(), 1u);
+
+  // Deleted, the chat may come again.
+  const auto index = archives::load_cloud_archive_index(ArchiveSource::WhatsApp);
+  const auto entries = archives::load_archive_entries(ArchiveSource::WhatsApp);
+  archives::forget_archive_on_device(ArchiveSource::WhatsApp,
+                                     index.empty() ? entries.at(0).id : index.at(0).id);
+  ASSERT_EQ(kept(), 0u);
+  EXPECT_EQ(import_again(), std::nullopt);
+  EXPECT_TRUE(veltra::testing::run_until([&] { return kept() == 1; }));
 }
 
 TEST_F(ArchiveImportViewTest, ARefusedPickClearsTheEarlierFileAndImportCannotTakeIt) {
@@ -227,7 +265,7 @@ TEST_F(ArchiveImportViewTest, ARefusedPickClearsTheEarlierFileAndImportCannotTak
   EXPECT_EQ(dom.text(*dom.find_by_id("archive-import-choose")), "Choose file");
   EXPECT_FALSE(import_enabled(dom));
   dom.click(*dom.find_by_id("archive-import-submit"));
-  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(100));
+  veltra::testing::run_until_idle();
   EXPECT_EQ(imported, 0) << "the replaced file is not imported";
 
   // A good read clears the error.
@@ -281,7 +319,7 @@ TEST_F(ArchiveImportViewTest, ImportWaitsForThePickBeingRead) {
   ASSERT_TRUE(reading);
   EXPECT_FALSE(import_enabled(dom));
   dom.click(*dom.find_by_id("archive-import-submit"));
-  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(100));
+  veltra::testing::run_until_idle();
   EXPECT_EQ(imported, 0);
 
   reading->page_send("");  // nothing chosen
@@ -307,7 +345,7 @@ TEST_F(ArchiveImportViewTest, EdgesOfTheLoadedState) {
     ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-details").has_value(); }));
     EXPECT_FALSE(import_enabled(dom));
     dom.click(*dom.find_by_id("archive-import-submit"));
-    veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(100));
+    veltra::testing::run_until_idle();
     EXPECT_EQ(imported, 0);
   }
   {

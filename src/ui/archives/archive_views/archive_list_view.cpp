@@ -3,19 +3,26 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_labels.h"
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/archives/archive_views/archive_key_watch.h"
-#include "src/ui/archives/archive_views/archive_window.h"
+#include "src/ui/archives/archive_views/archive_row_span.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
 #include "veltra/spawn.h"
+#include "veltra/vdom/document.h"
+#include "veltra/vdom/global_state.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -33,6 +40,48 @@ struct ListState {
   veltra::Signal<std::optional<ArchiveDeleteTarget>> target;
   veltra::Signal<std::optional<std::string>> error;
 };
+
+// The rows and where each begins.
+struct ListedRows {
+  std::vector<ArchiveRow> rows;
+  std::vector<double> tops;
+};
+
+std::shared_ptr<const ListedRows> listed_rows(ArchiveSource source) {
+  auto listed = std::make_shared<ListedRows>();
+  listed->rows = archive_rows(source);
+  std::vector<double> heights;
+  heights.reserve(listed->rows.size());
+  for (const auto& row : listed->rows) heights.push_back(archive_row_height(row));
+  listed->tops = row_tops(heights);
+  return listed;
+}
+
+// Where the reader left each source's list, kept while signed in: Back and
+// a return (from an archive, or from the chats) find it there.
+struct ListPlace {
+  double scroll_top = 0;
+  double visible = kArchiveListFirstVisiblePx;
+  bool operator==(const ListPlace&) const = default;
+};
+using ListPlaces = std::map<ArchiveSource, ListPlace>;
+veltra::GlobalState<ListPlaces> ARCHIVE_LIST_PLACES;
+
+ListPlace list_place(ArchiveSource source) {
+  const auto found = ARCHIVE_LIST_PLACES->find(source);
+  return found == ARCHIVE_LIST_PLACES->end() ? ListPlace{} : found->second;
+}
+
+void keep_list_place(ArchiveSource source, ListPlace place) { (*ARCHIVE_LIST_PLACES)[source] = place; }
+
+// Once the list is on the page: it scrolls to the kept place and takes the
+// keyboard, so End, Page Down and the arrows move it at once.
+void return_to_place(const ListPlace& place) {
+  veltra::evaluate(fmt::format(
+      "requestAnimationFrame(function () {{ const el = document.getElementById(\"archive-list-scroll\"); "
+      "if (!el) return; el.scrollTop = {}; el.focus({{ preventScroll: true }}); }});",
+      std::max(0.0, place.scroll_top)));
+}
 
 void close_confirmation(const ListState& s) {
   s.target.set(std::nullopt);
@@ -82,15 +131,24 @@ veltra::Element delete_button(const ListState& s, const ArchiveRow& row) {
        dangerous_inner_html(components::icon(components::Icon::Trash, {.size = 18, .stroke_width = "1.8"}))});
 }
 
-// The first `limit` rows: an account may list tens of thousands.
-veltra::Element list(const ListState& s, const std::vector<ArchiveRow>& rows, std::size_t limit,
+veltra::Element spacer(std::string_view which, double height) {
+  return div({key(std::string(which)), attr("data-archive-spacer", std::string(which)),
+              style(fmt::format("height: {}px;", height))});
+}
+
+// The rows of `span` between spacers of the rows above and below it: an
+// account may list tens of thousands, and the list keeps its whole height.
+veltra::Element list(const ListState& s, const ListedRows& listed, RowSpan span,
                      const ArchiveListViewProps& props) {
+  const auto& rows = listed.rows;
+  const auto& tops = listed.tops;
   std::vector<veltra::Element> lines;
-  const std::size_t shown = std::min(rows.size(), limit);
-  lines.reserve(shown);
+  lines.reserve(span.last - span.first + 2);
+  lines.push_back(spacer("above", tops[span.first]));
   const auto on_open = open_current(props.on_open);
-  for (std::size_t i = 0; i < shown; ++i)
+  for (std::size_t i = span.first; i < span.last; ++i)
     lines.push_back(archive_row_line(rows[i], on_open, delete_button(s, rows[i])));
+  lines.push_back(spacer("below", tops.back() - tops[span.last]));
   return div(
       {style("border-top: 0.5px solid var(--tc-separator);")}, div(std::move(lines)),
       div({style("padding: 18px 16px;")},
@@ -174,24 +232,37 @@ std::string device_only_text(const ArchiveRow& row) {
 
 }  // namespace
 
+double archive_row_height(const ArchiveRow& row) {
+  return row.in_cloud ? kArchiveRowHeightPx : kDeviceOnlyRowHeightPx;
+}
+
 veltra::Element archive_row_line(const ArchiveRow& row, const veltra::Callback<std::string>& on_open,
                                  veltra::Element trailing) {
-  return div({key(row.id), attr("data-archive-row", row.id),
-              style("display: flex; align-items: center; gap: 12px; padding: 14px 16px; cursor: pointer; "
-                    "border-bottom: "
-                    "0.5px solid var(--tc-separator);"),
-              on_click([on_open, id = row.id] { on_open(id); })},
-             div({style("flex: 1; min-width: 0;")},
-                 div({style("font-size: 15px; font-weight: 600; color: var(--tc-text-primary);")}, row.title),
-                 div({style("font-size: 12px; color: var(--tc-text-secondary); margin-top: 2px;")},
-                     fmt::format("{} messages \u00b7 imported {}", row.message_count,
-                                 archives::archive_time_label(row.time))),
-                 !row.in_cloud ? div({attr("data-archive-device-only", row.id),
-                                      style("font-size: 12px; color: #FF9500; margin-top: 2px;")},
-                                     device_only_text(row))
-                               : veltra::empty()),
-             std::move(trailing),
-             span({style("color: var(--tc-text-secondary); font-size: 16px;")}, "\u203a"));
+  // Its height is fixed (one line per text), so a long list knows where
+  // every row lies before any is drawn.
+  constexpr std::string_view kOneLine = "white-space: nowrap; overflow: hidden; text-overflow: ellipsis; ";
+  return div(
+      {key(row.id), attr("data-archive-row", row.id),
+       style(fmt::format("display: flex; align-items: center; gap: 12px; padding: 14px 16px; cursor: "
+                         "pointer; border-bottom: 0.5px solid var(--tc-separator); height: {}px; "
+                         "box-sizing: border-box;",
+                         archive_row_height(row))),
+       on_click([on_open, id = row.id] { on_open(id); })},
+      div({style("flex: 1; min-width: 0;")},
+          div({style(std::string(kOneLine) +
+                     "font-size: 15px; line-height: 20px; font-weight: 600; color: var(--tc-text-primary);")},
+              row.title),
+          div({style(
+                  std::string(kOneLine) +
+                  "font-size: 12px; line-height: 16px; color: var(--tc-text-secondary); margin-top: 2px;")},
+              fmt::format("{} messages \u00b7 imported {}", row.message_count,
+                          archives::archive_time_label(row.time))),
+          !row.in_cloud ? div({attr("data-archive-device-only", row.id),
+                               style(std::string(kOneLine) +
+                                     "font-size: 12px; line-height: 16px; color: #FF9500; margin-top: 2px;")},
+                              device_only_text(row))
+                        : veltra::empty()),
+      std::move(trailing), span({style("color: var(--tc-text-secondary); font-size: 16px;")}, "\u203a"));
 }
 
 std::vector<ArchiveRow> archive_rows(ArchiveSource source) {
@@ -222,15 +293,28 @@ std::vector<ArchiveRow> archive_rows(ArchiveSource source) {
 }
 
 veltra::Element ArchiveListView(const ArchiveListViewProps& props) {
-  const auto window = veltra::use_signal(ArchiveWindow{.limit = kArchiveListPage});
   const ListState s{.source = props.source,
                     .refresh = veltra::use_signal(std::uint64_t{0}),
                     .target = veltra::use_signal([] { return std::optional<ArchiveDeleteTarget>(); }),
                     .error = veltra::use_signal([] { return std::optional<std::string>(); })};
-  s.refresh.read();
   // An upload that ends while the list shows moves its row to the cloud id.
-  use_key_writes({archives::archive_list_key(props.source), archives::cloud_index_key(props.source)}).read();
-  const auto rows = archive_rows(props.source);
+  const auto written =
+      use_key_writes({archives::archive_list_key(props.source), archives::cloud_index_key(props.source)});
+  // The rows are read again when the lists are written, not at each scroll.
+  const auto listed = veltra::use_memo([refresh = s.refresh, written, source = props.source] {
+    refresh.read();
+    written.read();
+    return listed_rows(source);
+  });
+  // Where the reader is: the place they left this source's list at, until
+  // a scroll moves the drawn span.
+  const auto place = veltra::use_signal([source = props.source] { return list_place(source); });
+  veltra::use_effect([place = place.peek()] { return_to_place(place); });
+  const auto shown = listed.read();
+  const ListPlace at = place.read();
+  const RowSpan span =
+      span_around(shown->tops, at.scroll_top, at.visible, kArchiveListPage, kArchiveListMarginPx);
+  const auto& rows = shown->rows;
   const auto& target = s.target.read();
   components::AppTopBarProps bar;
   bar.title = fmt::format("{} Archive", archives::source_name(props.source));
@@ -244,13 +328,17 @@ veltra::Element ArchiveListView(const ArchiveListViewProps& props) {
              "background: var(--tc-bg-secondary); "
              "position: relative;")},
       veltra::component(components::AppTopBar, std::move(bar)),
-      div({id("archive-list-scroll"), on_scroll([window](veltra::ScrollEvent& e) {
-             const auto next = window_on_scroll(window.peek(), e, kArchiveListPage, kArchiveListMarginPx);
-             if (next != window.peek()) window.set(next);
+      div({id("archive-list-scroll"), tabindex("-1"),
+           on_scroll([place, shown, span, source = props.source](veltra::ScrollEvent& e) {
+             const ListPlace now{.scroll_top = e.scroll_top, .visible = e.client_height};
+             keep_list_place(source, now);
+             if (span_around(shown->tops, now.scroll_top, now.visible, kArchiveListPage,
+                             kArchiveListMarginPx) != span)
+               place.set(now);
            }),
            style("flex: 1; min-height: 0; overflow-y: auto; -webkit-overflow-scrolling: touch; touch-action: "
-                 "pan-y; overscroll-behavior: contain;")},
-          rows.empty() ? empty_state(props) : list(s, rows, window.read().limit, props)),
+                 "pan-y; overscroll-behavior: contain; outline: none;")},
+          rows.empty() ? empty_state(props) : list(s, *shown, span, props)),
       target ? confirmation(s, *target, s.error.read()) : veltra::empty());
 }
 

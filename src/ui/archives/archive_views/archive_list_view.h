@@ -4,9 +4,12 @@
 // opens its archive; its trash icon opens a confirmation that deletes it
 // (from the device lists, or through the service for a cloud archive and for
 // a copy of one fetched to this device). With no archive the screen invites
-// an import. The lists are read from the store on every render; the screen
-// draws the first kArchiveListPage rows and a page more each time a scroll
-// nears their end. Main thread only.
+// an import. The lists are read from the store when they are written; the
+// screen draws only the pages of kArchiveListPage rows around the reader's
+// place, between spacers of the exact height of the rest (archive_row_span.h),
+// so End, the scroll bar and a jump reach every row at the cost of a short
+// list. Back and a return find the list where the reader left it (kept per
+// source while signed in). Main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,9 +22,16 @@
 
 namespace tavik::archive_views {
 
+// The list draws whole pages of this many rows around the reader's place.
 inline constexpr std::size_t kArchiveListPage = 50;
-// How near the drawn rows' end a scroll must come to draw another page.
+// How far beyond the visible part the drawn rows reach.
 inline constexpr double kArchiveListMarginPx = 600;
+// The visible height taken before the list's first scroll report says it.
+inline constexpr double kArchiveListFirstVisiblePx = 920;
+// The fixed heights of a row, and of one that also says it is only on this
+// device.
+inline constexpr double kArchiveRowHeightPx = 66;
+inline constexpr double kDeviceOnlyRowHeightPx = 84;
 
 struct ArchiveListViewProps {
   veltra::Callback<> on_back;
@@ -47,6 +57,10 @@ struct ArchiveRow {
 // The rows as the list shows them. A local chat that is a copy of a cloud
 // archive (cloud_synced, or its id in the index) is deleted as a cloud row.
 std::vector<ArchiveRow> archive_rows(archives::ArchiveSource source);
+
+// The row's fixed height: kArchiveRowHeightPx, or kDeviceOnlyRowHeightPx for
+// a row not in the cloud.
+double archive_row_height(const ArchiveRow& row);
 
 // One row: the title, "{n} messages · imported {date}", for a device-only
 // archive "Only on this device · not uploaded yet" (or "· too large for

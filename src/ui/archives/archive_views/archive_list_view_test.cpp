@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -282,6 +284,52 @@ TEST_F(ArchiveListViewTest, AnUploadThatEndsWhileTheListShowsMovesItsRowToTheClo
   EXPECT_FALSE(dom.find_by_attribute("data-archive-device-only", "cloud-3")) << "in the cloud now";
   dom.click(*dom.find_by_attribute("data-archive-row", "cloud-3"));
   EXPECT_EQ(opened, (std::vector<std::string>{"cloud-3", "cloud-3"}));
+}
+
+// 20,000 archives: the list has their whole height from the start, draws a
+// few pages around the place it is scrolled to (the end included, as End or
+// the scroll bar takes it), the same count wherever that is, and a list
+// opened again (Back and return) is where the reader left it.
+TEST_F(ArchiveListViewTest, AListOfTwentyThousandDrawsAFewPagesWhereverItIsScrolledAndKeepsItsPlace) {
+  constexpr std::size_t kCount = 20'000;
+  std::vector<CloudArchiveMeta> index;
+  for (std::size_t i = 0; i < kCount; ++i)
+    index.push_back(cloud(fmt::format("cloud-{:05d}", i), fmt::format("Chat {:05d}", i), 3, 1000));
+  archives::save_cloud_archive_index(kTelegram, index);
+  const double whole = kCount * kArchiveRowHeightPx;
+  const auto spacer = [](TestDom& dom, const char* which) {
+    const auto found = dom.find_by_attribute("data-archive-spacer", which);
+    return std::stod(dom.style(*found, "height")->substr(0, dom.style(*found, "height")->size() - 2));
+  };
+  const auto scroll = [](TestDom& dom, double top) {
+    dom.fire(*dom.find_by_id("archive-list-scroll"), "scroll",
+             veltra::ScrollData{.scroll_top = top, .scroll_height = 0, .client_height = 850}, false);
+    dom.settle();
+  };
+  {
+    TestDom dom(ArchiveListView, props());
+    EXPECT_EQ(rows(dom).size(), kArchiveListPage);
+    EXPECT_EQ(spacer(dom, "above"), 0);
+    EXPECT_EQ(spacer(dom, "below"), whole - kArchiveListPage * kArchiveRowHeightPx);
+    scroll(dom, 1000);
+    EXPECT_EQ(rows(dom).size(), kArchiveListPage) << "a scroll within the page draws nothing new";
+
+    // The end, as End or the scroll bar takes it.
+    scroll(dom, whole - 850);
+    EXPECT_TRUE(dom.find_by_attribute("data-archive-row", "cloud-19999"));
+    EXPECT_FALSE(dom.find_by_attribute("data-archive-row", "cloud-00000"));
+    EXPECT_LE(rows(dom).size(), 2 * kArchiveListPage);
+    EXPECT_EQ(spacer(dom, "below"), 0);
+    EXPECT_EQ(spacer(dom, "above") + rows(dom).size() * kArchiveRowHeightPx, whole);
+
+    // Row 3,000 draws what row 50 did.
+    scroll(dom, 3'000 * kArchiveRowHeightPx);
+    EXPECT_TRUE(dom.find_by_attribute("data-archive-row", "cloud-03000"));
+    EXPECT_LE(rows(dom).size(), 2 * kArchiveListPage);
+  }
+  TestDom again(ArchiveListView, props());
+  EXPECT_TRUE(again.find_by_attribute("data-archive-row", "cloud-03000")) << "back where the reader left it";
+  EXPECT_FALSE(again.find_by_attribute("data-archive-row", "cloud-00000"));
 }
 
 }  // namespace
