@@ -29,6 +29,7 @@
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
+#include "src/ui/dm_channels_api/dm_follow_up_queue.h"
 #include "src/ui/group_previews/group_preview_state.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -1126,6 +1127,12 @@ TEST_F(Dispatch, ReadyMergesTheDmChannelsAndStartsTheGapFill) {
   EXPECT_EQ(groups_api::group_url_slug_of("grp-1").second, "cats12345x");
   // No account record is cached: the frame asks for it once.
   EXPECT_TRUE(veltra::testing::run_until([] { return !stand_in().requests("chat_api", "/v1/me").empty(); }));
+  // The new chat's page follows its room's resolution after the queue's pause.
+  EXPECT_TRUE(
+      veltra::testing::run_until([] { return dm_channels_api::dm_follow_up_progress().finished >= 1; }));
+  clock_.advance(dm_channels_api::kDmFollowUpSpacingMs);
+  EXPECT_TRUE(
+      veltra::testing::run_until([] { return dm_channels_api::dm_follow_up_progress().finished >= 2; }));
 }
 
 TEST_F(Dispatch, ReadyPullsTheUserStateAtMostEveryFiveMinutes) {
