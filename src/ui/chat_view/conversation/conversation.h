@@ -243,6 +243,14 @@ void apply_deleted(std::string_view chat, std::int64_t server_id);
 // the chat's stored list already, which a view opened later shows.
 void mark_send_refused(std::string_view chat, std::string_view nonce, std::string_view reason);
 
+// A send of this account that left from elsewhere (the outbox) was accepted
+// as `server_id`, filed under `sent_chat` (a provisional direct message's
+// room; empty: `chat`): its record with `nonce` takes the service's id, time
+// and place, as the chat's own send settles one (send_settle.h), in the view
+// that shows `chat`, else in the stored list.
+void settle_accepted_elsewhere(std::string_view chat, std::string_view sent_chat, std::string_view nonce,
+                               std::int64_t server_id);
+
 // The open chat's user saw what came in up to `server_id`: the chat counts
 // as opened now and the service hears it was read.
 void mark_read(const OpenRecord& record, std::string_view chat, std::optional<std::int64_t> server_id);
