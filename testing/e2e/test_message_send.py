@@ -103,6 +103,19 @@ def chat_texts(run):
                       ".map(r => r.innerText);")
 
 
+def started_on_the_chat(launch, stand_in):
+    """The program started on its store, the chat opened from the chat list."""
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    click_tab(run, 1)
+    wait_screen(run, "screen-chat-list")
+    row = f'#chat-list-rows .chat-row[data-chat-id="{CHAT}"]'
+    wait_for(lambda: run.session.find_elements("css selector", row), timeout=20, what="the chat's row")
+    click_settled(run, run.session.find_element("css selector", row))
+    wait_screen(run, "screen-chat")
+    return run
+
+
 def test_sent_messages_read_as_todays_in_order_after_a_restart(launch, home, stand_in):
     # The service holds the chat's history: one line from Eight two minutes ago.
     earlier_ms = int(time.time() * 1000) - 120_000
@@ -127,14 +140,7 @@ def test_sent_messages_read_as_todays_in_order_after_a_restart(launch, home, sta
         f"app.chat.messages.{CHAT}"]})
 
     # Started again on that store, the chat opened from the chat list.
-    run = launch(PROGRAM, env=stand_in.env)
-    wait_screen(run, "screen-home-feed")
-    click_tab(run, 1)
-    wait_screen(run, "screen-chat-list")
-    row = f'#chat-list-rows .chat-row[data-chat-id="{CHAT}"]'
-    wait_for(lambda: run.session.find_elements("css selector", row), timeout=20, what="the chat's row")
-    click_settled(run, run.session.find_element("css selector", row))
-    wait_screen(run, "screen-chat")
+    run = started_on_the_chat(launch, stand_in)
     order = ["Are you coming today?", "Yes, on my way", "Ten minutes out"]
 
     def in_order():
@@ -248,14 +254,7 @@ def test_a_burst_cut_by_a_kill_reads_in_the_services_order_after_the_restart(lau
     assert before_kill < len(BURST), "the burst had gone out before the kill"
 
     control(stand_in, "DELETE", "/faults")
-    run = launch(PROGRAM, env=stand_in.env)
-    wait_screen(run, "screen-home-feed")
-    click_tab(run, 1)
-    wait_screen(run, "screen-chat-list")
-    row = f'#chat-list-rows .chat-row[data-chat-id="{CHAT}"]'
-    wait_for(lambda: run.session.find_elements("css selector", row), timeout=20, what="the chat's row")
-    click_settled(run, run.session.find_element("css selector", row))
-    wait_screen(run, "screen-chat")
+    run = started_on_the_chat(launch, stand_in)
     wait_for(lambda: len(accepted()) == len(BURST), timeout=60, what="the rest of the burst sent from the outbox")
     # Each held once (the one in flight at the kill may have come twice, under its one nonce).
     served = [m["body"] for m in sorted(accepted(), key=lambda m: int(m["message_id"]))]
@@ -270,12 +269,6 @@ def test_a_burst_cut_by_a_kill_reads_in_the_services_order_after_the_restart(lau
     run.screenshot("burst-after-kill-in-service-order")
     assert run.close() == 0
     # The stored list holds the same order for the next start.
-    run = launch(PROGRAM, env=stand_in.env)
-    wait_screen(run, "screen-home-feed")
-    click_tab(run, 1)
-    wait_screen(run, "screen-chat-list")
-    wait_for(lambda: run.session.find_elements("css selector", row), timeout=20, what="the chat's row")
-    click_settled(run, run.session.find_element("css selector", row))
-    wait_screen(run, "screen-chat")
+    run = started_on_the_chat(launch, stand_in)
     wait_for(order_shown, timeout=30, what="the burst in the service's order after another start")
     assert run.close() == 0
