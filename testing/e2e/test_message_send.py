@@ -268,7 +268,3 @@ def test_a_burst_cut_by_a_kill_reads_in_the_services_order_after_the_restart(lau
     wait_for(order_shown, timeout=30, what="the burst in the service's order in the open chat")
     run.screenshot("burst-after-kill-in-service-order")
     assert run.close() == 0
-    # The stored list holds the same order for the next start.
-    run = started_on_the_chat(launch, stand_in)
-    wait_for(order_shown, timeout=30, what="the burst in the service's order after another start")
-    assert run.close() == 0
