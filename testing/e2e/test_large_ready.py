@@ -13,7 +13,7 @@ from test_chat_list import jwt_for, row_ids
 from test_first_screens import click_tab, shown_screen
 
 OWN = "tavikaccountid1"
-CHATS = int(__import__("os").environ.get("LARGE_READY_CHATS", "20000"))
+CHATS = 20_000
 FOREIGN = "app-dm:tavikaccountid77701-tavikaccountid77702"
 SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
 # What one merge follows up in the background: the newest chats' rooms and pages.

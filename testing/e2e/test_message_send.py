@@ -2,7 +2,9 @@
 from the Home feed, text typed into the composer (Enter only adds a line),
 the action button pressed. The message shows at once, the composer clears,
 and the stand-in holds the message exactly once, by its nonce. A double click
-on the action button sends once and starts no voice recording."""
+on the action button sends once and starts no voice recording. A burst of
+sends cut by a kill reads, after the restart, in the order the service holds
+it."""
 
 import time
 
