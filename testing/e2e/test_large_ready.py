@@ -45,7 +45,9 @@ def follow_ups(stand_in):
     times = [r["time"] for r in stand_in.requests("chat_api", "/v1/dm/resolve")]
     for r in stand_in.requests("chat_api", "/v1/messages"):
         query = urllib.parse.parse_qs(r["query"])
-        if query.get("limit") == ["100"] and not {"before", "after"} & set(query):
+        # The own notes chat's page, asked at every start, is no follow-up.
+        notes = query.get("channel_id") == [f"app-dm:{OWN}-{OWN}"]
+        if query.get("limit") == ["100"] and not {"before", "after"} & set(query) and not notes:
             times.append(r["time"])
     return sorted(times)
 
