@@ -1,133 +1,100 @@
-// The first sign-in of a large account against the local stand-in: 1,000
-// direct chats and 10,000 messages. Measured: from the DM channel list's
-// fetch until every chat's first history page is stored (the merge, each
-// peer's room resolved, each page fetched, merged and stored, the chat
-// list's readers told), with at most kDmFollowUpsInFlight requests in flight.
-// Baseline: the same exchanges alone (the list, 1,000 room resolutions and
-// 1,000 page fetches, decoded and dropped), as many at once.
+// A server listing of direct chats (a Ready frame's, or GET
+// /v1/me/dm-channels) merged into the received DM channels, as a first
+// sign-in meets it (every chat new: each stored, the newest queued for their
+// follow-ups) and as every later start does (every chat known already).
+// Measured: the merge of 100,000 chats. Baseline: the same merge of 20,000
+// (the listing that once started a request storm), so a merge linear in the
+// listing reads 5 and a quadratic one 25; the baseline's own time is the
+// main thread's cost of a 20,000-chat Ready.
 
 #include <benchmark/benchmark.h>
 
 #include <fmt/core.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstddef>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/chat_history_api/chat_history.h"
-#include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
-#include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
-#include "src/ui/chat_messages_api/service_hosts.h"
-#include "src/ui/dm_channels_api/dm_channel_list.h"
-#include "src/ui/dm_channels_api/dm_follow_up_queue.h"
 #include "src/ui/dm_channels_api/merge_received_dm_channels.h"
 #include "src/ui/local_store/testing/sign_in.h"
-#include "testing/stand_in/harness/stand_in.h"
-#include "veltra/spawn.h"
-#include "veltra/testing/run.h"
+#include "src/ui/state/inbound_dm_records/received_dm_channels.h"
 
 namespace {
 
 using namespace tavik;
 
-constexpr int kChats = 1'000;
-constexpr int kMessages = 10'000;
 constexpr const char* kOwn = "tavikaccountid1";
 // {"tavikaccountid":"tavikaccountid1"} as a JWT-shaped token.
 constexpr const char* kToken = "h.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkMSJ9.s";
 
-testing::StandIn* g_stand_in = nullptr;
+std::vector<dm_channels_api::DmChannelSummary> listing(std::size_t chats) {
+  std::vector<dm_channels_api::DmChannelSummary> list;
+  list.reserve(chats);
+  for (std::size_t n = 0; n < chats; ++n) {
+    const std::string peer = fmt::format("tavikaccountid{}", 100'000 + n);
+    list.push_back({.channel_id = fmt::format("app-dm:{}-{}", kOwn, peer),
+                    .peer_tavikaccountid = peer,
+                    .peer_username = fmt::format("peer{}", n),
+                    .peer_display_name = {},
+                    .discovery_method = "username",
+                    .last_message = fmt::format("hello {}", n),
+                    .last_message_id = static_cast<std::int64_t>(1'000 + n),
+                    .created_at = std::nullopt});
+  }
+  return list;
+}
 
 void start_signed_in() {
-  g_stand_in->reset();
   app_client_store::testing::start_fresh_account();
   local_store::testing::sign_in_as(kOwn, kToken);
 }
 
-std::vector<dm_channels_api::DmChannelSummary> fetch_list() {
-  auto list = veltra::testing::run_task(dm_channels_api::fetch_dm_channel_list(), std::chrono::seconds(30));
-  if (!list || list->size() != kChats) {
-    fmt::print(stderr, "the DM channel list did not come\n");
-    std::exit(1);
-  }
-  return std::move(*list);
-}
+constexpr std::size_t kSmall = 20'000;
+constexpr std::size_t kLarge = 100'000;
 
-// The chats of the list whose messages are stored (or waiting in front of
-// the store for its next flush).
-std::size_t stored_chats(const std::vector<dm_channels_api::DmChannelSummary>& list) {
-  std::size_t stored = 0;
-  for (const auto& summary : list)
-    stored += chat_local::load_cached_chat_messages(summary.channel_id) ? 1 : 0;
-  return stored;
-}
-
-void BM_SignInBootstrap(benchmark::State& state) {
-  std::size_t most_in_flight = 0;
+// Every chat new: the first sign-in's merge.
+void merge_new(benchmark::State& state, std::size_t chats) {
+  const auto list = listing(chats);
   for (auto _ : state) {
     state.PauseTiming();
     start_signed_in();
+    auto copy = list;
     state.ResumeTiming();
-    const std::vector<dm_channels_api::DmChannelSummary> list = fetch_list();
-    dm_channels_api::merge_received_dm_channels(list);
-    const bool done = veltra::testing::run_until(
-        [] { return dm_channels_api::dm_follow_up_progress().finished == 2 * kChats; },
-        std::chrono::seconds(300));
-    state.PauseTiming();
-    most_in_flight = std::max(most_in_flight, dm_channels_api::dm_follow_up_progress().most_running);
-    if (const std::size_t stored = stored_chats(list); !done || stored != kChats) {
-      state.SkipWithError(fmt::format("{} of {} chats stored", stored, kChats).c_str());
-      break;
-    }
-    state.ResumeTiming();
+    dm_channels_api::merge_received_dm_channels(std::move(copy));
   }
-  state.counters["most_in_flight"] = static_cast<double>(most_in_flight);
-  state.counters["bound"] = static_cast<double>(dm_channels_api::kDmFollowUpsInFlight);
+  if (inbound_dm_records::RECEIVED_DM_CHANNELS.peek().size() != list.size())
+    state.SkipWithError("the listing was not merged whole");
 }
 
-// The same exchanges alone, the same number at once.
-void BM_ExchangesAlone(benchmark::State& state) {
+// Every chat known: the merge of every later start's Ready.
+void merge_known(benchmark::State& state, std::size_t chats) {
+  const auto list = listing(chats);
+  start_signed_in();
+  dm_channels_api::merge_received_dm_channels(list);
   for (auto _ : state) {
     state.PauseTiming();
-    start_signed_in();
+    auto copy = list;
     state.ResumeTiming();
-    const std::vector<dm_channels_api::DmChannelSummary> list = fetch_list();
-    std::size_t next = 0;
-    std::size_t finished = 0;
-    veltra::TaskScope scope;
-    std::function<void()> start_next = [&] {
-      if (next >= 2 * list.size()) return;
-      const std::size_t n = next++;
-      scope.spawn([&, n]() -> veltra::Task<void> {
-        const auto& summary = list[n % list.size()];
-        if (n < list.size()) {
-          co_await api::resolve_dm_room_task(api::new_dm_peer_hint(summary.peer_tavikaccountid));
-        } else {
-          auto page = co_await api::fetch_chat_history(summary.channel_id, 100, std::nullopt);
-          benchmark::DoNotOptimize(page);
-        }
-        ++finished;
-        start_next();
-      });
-    };
-    for (std::size_t i = 0; i < dm_channels_api::kDmFollowUpsInFlight; ++i) start_next();
-    veltra::testing::run_until([&] { return finished == 2 * list.size(); }, std::chrono::seconds(300));
+    dm_channels_api::merge_received_dm_channels(std::move(copy));
   }
 }
 
-BENCHMARK(BM_ExchangesAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SignInBootstrap)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_MergeNewSmall(benchmark::State& state) { merge_new(state, kSmall); }
+void BM_MergeNewLarge(benchmark::State& state) { merge_new(state, kLarge); }
+void BM_MergeKnownSmall(benchmark::State& state) { merge_known(state, kSmall); }
+void BM_MergeKnownLarge(benchmark::State& state) { merge_known(state, kLarge); }
+
+BENCHMARK(BM_MergeNewSmall)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MergeNewLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MergeKnownSmall)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MergeKnownLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
@@ -135,19 +102,14 @@ int main(int argc, char** argv) {
   tavik::bench::keep_freed_heap_pages();
   const auto dir = tavik::bench::open_scratch_store("bench-dm-bootstrap");
   if (!dir) return 1;
-  auto stand_in = std::make_unique<tavik::testing::StandIn>();
-  g_stand_in = stand_in.get();
-  stand_in->put_state(fmt::format("large-account/{}", kOwn), {{"chats", kChats}, {"messages", kMessages}});
-  tavik::api::testing::ScopedServiceHosts hosts(stand_in->service_hosts());
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   tavik::bench::RatioReporter reporter(
-      "Ratios to the baseline of the same run (1.00 = as fast as the exchanges alone):",
-      {{"sign-in of 1,000 direct chats until every first page is stored", "BM_SignInBootstrap",
-        "BM_ExchangesAlone"}});
+      "Ratios of 100,000 chats to 20,000 in the same run (5 = linear in the listing):",
+      {{"a listing of new chats merged", "BM_MergeNewLarge", "BM_MergeNewSmall"},
+       {"a listing of known chats merged", "BM_MergeKnownLarge", "BM_MergeKnownSmall"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  veltra::end_all_tasks();
   std::filesystem::remove_all(*dir);
   return 0;
 }

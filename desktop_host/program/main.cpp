@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdlib>
 #include <future>
 #include <string>
 #include <string_view>
@@ -58,8 +59,10 @@ int main(int argc, char** argv) {
   // display or without.
   if (!claim_single_instance(kApplicationId, urls_from_arguments(argc, argv), route_opened_urls)) return 0;
   // Another program on this profile that the bus could not reach (another
-  // desktop session, no bus): say so and end before anything is written.
-  if (!hold_profile(has_display)) return 0;
+  // desktop session, no bus), or a folder that cannot be locked: say so and
+  // end before anything is written, with a status a launcher tells from a
+  // normal end.
+  if (!hold_profile(has_display)) return EXIT_FAILURE;
   if (!has_display) veltra::fatal("cannot open the display");
   // After GTK's start, whose own mappings would wait for it.
   begin_mapping_program_image();

@@ -56,5 +56,23 @@ TEST(ChatIds, DirectMessageIdNamesTwoCanonicalAccountsInByteOrder) {
   for (const Case& c : cases) EXPECT_EQ(is_dm_chat_id(c.id), c.dm) << c.id;
 }
 
+TEST(ChatIds, ADirectMessageIdNamesItsTwoAccountsOnly) {
+  struct Case {
+    std::string id;
+    std::string account;
+    bool names;
+  } cases[] = {
+      {"app-dm:tavikaccountid1-tavikaccountid2", "tavikaccountid1", true},
+      {"app-dm:tavikaccountid1-tavikaccountid2", "tavikaccountid2", true},
+      {"app-dm:tavikaccountid1-tavikaccountid2", "tavikaccountid3", false},
+      {"app-dm:tavikaccountid1-tavikaccountid2", "tavikaccountid", false},
+      {"app-dm:tavikaccountid1-tavikaccountid2", "", false},
+      {"app-dm:tavikaccountid20-tavikaccountid100", "tavikaccountid20", false},  // not a DM id
+      {"dm-f3a0c411", "tavikaccountid1", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dm_chat_id_names(c.id, c.account), c.names) << c.id << " " << c.account;
+}
+
 }  // namespace
 }  // namespace tavik::models

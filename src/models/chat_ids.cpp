@@ -14,4 +14,11 @@ bool is_dm_chat_id(std::string_view chat_id) {
   return is_canonical_account_id(first) && is_canonical_account_id(second) && first < second;
 }
 
+bool dm_chat_id_names(std::string_view chat_id, std::string_view account) {
+  if (account.empty() || !is_dm_chat_id(chat_id)) return false;
+  const std::string_view pair = chat_id.substr(kDmChatIdPrefix.size());
+  const auto dash = pair.find('-');
+  return pair.substr(0, dash) == account || pair.substr(dash + 1) == account;
+}
+
 }  // namespace tavik::models

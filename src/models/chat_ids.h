@@ -12,4 +12,7 @@ inline constexpr std::string_view kDmChatIdPrefix = "app-dm:";
 // the same account twice, is not one).
 bool is_dm_chat_id(std::string_view chat_id);
 
+// Whether `chat_id` is such an id and `account` one of the two it names.
+bool dm_chat_id_names(std::string_view chat_id, std::string_view account);
+
 }  // namespace tavik::models

@@ -1,8 +1,9 @@
 """Only a chat's members act on it, in the real program against the stand-in.
 In the user's open direct chat a stranger's delete and reaction are refused
 by the service (403), and so is the peer's delete of the user's message; a
-stranger's typing and reaction frames that reach the program anyway change
-nothing on screen, while the peer's typing still shows. A video call placed
+stranger's message, typing and reaction frames that reach the program anyway
+change nothing on screen (the open chat, and its row in the chat list), while
+the peer's typing still shows. A video call placed
 in a direct chat whose service-assigned id names no peer rings on through a
 stranger's hang-up and answer, and the peer the service lists with the chat
 answers it."""
@@ -15,13 +16,14 @@ import urllib.request
 
 from conftest import PROGRAM, click_settled, control, proto_record, seed_store, session_value, wait_for
 from test_call_bot import BOT, place_video_call, text_of, wait_for_frames
-from test_chat_list import jwt_for, open_chats
+from test_chat_list import jwt_for, message_frame, open_chats, row_ids
 from test_first_screens import click_tab, wait_screen
 from test_live_chat import chat_text, settled_screenshot
 from test_typing_and_sync_hooks import OWN, typing_line
 
 STRANGER = "tavikaccountid4242"  # a member of nothing
 FOX = "\U0001f98a"
+STRANGERS_WORDS = "Blake here, from a new number"
 
 
 def chat_api_status(stand_in, account, method, path, data, content_type):
@@ -87,6 +89,7 @@ def test_strangers_and_the_peer_change_nothing_of_the_users_messages(launch, hom
     assert refused == {name: 403 for name in refused}, refused
     # What a service should never relay, sent anyway: the program drops it.
     control(stand_in, "POST", "/realtime/send", {"frames": [
+        message_frame(dm["chat_id"], STRANGER, STRANGERS_WORDS, 7),
         {"typing": {"channelId": dm["chat_id"], "from": STRANGER, "isTyping": True}},
         {"reactionChanged": {"channelId": dm["chat_id"], "messageSnowflake": str(own_id), "emoji": FOX,
                              "tavikaccountid": STRANGER, "action": "added", "ts": str(int(time.time() * 1000))}},
@@ -95,6 +98,7 @@ def test_strangers_and_the_peer_change_nothing_of_the_users_messages(launch, hom
     assert typing_line(run) is None
     after = chat_text(run)
     assert FOX not in after and "This message has been deleted" not in after, after
+    assert STRANGERS_WORDS not in after, after
     assert after == before
     settled_screenshot(run, "members-only-strangers-changed-nothing")
 
@@ -103,6 +107,14 @@ def test_strangers_and_the_peer_change_nothing_of_the_users_messages(launch, hom
         {"typing": {"channelId": dm["chat_id"], "from": dm["peer"], "isTyping": True}}]})
     wait_for(lambda: typing_line(run) == f"{dm['name']} is typing\u2026", timeout=5, what="the peer's typing line")
     settled_screenshot(run, "members-only-peer-typing")
+
+    # Nor does the stranger's message stand as the chat's last line in the list.
+    click_settled(run, run.session.find_element("css selector", "#chat-back"))
+    wait_screen(run, "screen-chat-list")
+    wait_for(lambda: dm["chat_id"] in row_ids(run), timeout=20, what="the chat's row")
+    row = run.script("return document.querySelector(arguments[0]).textContent;",
+                     f".chat-row[data-chat-id='{dm['chat_id']}']")
+    assert STRANGERS_WORDS not in row, row
     assert run.close() == 0
 
 

@@ -1,10 +1,11 @@
 """The first sign-in of a large account (1,000 direct chats, 10,000
-messages): the window closes three times while the chats' first history
-pages are loading (from the chat list just after signing in, from the chat
-list of a later start, from Home), and every exit is clean; each start goes
-on with the pages not loaded yet and keeps the ones that are. Once all are
-loaded, the rows read the ages of their newest messages and are ordered by
-them."""
+messages): the window closes three times while the newest chats' first
+history pages are loading in the background (from the chat list just after
+signing in, from the chat list of a later start, from Home), and every exit
+is clean; each start goes on with the pages not loaded yet and keeps the
+ones that are. Only the newest chats load before they are opened; once
+those are loaded, the rows read the ages of their newest messages and are
+ordered by them."""
 
 import time
 import urllib.parse
@@ -21,8 +22,10 @@ ROUNDS = 3
 # Pages answer slowly while the window is closed mid-way, so that each round
 # loads only a few of them; the bootstrap runs at full speed at the end.
 PAGE_DELAY_MS = 200
+# The chats whose first pages load in the background (kDmBackgroundFollowUps).
+BACKGROUND = 32
 # Twice the requests in flight: the first ones were answered and stored.
-PAGES_SEEN_BEFORE_CLOSING = 16
+PAGES_SEEN_BEFORE_CLOSING = 4
 # The rounds that also open the chat list (the others close from Home).
 LIST_ROUNDS = {1, 2}
 MESSAGES_PREFIX = "app.chat.messages."
@@ -94,11 +97,11 @@ def test_closing_during_a_large_first_sign_in_and_rows_by_message_time(launch, h
         requested = page_requests(stand_in)
         assert not set(requested) & stored_before, f"round {round_number}: a stored chat's first page asked again"
         assert stored_before <= stored, f"round {round_number}: a stored chat was lost"
-        assert len(stored) < CHATS, f"round {round_number}: the bootstrap ended before the window closed"
+        assert len(stored) < BACKGROUND, f"round {round_number}: the bootstrap ended before the window closed"
         stored_before = stored
     assert stored_before, "no first page was stored before a close"
     rounds_took = time.monotonic() - started
-    print(f"{ROUNDS} rounds: {rounds_took:.1f} s, {len(stored_before)} of {CHATS} chats loaded; "
+    print(f"{ROUNDS} rounds: {rounds_took:.1f} s, {len(stored_before)} of {BACKGROUND} chats loaded; "
           f"closing took {min(closing_took):.2f} to {max(closing_took):.2f} s")
 
     # The last start loads the rest at full speed.
@@ -107,9 +110,11 @@ def test_closing_during_a_large_first_sign_in_and_rows_by_message_time(launch, h
     run = launch(PROGRAM, env=stand_in.env)
     open_chat_list(run)
     # The store is written every half second while the program runs.
-    wait_for(lambda: len(stored_chats(home)) == CHATS, timeout=60, interval=0.5, what="every chat's first page")
+    wait_for(lambda: len(stored_chats(home)) == BACKGROUND, timeout=60, interval=0.5,
+             what="the newest chats' first pages")
+    assert stored_chats(home) == {dm["chat_id"] for dm in made[:BACKGROUND]}
     assert not set(page_requests(stand_in)) & stored_before
-    assert len(page_requests(stand_in)) == CHATS - len(stored_before)
+    assert len(page_requests(stand_in)) == BACKGROUND - len(stored_before)
 
     now = time.time()
     shown = rows(run)

@@ -2,14 +2,17 @@
 from the Home feed, text typed into the composer (Enter only adds a line),
 the action button pressed. The message shows at once, the composer clears,
 and the stand-in holds the message exactly once, by its nonce. A double click
-on the action button sends once and starts no voice recording."""
+on the action button sends once and starts no voice recording. A burst of
+sends cut by a kill reads, after the restart, in the order the service holds
+it."""
 
 import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from conftest import PROGRAM, chat_message_value, click_settled, control, direct_chat_seed, seed_store, wait_for
+from conftest import (PROGRAM, chat_message_value, click_settled, control, direct_chat_seed, seed_store, stored_values,
+                      wait_for)
 from test_first_screens import click_tab, wait_screen
 
 OWN = "tavikaccountid5"
@@ -102,6 +105,19 @@ def chat_texts(run):
                       ".map(r => r.innerText);")
 
 
+def started_on_the_chat(launch, stand_in):
+    """The program started on its store, the chat opened from the chat list."""
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    click_tab(run, 1)
+    wait_screen(run, "screen-chat-list")
+    row = f'#chat-list-rows .chat-row[data-chat-id="{CHAT}"]'
+    wait_for(lambda: run.session.find_elements("css selector", row), timeout=20, what="the chat's row")
+    click_settled(run, run.session.find_element("css selector", row))
+    wait_screen(run, "screen-chat")
+    return run
+
+
 def test_sent_messages_read_as_todays_in_order_after_a_restart(launch, home, stand_in):
     # The service holds the chat's history: one line from Eight two minutes ago.
     earlier_ms = int(time.time() * 1000) - 120_000
@@ -126,14 +142,7 @@ def test_sent_messages_read_as_todays_in_order_after_a_restart(launch, home, sta
         f"app.chat.messages.{CHAT}"]})
 
     # Started again on that store, the chat opened from the chat list.
-    run = launch(PROGRAM, env=stand_in.env)
-    wait_screen(run, "screen-home-feed")
-    click_tab(run, 1)
-    wait_screen(run, "screen-chat-list")
-    row = f'#chat-list-rows .chat-row[data-chat-id="{CHAT}"]'
-    wait_for(lambda: run.session.find_elements("css selector", row), timeout=20, what="the chat's row")
-    click_settled(run, run.session.find_element("css selector", row))
-    wait_screen(run, "screen-chat")
+    run = started_on_the_chat(launch, stand_in)
     order = ["Are you coming today?", "Yes, on my way", "Ten minutes out"]
 
     def in_order():
@@ -214,4 +223,50 @@ def test_a_double_click_on_send_sends_once_and_records_nothing(launch, home, sta
     assert not run.session.find_elements("css selector", "[data-app-test='voice-note-overlay']")
     assert run.script("return window.__voice_seen;") == []
     run.screenshot("message-send-double-click")
+    assert run.close() == 0
+
+
+BURST = [f"#{n:02d}" for n in range(12)]
+
+
+def test_a_burst_cut_by_a_kill_reads_in_the_services_order_after_the_restart(launch, home, stand_in):
+    # The service takes 2 s over each send, so that most of the burst still
+    # waits in the outbox when the program is killed.
+    stand_in.add_fault({"service": "chat_api", "method": "POST", "path": "/v1/messages", "action": "delay",
+                        "delay_ms": 2000})
+    run = open_direct_chat(launch, home, stand_in)
+    button = "[data-app-test='composer-action-button']"
+    box = run.session.find_element("id", "chat-composer-input")
+    for text in BURST:
+        box.send_keys(text)
+        wait_for(lambda: run.script("return document.querySelector(arguments[0]).dataset.role;", button) == "send",
+                 what="the send button")
+        run.session.find_element("css selector", button).click()
+        wait_for(lambda: composer_value(run) == "", what="the composer to clear")
+    wait_for(lambda: all(rows_reading(run, text) == 1 for text in BURST), what="the burst shown")
+    accepted = lambda: control(stand_in, "GET", "/state/sent-messages")["messages"]
+    wait_for(lambda: len(accepted()) >= 2, timeout=30, what="the first two sends accepted")
+    # What waits is in the store (written every half second) before the kill.
+    wait_for(lambda: BURST[-1].encode() in stored_values(home).get("app.chat.outbox", b""), timeout=10,
+             what="the burst's end in the stored outbox")
+    run.process.kill()
+    run.process.wait(timeout=10)
+    run.stop()
+    before_kill = len(accepted())
+    assert before_kill < len(BURST), "the burst had gone out before the kill"
+
+    control(stand_in, "DELETE", "/faults")
+    run = started_on_the_chat(launch, stand_in)
+    wait_for(lambda: len(accepted()) == len(BURST), timeout=60, what="the rest of the burst sent from the outbox")
+    # Each held once (the one in flight at the kill may have come twice, under its one nonce).
+    served = [m["body"] for m in sorted(accepted(), key=lambda m: int(m["message_id"]))]
+    assert served == BURST, served
+
+    def order_shown():
+        texts = chat_texts(run)
+        at = {text: next((i for i, t in enumerate(texts) if text in t), None) for text in BURST}
+        return None not in at.values() and sorted(BURST, key=lambda text: at[text]) == BURST
+
+    wait_for(order_shown, timeout=30, what="the burst in the service's order in the open chat")
+    run.screenshot("burst-after-kill-in-service-order")
     assert run.close() == 0

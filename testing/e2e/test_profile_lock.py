@@ -2,7 +2,9 @@
 data folder that the session bus cannot hand over to the first (another
 desktop session, no bus) says so and ends without writing, and the first
 keeps its queued message and sends it. A profile folder that cannot be
-locked at all is no profile to run on: the start says why and stops."""
+locked at all is no profile to run on: the start says why and stops. Either
+refusal ends with a non-zero status, so that a launcher tells it from a
+normal end."""
 
 import os
 import re
@@ -26,6 +28,13 @@ def dialog_box():
         if (width, height) != (430, 920) and width > 50 and height > 20:
             return (x, y, x + width, y + height)
     return None
+
+
+def refused_without_display(env):
+    """(status, words) of a start without a display, which says why on standard error and ends."""
+    headless = {k: v for k, v in env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    done = subprocess.run([str(PROGRAM)], env=headless, capture_output=True, text=True, timeout=60)
+    return done.returncode, done.stdout + done.stderr
 
 
 def drawn(image):
@@ -59,6 +68,8 @@ def test_a_second_program_on_the_profile_says_so_and_no_queued_message_is_lost(l
         finally:
             second.terminate()
             second.wait(timeout=10)
+    status, words = refused_without_display(env)
+    assert IN_USE in words and status != 0, (status, words)
     # The first program still holds the profile: its queued message goes out, once.
     accepted = lambda: [m for m in control_get(stand_in, "state/sent-messages")["messages"] if m["body"] == "still queued"]
     wait_for(lambda: accepted(), timeout=60, what="the queued message sent")
@@ -94,3 +105,5 @@ def test_a_profile_folder_that_cannot_be_locked_refuses_the_start_with_the_reaso
         finally:
             start.terminate()
             start.wait(timeout=10)
+    status, words = refused_without_display(env)
+    assert UNLOCKABLE in words and status != 0, (status, words)

@@ -94,6 +94,7 @@ void install_send_path() {
   services.update_self_note_text = self_notes::update_self_note_text;
   services.set_self_note_server_id = self_notes::set_self_note_server_id;
   services.mark_send_refused = conversation::mark_send_refused;
+  services.settle_accepted_send = conversation::settle_accepted_elsewhere;
   link_send_path_neighbours(services);
   api::install_send_path_services(std::move(services));
 }

@@ -29,6 +29,7 @@
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
+#include "src/ui/dm_channels_api/dm_follow_up_queue.h"
 #include "src/ui/group_previews/group_preview_state.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -542,11 +543,11 @@ void send_typing(std::string chat, std::string who, bool on = true) {
   veltra::testing::run_until_idle();
 }
 
-// Only the two members of a direct chat react and type in it: its peer as
-// the "app-dm:" id names it, or as the service lists it with a chat whose id
-// names none. A stranger's frames change nothing (and are logged); in a
-// group anyone's are taken.
-TEST_F(Dispatch, AStrangersReactionAndTypingInADirectChatAreDropped) {
+// Only the two members of a direct chat write, react and type in it: its
+// peer as the "app-dm:" id names it, or as the service lists it with a chat
+// whose id names none. A stranger's frames change nothing (and are logged);
+// in a group anyone's are taken.
+TEST_F(Dispatch, AStrangersMessageReactionAndTypingInADirectChatAreDropped) {
   constexpr const char* kListed = "dm-5b1f";  // a service-assigned id
   inbound_dm_records::ReceivedDmRecord listed;
   listed.set_chat_id(kListed);
@@ -562,7 +563,20 @@ TEST_F(Dispatch, AStrangersReactionAndTypingInADirectChatAreDropped) {
       {kDm, kPeer, true},          {kDm, kStranger, false},          {kListed, kPeer, true},
       {kListed, kStranger, false}, {kGroupChannel, kStranger, true}, {"dm-unlisted", kStranger, true}};
   veltra::testing::LogCapture log(veltra::log::logger("app::ui::call_runtime"));
+  std::int64_t next_id = id_at(1'767'225'000'000);
   for (const Case& c : cases) {
+    const std::size_t live_before = live_count(c.chat);
+    const auto inbound_before = inbound_dm_records::INBOUND_DM_MESSAGES.peek().size();
+    message(c.chat, ++next_id, c.who, "who wrote this?");
+    EXPECT_EQ(live_count(c.chat), live_before + (c.taken ? 1 : 0)) << c.chat << " " << c.who;
+    if (!c.taken) {
+      EXPECT_EQ(inbound_dm_records::INBOUND_DM_MESSAGES.peek().size(), inbound_before) << c.chat;
+      EXPECT_FALSE(
+          app_client_store::get_value<store::I64Value>(local_store::last_delivered_key(c.chat)) &&
+          app_client_store::get_value<store::I64Value>(local_store::last_delivered_key(c.chat))->value() ==
+              next_id)
+          << "a dropped message moves no mark: " << c.chat;
+    }
     api::REACTION_INDEX.set({});
     send(reaction(c.who, "added", "🦊", 9, c.chat));
     EXPECT_EQ(api::REACTION_INDEX.peek().contains(api::MessageKeyView{c.chat, 9}), c.taken)
@@ -576,6 +590,8 @@ TEST_F(Dispatch, AStrangersReactionAndTypingInADirectChatAreDropped) {
   EXPECT_NE(log.text().find("typing in direct chat dm-5b1f dropped: tavikaccountid11 is not its member"),
             std::string::npos);
   EXPECT_NE(log.text().find("reaction in direct chat " + std::string(kDm) + " dropped"), std::string::npos);
+  EXPECT_NE(log.text().find("message in direct chat " + std::string(kDm) + " dropped: tavikaccountid11"),
+            std::string::npos);
 }
 
 TEST_F(Dispatch, TypingEntriesExpireAfterSixSecondsInEveryChannel) {
@@ -1126,6 +1142,12 @@ TEST_F(Dispatch, ReadyMergesTheDmChannelsAndStartsTheGapFill) {
   EXPECT_EQ(groups_api::group_url_slug_of("grp-1").second, "cats12345x");
   // No account record is cached: the frame asks for it once.
   EXPECT_TRUE(veltra::testing::run_until([] { return !stand_in().requests("chat_api", "/v1/me").empty(); }));
+  // The new chat's page follows its room's resolution after the queue's pause.
+  EXPECT_TRUE(
+      veltra::testing::run_until([] { return dm_channels_api::dm_follow_up_progress().finished >= 1; }));
+  clock_.advance(dm_channels_api::kDmFollowUpSpacingMs);
+  EXPECT_TRUE(
+      veltra::testing::run_until([] { return dm_channels_api::dm_follow_up_progress().finished >= 2; }));
 }
 
 TEST_F(Dispatch, ReadyPullsTheUserStateAtMostEveryFiveMinutes) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "src/models/chat_ids.h"
+#include "src/ui/call_runtime/dm_members.h"
 #include "src/ui/call_runtime/frame_arms.h"
 #include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/calls/call_log_record.h"
@@ -45,6 +46,7 @@ void remember_pending_group_call(const wire::Message& frame) {
 void apply_message(wire::Message& frame) {
   const std::string& chat_id = frame.channel_id();
   if (chat_id.empty()) return;
+  if (from_outside_dm(chat_id, frame.author_id(), "message")) return;
   remember_pending_group_call(frame);
   if (frame.message_id() > 0) chat_local::bump_last_delivered(chat_id, frame.message_id());
 

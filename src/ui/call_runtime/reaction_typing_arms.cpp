@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "src/models/clock.h"
+#include "src/ui/call_runtime/dm_members.h"
 #include "src/ui/call_runtime/frame_arms.h"
 #include "src/ui/call_runtime/typing_peers.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
 #include "src/ui/state/identity/identity.h"
-#include "src/ui/state/inbound_dm_records/dm_peer_account.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
 #include "veltra/vdom/global_state.h"
@@ -18,17 +18,6 @@
 namespace tavik::call_runtime::detail {
 
 namespace {
-
-// Only a direct chat's two members react and type in it: the service relays
-// nobody else's, and what comes from anyone else is dropped here too. A
-// chat whose peer nothing names (and every group) is taken as it comes.
-bool from_outside_dm(const std::string& channel, const std::string& account, std::string_view what) {
-  const std::optional<std::string> peer = inbound_dm_records::dm_peer_account_id(channel);
-  if (!peer || *peer == account) return false;
-  veltra::log::logger("app::ui::call_runtime")
-      ->warn("{} in direct chat {} dropped: {} is not its member", what, channel, account);
-  return true;
-}
 
 bool has_reaction(const api::ReactionIndex& index, const api::MessageKeyView& key, const std::string& emoji,
                   const std::string& account) {

@@ -22,6 +22,7 @@
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/chat_messages_api/service_hosts.h"
 #include "src/ui/state/identity/identity.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
 #include "veltra/task.h"
@@ -109,8 +110,8 @@ void on_open() {
   // The link is back: what waits in the outbox goes now, not at the drain
   // loop's next round, which may be a minute away; so do waiting reactions.
   if (std::exchange(s.reconnecting, false)) {
-    veltra::spawn_detached(api::drain_outbox());
-    veltra::spawn_detached(api::drain_reaction_writes());
+    identity::spawn_for_session(api::drain_outbox());
+    identity::spawn_for_session(api::drain_reaction_writes());
   }
 }
 

@@ -139,7 +139,10 @@ veltra::Task<SendChatResult> send_outbox_item(store::OutboxEntry entry) {
   if (entry.channel_id() != kSelfNotesRoom) {
     SendChatResult sent =
         co_await send_chat_kind(entry.channel_id(), entry.body(), std::move(kind), reply_to, entry.nonce());
-    if (!sent) {
+    if (sent) {
+      if (const auto& settle = send_path_services().settle_accepted_send)
+        settle(entry.channel_id(), sent->chat_id, entry.nonce(), sent->message_id);
+    } else {
       // Its row must not go on looking sent: it says why it never left,
       // in the stored list and in the chat's open view.
       if (const auto reason = final_refusal_text(sent.error())) {

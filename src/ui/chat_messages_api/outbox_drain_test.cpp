@@ -158,11 +158,17 @@ TEST_F(Drain, SendsOldestFirstAndStopsAtAFailureLaterEntriesWouldMeetToo) {
   }
 }
 
-TEST_F(Drain, ARefusedEntryIsDroppedItsRowMarkedNotSentAndThePassGoesOn) {
+TEST_F(Drain, ARefusedEntryIsDroppedItsRowMarkedNotSentTheAcceptedOneSettledAndThePassGoesOn) {
   std::vector<std::vector<std::string>> refused;
+  std::vector<std::vector<std::string>> settled;
   SendPathServices services;
   services.mark_send_refused = [&](std::string_view chat, std::string_view nonce, std::string_view reason) {
     refused.push_back({std::string(chat), std::string(nonce), std::string(reason)});
+  };
+  services.settle_accepted_send = [&](std::string_view chat, std::string_view sent_chat,
+                                      std::string_view nonce, std::int64_t server_id) {
+    settled.push_back(
+        {std::string(chat), std::string(sent_chat), std::string(nonce), std::to_string(server_id)});
   };
   install_send_path_services(std::move(services));
   for (int n : {1, 2}) {
@@ -182,6 +188,11 @@ TEST_F(Drain, ARefusedEntryIsDroppedItsRowMarkedNotSentAndThePassGoesOn) {
   // The chat's open view is told to mark its own row.
   EXPECT_EQ(refused, (std::vector<std::vector<std::string>>{
                          {kChannel, nonce_of(1), "The server refused this message (HTTP 404)."}}));
+  // The accepted one takes the service's id, time and place, as a send from its chat does.
+  ASSERT_EQ(accepted().size(), 1u);
+  EXPECT_EQ(settled, (std::vector<std::vector<std::string>>{
+                         {kChannel, kChannel, nonce_of(2),
+                          std::to_string(accepted()[0].at("message_id").get<std::int64_t>())}}));
 }
 
 TEST_F(Drain, APassAskedForWhileOneRunsEndsWithItAndItsNewEntriesGoInIt) {

@@ -61,6 +61,12 @@ struct SendPathServices {
   // outbox itself).
   std::function<void(std::string_view chat_id, std::string_view nonce, std::string_view reason)>
       mark_send_refused;
+  // A send that left the outbox was accepted as `server_id` under
+  // `sent_chat_id`: its record takes the service's id, time and place in the
+  // chat's open view, else in the stored list, as the chat's own send does.
+  std::function<void(std::string_view chat_id, std::string_view sent_chat_id, std::string_view nonce,
+                     std::int64_t server_id)>
+      settle_accepted_send;
 };
 
 void install_send_path_services(SendPathServices services);

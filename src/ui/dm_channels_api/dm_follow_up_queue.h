@@ -1,15 +1,18 @@
 #pragma once
 // The follow-ups of direct chats new to this device (their peers' rooms
-// resolved, then their first history pages loaded), run in the order queued
-// and at most kDmFollowUpsInFlight at a time, so that the first sign-in of
-// an account with a thousand chats does not open a thousand requests at
-// once. A chat's first page stays owed in the store (kDmHistoryOwedKey)
-// until the service has answered for it: a run cut short (the window closed,
-// the network gone) leaves the rest for resume_owed_dm_history at the next
-// start. The running follow-ups belong to the account: sign-out ends them.
-// Main thread only.
+// resolved, then their first history pages loaded), run in the order queued,
+// at most kDmFollowUpsInFlight at a time and one start every
+// kDmFollowUpSpacingMs, from a queue of at most kDmFollowUpsWaitingMax: a
+// listing of thousands of chats sends a few requests a second, and the
+// chats past the queue's room load when a view opens them. A chat's first
+// page stays owed in the store (kDmHistoryOwedKey, at most kDmOwedPagesMax
+// chats, so each change rewrites a short record) until the service has
+// answered for it: a run cut short (the window closed, the network gone)
+// leaves the rest for resume_owed_dm_history at the next start. The running
+// follow-ups belong to the account: sign-out ends them. Main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,13 +22,20 @@
 
 namespace tavik::dm_channels_api {
 
-inline constexpr std::size_t kDmFollowUpsInFlight = 8;
+inline constexpr std::size_t kDmFollowUpsInFlight = 2;
+inline constexpr std::int64_t kDmFollowUpSpacingMs = 250;
+// The chats one merge of a server listing follows up in the background
+// (merge_received_dm_channels.h): its newest.
+inline constexpr std::size_t kDmBackgroundFollowUps = 32;
+inline constexpr std::size_t kDmFollowUpsWaitingMax = 4 * kDmBackgroundFollowUps;
+inline constexpr std::size_t kDmOwedPagesMax = 2 * kDmBackgroundFollowUps;
 
 // The chat ids whose first history page is still owed (StringListValue).
 inline constexpr std::string_view kDmHistoryOwedKey = "app.chat.dm_history_owed";
 
-// Queues the follow-ups after those already queued and records each
-// load_history chat as owed. `own` is the signed-in account the pages are
+// Queues the follow-ups after those already queued, while the queue has
+// room, and records each load_history chat as owed, while the owed record
+// has room. `own` is the signed-in account the pages are
 // read for (none: read when each page arrives). A chat already queued for
 // its page is not queued twice.
 void queue_dm_follow_ups(std::vector<DmFollowUp> follow_ups, std::optional<std::string> own);

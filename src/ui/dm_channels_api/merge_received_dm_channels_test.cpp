@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "client_store/store_map.h"
+#include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/dm_channels_api/dm_follow_up_queue.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/state/chat_open/dm_peer_numbers.h"
 #include "src/ui/state/inbound_dm_records/received_dm_channels.h"
 #include "veltra/testing/run.h"
@@ -182,6 +185,35 @@ TEST_F(MergeReceivedDmChannels, OwnChatsAndTheNotesRowAreSkippedAndNothingIsStor
   EXPECT_EQ(app_client_store::detail::find_bytes(kReceivedDmChannelsKey), nullptr);
   veltra::testing::run_until_idle();
   EXPECT_EQ(requests("/v1/dm/resolve") + requests("/v1/messages"), 0u);
+}
+
+TEST_F(MergeReceivedDmChannels, AChatOfTwoOtherAccountsIsDroppedAndOnlyTheNewestAreFollowedUp) {
+  stand_in().add_fault({{"path", "/v1/dm/resolve"}, {"service", "chat_api"}, {"action", "hang"}});
+  std::vector<DmChannelSummary> summaries{
+      summary("app-dm:tavikaccountid77701-tavikaccountid77702", peer(77701), "someone", ""),
+      summary("app-dm:tavikaccountid8-tavikaccountid9", "", "", ""),
+  };
+  // Listed oldest first: the last message ids grow with n.
+  const int listed = static_cast<int>(3 * kDmBackgroundFollowUps);
+  for (int n = 0; n < listed; ++n) {
+    DmChannelSummary s = summary(room(1000 + n), peer(1000 + n), "", "");
+    s.last_message_id = 5000 + n;
+    summaries.push_back(std::move(s));
+  }
+  merge_received_dm_channels(summaries);
+  const std::vector<ReceivedDmRecord>& got = RECEIVED_DM_CHANNELS.peek();
+  ASSERT_EQ(got.size(), static_cast<std::size_t>(listed));
+  EXPECT_EQ(got.front().chat_id(), room(1000)) << "every chat of the user is listed";
+  std::vector<std::string> newest;
+  for (int n = listed - 1; n >= listed - static_cast<int>(kDmBackgroundFollowUps); --n)
+    newest.push_back(room(1000 + n));
+  const auto owed = app_client_store::get_value<store::StringListValue>(kDmHistoryOwedKey);
+  ASSERT_TRUE(owed);
+  EXPECT_EQ(std::vector<std::string>(owed->values().begin(), owed->values().end()), newest)
+      << "the newest pages only, newest first";
+  EXPECT_EQ(dm_follow_up_progress().waiting + dm_follow_up_progress().running, 2 * kDmBackgroundFollowUps);
+  app_client_store::testing::start_fresh_account();
+  stand_in().reset();
 }
 
 TEST_F(MergeReceivedDmChannels, SignedOutNoPeerCountsAsTheUser) {

@@ -13,6 +13,7 @@
 #include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_view/chat_messages/chat_messages.h"
 #include "src/ui/chat_view/conversation/gift_activity.h"
+#include "src/ui/chat_view/conversation/send_settle.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/local_store/last_opened.h"
 #include "src/ui/read_state_api/read_state_report.h"
@@ -345,6 +346,16 @@ void mark_send_refused(std::string_view chat_id, std::string_view nonce, std::st
     return true;
   });
   if (marked) chat_local::save_chat_messages_local(chat, s.messages.peek().items);
+}
+
+void settle_accepted_elsewhere(std::string_view chat_id, std::string_view sent_chat_id,
+                               std::string_view nonce, std::int64_t server_id) {
+  if (chat_id.empty() || nonce.empty() || server_id < 1) return;
+  const std::string chat(chat_id);
+  Conversation shown;
+  if (const auto record = open_record_showing(chat)) shown = record->handle;
+  settle_accepted_send(shown, SentRecord{chat, 0, std::string(nonce)},
+                       sent_chat_id.empty() ? chat : std::string(sent_chat_id), server_id);
 }
 
 void mark_read(const OpenRecord& record, std::string_view chat, std::optional<std::int64_t> server_id) {

@@ -137,26 +137,37 @@ TEST_F(ConversationTest, AnOutgoingRecordJoinsTheOpenListOrTheStoredOneOrNothing
 
 // The service may file a message of someone else's before ours: once our
 // send is accepted its row stands where the service put it, in the open
-// list and, after the view went, in the stored list.
+// list and, after the view went, in the stored list; so does one that the
+// outbox sent (settled by its nonce alone).
 TEST_F(ConversationTest, AnAcceptedSendTakesItsPlaceInTheServicesOrder) {
   const std::string chat(kDm);
   {
     veltra::testing::TestDom view(OpenChat, chat);
     const std::uint32_t mine =
         append_outgoing(*g_open, chat, optimistic_record(0, "mine", {}, "n1", kNowMs), kNowMs);
+    append_outgoing(*g_open, chat, optimistic_record(0, "queued", {}, "n0", kNowMs), kNowMs);
     deliver(chat, realtime_item(snowflake_at(kNowMs + 1000), kPeer, "theirs"));
-    EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{"mine", "theirs"}));
+    EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{"mine", "queued", "theirs"}));
     settle_accepted_send(*g_open, {chat, mine, "n1"}, chat, snowflake_at(kNowMs + 3000));
-    EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{"theirs", "mine"}));
-    EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"theirs", "mine"}));
+    EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{"queued", "theirs", "mine"}));
+    settle_accepted_elsewhere(chat, chat, "n0", snowflake_at(kNowMs + 3500));
+    EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{"theirs", "mine", "queued"}));
+    EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"theirs", "mine", "queued"}));
   }
   ASSERT_FALSE(g_open->messages.alive());
   const std::uint32_t late =
       append_outgoing(*g_open, chat, optimistic_record(0, "late", {}, "n2", kNowMs + 4000), kNowMs + 4000);
   deliver(chat, realtime_item(snowflake_at(kNowMs + 5000), kPeer, "later"));
-  EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"theirs", "mine", "late", "later"}));
+  append_outgoing(*g_open, chat, optimistic_record(0, "drained", {}, "n3", kNowMs + 4000), kNowMs + 4000);
+  EXPECT_EQ(stored_texts(chat),
+            (std::vector<std::string>{"theirs", "mine", "queued", "late", "later", "drained"}));
   settle_accepted_send(*g_open, {chat, late, "n2"}, chat, snowflake_at(kNowMs + 6000));
-  EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"theirs", "mine", "later", "late"}));
+  settle_accepted_elsewhere(chat, chat, "n3", snowflake_at(kNowMs + 7000));
+  EXPECT_EQ(stored_texts(chat),
+            (std::vector<std::string>{"theirs", "mine", "queued", "later", "late", "drained"}));
+  const auto stored = chat_local::load_cached_chat_messages(chat).value_or(std::vector<wire::ChatMessage>{});
+  EXPECT_EQ(stored.back().server_message_id(), snowflake_at(kNowMs + 7000));
+  EXPECT_EQ(stored.back().sent_at_ts(), (kNowMs + 7000) / 1000);
   // The chat list's refresh the second settle asked for is due on the clock.
   clock_.advance(1000);
 }

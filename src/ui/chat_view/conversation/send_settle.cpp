@@ -19,6 +19,7 @@ namespace {
 using Messages = std::vector<wire::ChatMessage>;
 
 bool is_own_record(const wire::ChatMessage& m, const SentRecord& sent) {
+  if (sent.local_id == 0) return !m.has_server_message_id() && m.client_nonce() == sent.nonce;
   return m.id() == sent.local_id && m.client_nonce() == sent.nonce;
 }
 

@@ -14,8 +14,8 @@
 namespace tavik::conversation {
 
 struct SentRecord {
-  std::string chat_id;  // the chat key when the send started
-  std::uint32_t local_id = 0;
+  std::string chat_id;         // the chat key when the send started
+  std::uint32_t local_id = 0;  // 0: the record with the nonce that has no server id yet
   std::string nonce;
 };
 

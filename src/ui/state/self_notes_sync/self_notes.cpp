@@ -12,6 +12,8 @@
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_local/message_snowflake.h"
+#include "src/ui/state/self_notes_sync/self_note_merge.h"
 #include "src/ui/state/self_notes_sync/self_notes_log.h"
 
 namespace tavik::self_notes {
@@ -130,11 +132,16 @@ void update_self_note_text(std::string_view nonce, std::string_view text) {
 }
 
 void set_self_note_server_id(std::string_view nonce, std::int64_t server_message_id) {
-  change_record(nonce, [&](store::SelfNoteRecord& record) {
-    if (record.has_server_message_id() && record.server_message_id() == server_message_id) return false;
-    record.set_server_message_id(server_message_id);
-    return true;
-  });
+  store::SelfNoteRecordsList list = SELF_NOTES.peek();
+  store::SelfNoteRecord* record = record_with_nonce(list, nonce);
+  if (!record || (record->has_server_message_id() && record->server_message_id() == server_message_id))
+    return;
+  record->set_server_message_id(server_message_id);
+  // The service's time, and so its place among the notes, whichever path sent it.
+  const std::int64_t at = chat_local::snowflake_unix_seconds(server_message_id);
+  if (at > 0) record->set_created_at(at);
+  sort_self_notes(list);
+  SELF_NOTES.set(std::move(list));
 }
 
 namespace {

@@ -45,7 +45,9 @@ void add_self_note_record(std::string_view text, std::string_view origin, std::s
 std::optional<std::string> self_note_text_for(std::string_view nonce);
 // Replaces the record's text when it differs, and saves.
 void update_self_note_text(std::string_view nonce, std::string_view text);
-// Gives the record its server message id unless it has that one, and saves.
+// Gives the record its server message id unless it has that one, and the
+// id's time as its own, so that it takes the service's place among the
+// notes; sorts and saves.
 void set_self_note_server_id(std::string_view nonce, std::int64_t server_message_id);
 
 // The server id of the newest record whose text is the trimmed text, or,

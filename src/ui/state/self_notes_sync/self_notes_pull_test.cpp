@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/state/self_notes_sync/self_note_send.h"
@@ -197,16 +198,23 @@ TEST_F(SelfNotesSync, APullMergesAndTheUnsentNotesGoOutOnce) {
 
   const auto& notes = SELF_NOTES.peek();
   ASSERT_EQ(notes.entries_size(), 6);
-  EXPECT_EQ(notes.entries(0).text(), "from the phone") << "the server's older note comes first";
-  EXPECT_TRUE(notes.entries(1).has_server_message_id());
+  std::vector<std::string> order;
+  for (const auto& n : notes.entries()) order.push_back(n.text().substr(0, 20));
+  // The server's older note first, the unsent ones at their written times,
+  // and the two sent ones where the service filed them, at its times.
+  EXPECT_EQ(order, (std::vector<std::string>{"from the phone", "[pending-media:h|ima", std::string(20, 'b'),
+                                             "held by the outbox", "with nonce", "without nonce"}));
+  const auto& first = notes.entries(4);
+  EXPECT_TRUE(first.has_server_message_id());
+  EXPECT_EQ(first.created_at(), chat_local::snowflake_unix_seconds(first.server_message_id()));
   ASSERT_EQ(arrivals_of("0123456789abcdef0123456789abcd01").size(), 1u);
-  const auto& second = notes.entries(2);
+  const auto& second = notes.entries(5);
   ASSERT_TRUE(second.has_client_nonce()) << "a nonce is stored before the send";
   EXPECT_TRUE(second.has_server_message_id());
   const auto arrived = arrivals_of(second.client_nonce());
   ASSERT_EQ(arrived.size(), 1u);
   EXPECT_EQ(arrived[0].at("body"), "without nonce");
-  for (int i : {3, 4, 5}) EXPECT_FALSE(notes.entries(i).has_server_message_id()) << i;
+  for (int i : {1, 2, 3}) EXPECT_FALSE(notes.entries(i).has_server_message_id()) << i;
   EXPECT_EQ(
       log.count_containing("self-note backfill: note 4 exceeds the gateway 64KB body cap — kept local-only"),
       1u);
