@@ -199,6 +199,10 @@ async def serve(args, work: Path) -> None:
     groups.member_roles = state.member_roles
     groups.profile_of = lambda account: account_routes.accounts.get(account)
     dm_channels = DmChannels()
+    groups.message_of = lambda channel, message_id: history.rows.get(channel, {}).get(message_id)
+    groups.dm_summary_of = lambda account, channel: next(
+        (s for s in dm_channels.lists.get(account, []) if isinstance(s, dict) and s.get("channel_id") == channel),
+        None)
     # Each new realtime session opens with the account's chats, as the service's Ready does.
     realtime.ready_for = lambda account: {
         "dmChannels": dm_channels.lists.get(account, []),

@@ -231,8 +231,10 @@ def seed_group_history(account: str, history, now_ms: int) -> None:
             who = {"self": account, "owner": owner}.get(author, f"tavikaccountid{author}")
             rows.append({"message_id": snowflake(ms, 100 + i), "author_id": who, "body": body})
         if (group_id, index) == ("grp-garden", 0):
-            rows.append({"message_id": snowflake(now_ms - GARDEN_PIN_AGE_MS, 7), "author_id": account,
-                         "body": GARDEN_PIN_TEXT})
+            # The pin, as the service keeps one: of a message the channel holds.
+            pinned = snowflake(now_ms - GARDEN_PIN_AGE_MS, 7)
+            rows.append({"message_id": pinned, "author_id": account, "body": GARDEN_PIN_TEXT})
+            history.pins[channel_uuid(group_id, index)] = {pinned: "seed"}
         history.rows[channel_uuid(group_id, index)] = {row["message_id"]: row for row in rows}
 
 
@@ -271,8 +273,6 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         made["groups"].append({"id": group_id, "name": name})
     groups.memberships[account] = [g[0] for g in GROUPS] + [g[0] for g in PEER_GROUPS]
     seed_group_members(groups, account)
-    # One pin in Garden Club's #general, of a message no page has loaded.
-    history.pins[channel_uuid("grp-garden", 0)] = {snowflake(now_ms - GARDEN_PIN_AGE_MS, 7): "seed"}
     if with_group_history:
         seed_group_history(account, history, now_ms)
 

@@ -31,7 +31,9 @@ import time
 
 from aiohttp import web
 
+from .channel_members import group_of
 from .chat_api import bearer_account, protobuf_response
+from .message_send import SNOWFLAKE_EPOCH_MS
 
 PROTOBUF = "application/x-protobuf"
 
@@ -73,6 +75,10 @@ class Groups:
         # account id -> its /me record (dict) or None: a member list names each
         # member as the account's record does now (a rename shows at once)
         self.profile_of = lambda account: None
+        # (channel id, message id) -> the message row the history holds, or None
+        self.message_of = lambda channel, message_id: None
+        # (account id, channel id) -> the account's DM summary of the channel, or None
+        self.dm_summary_of = lambda account, channel: None
 
     def routes(self) -> list:
         return [
@@ -423,7 +429,7 @@ class Groups:
     async def save_message(self, request):
         # The SavedMessage as sent joins the list (an id saved again replaces
         # its entry); the server stamps saved_at_ms.
-        bearer_account(request)
+        account = bearer_account(request)
         body = self.records.saved_messages.SavedMessage()
         try:
             body.ParseFromString(await request.read())
@@ -434,8 +440,31 @@ class Groups:
         self.saved_bodies.append(body.SerializeToString().hex())
         self.saved = [f for f in self.saved if int(f.get("message_id", 0)) != body.message_id]
         self.saved.append({"message_id": body.message_id, "channel_id": body.channel_id,
-                           "saved_at_ms": int(time.time() * 1000)})
+                           "saved_at_ms": int(time.time() * 1000),
+                           **self.saved_source(account, body.channel_id, body.message_id)})
         return web.Response(status=200)
+
+    def saved_source(self, account, channel, message_id) -> dict:
+        """What the service adds to a saved message from the message it holds:
+        its text, its author and the chat it was said in (the group's name, or
+        the DM's peer)."""
+        fields = {"created_at_ms": (message_id >> 22) + SNOWFLAKE_EPOCH_MS}
+        row = self.message_of(channel, message_id)
+        if row is not None:
+            fields["body"] = str(row.get("body", ""))
+            author = str(row.get("author_id", ""))
+            fields["sender_tavikaccountid"] = author
+            fields["sender_name"] = str((self.profile_of(author) or {}).get("display_name", ""))
+        summary = self.dm_summary_of(account, channel)
+        if summary is not None:
+            fields["source_name"] = str(summary.get("peer_display_name") or summary.get("peer_username") or "")
+            fields["source_handle"] = str(summary.get("peer_username") or "")
+            return fields
+        group = group_of(self, channel)
+        if group in self.groups:
+            fields["source_name"] = str(self.groups[group].get("name", ""))
+            fields["is_group"] = True
+        return fields
 
     async def unsave_message(self, request):
         bearer_account(request)
