@@ -96,7 +96,7 @@ from tavik_stand_in.sessions import Sessions  # noqa: E402
 from tavik_stand_in.sign_in import MAILBOX_DELAY_S, SignIn  # noqa: E402
 from tavik_stand_in.signup import Signup  # noqa: E402
 from tavik_stand_in.stall import StallListener  # noqa: E402
-from tavik_stand_in.state import State  # noqa: E402
+from tavik_stand_in.state import State, account_of_token  # noqa: E402
 from tavik_stand_in.test_ca import make_test_ca  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[2]
@@ -193,6 +193,8 @@ async def serve(args, work: Path) -> None:
     friendships = Friendships(records, account_routes, realtime)
     history = History(records)
     realtime.history = history
+    account_routes.connected = lambda key: any(
+        s.open and account_of_token(s.token) == key for s in realtime.sessions)
     read_state = ReadState(records)
     groups = Groups(records)
     groups.other_channel_patch = chat_api.patch_channel
