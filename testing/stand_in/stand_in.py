@@ -209,6 +209,8 @@ async def serve(args, work: Path) -> None:
     realtime.ready_for = lambda account: {
         "dmChannels": dm_channels.lists.get(account, []),
         "groups": [groups.groups[g] for g in groups.memberships.get(account, []) if g in groups.groups],
+        "groupPreviewSnapshots": [group_live.preview_of(g) for g in groups.memberships.get(account, [])
+                                  if g in groups.groups],
         "serverTs": int(time.time() * 1000),
     }
     media_blobs = MediaBlobs()
@@ -249,6 +251,7 @@ async def serve(args, work: Path) -> None:
     notification_prefs = NotificationPrefs(records)
     roles = Roles(groups, records)
     group_live = GroupLive(realtime, groups, records)
+    group_live.history = history
     calls = Calls(realtime, history, groups, records)
     relay = MessageRelay(realtime, groups, account_routes)
     message_send.relay = relay
