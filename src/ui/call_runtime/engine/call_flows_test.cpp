@@ -1041,14 +1041,19 @@ TEST_F(CallFlows, ConnectingUntilMediaFlowThenReconnectingThenLost) {
   veltra::testing::run_until_idle();
   EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
 
-  // Media stop for good: reconnecting, and 15 s later the call is over.
+  // Media stop for good over a connection still up: no report follows, so
+  // 12 s on it reads "Reconnecting…", and 15 s after the stop the call is over.
   clock_.advance(5'000);
   peer.page_send({{"t", "media_flow"}, {"flowing", false}});
   veltra::testing::run_until_idle();
-  EXPECT_TRUE(calls::CALL_RECONNECTING.peek());
+  EXPECT_FALSE(calls::CALL_RECONNECTING.peek()) << "its media came until now, its connection is up";
   const auto lost_at = veltra::wall_clock_unix_ms();
   sent_frames();
-  clock_.advance(14'000);
+  clock_.advance(11'000);
+  EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
+  clock_.advance(1'000);
+  EXPECT_TRUE(calls::CALL_RECONNECTING.peek()) << "no report in 12 s";
+  clock_.advance(2'000);
   EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
   clock_.advance(1'000);
   const auto* ended = std::get_if<states::Ended>(&CALL_STATE.peek());
@@ -1108,9 +1113,9 @@ TEST_F(CallFlows, APeerWithoutMicrophoneOrCameraStaysInTheCall) {
 
   // Media flowed, then stopped while the connection stays up. A peer that
   // still sends receiver reports (its camera off, no microphone) is there:
-  // "Reconnecting…" goes with its first report and the call goes on while
-  // they come. Once they stop too, the peer is gone 15 s later. One that
-  // reports nothing after the stop is gone 15 s after it.
+  // never "Reconnecting…", and the call goes on while they come. Once they
+  // stop too, it reads "Reconnecting…" 12 s after the last and is gone 15 s
+  // after it. One that reports nothing after the stop is gone 15 s after it.
   for (const bool reports : {true, false}) {
     SCOPED_TRACE(reports ? "reports" : "no reports");
     const std::string silent = place_active();
@@ -1121,20 +1126,28 @@ TEST_F(CallFlows, APeerWithoutMicrophoneOrCameraStaysInTheCall) {
     clock_.advance(5'000);
     quiet.page_send({{"t", "media_flow"}, {"flowing", false}});
     veltra::testing::run_until_idle();
-    EXPECT_TRUE(calls::CALL_RECONNECTING.peek());
+    EXPECT_FALSE(calls::CALL_RECONNECTING.peek()) << "a stop is no loss over a connection still up";
     if (reports) {
       for (int second = 0; second < 60; second += 5) {
+        clock_.advance(4'000);
+        EXPECT_FALSE(calls::CALL_RECONNECTING.peek()) << second;
         quiet.page_send({{"t", "peer_report"}});
         veltra::testing::run_until_idle();
         EXPECT_FALSE(calls::CALL_RECONNECTING.peek()) << second;
-        clock_.advance(5'000);
+        clock_.advance(1'000);
       }
       ASSERT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek())) << "a minute on, reporting";
-      clock_.advance(12'000);  // the reports stopped
-      EXPECT_TRUE(calls::CALL_RECONNECTING.peek());
+      clock_.advance(10'000);  // the reports stopped 11 s ago
+      EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
+      clock_.advance(1'000);
+    } else {
+      clock_.advance(12'000);
     }
-    clock_.advance(15'000);
-    ASSERT_TRUE(std::holds_alternative<states::Ended>(CALL_STATE.peek()));
+    EXPECT_TRUE(calls::CALL_RECONNECTING.peek()) << "12 s without a sign";
+    clock_.advance(2'000);
+    EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+    clock_.advance(1'000);
+    ASSERT_TRUE(std::holds_alternative<states::Ended>(CALL_STATE.peek())) << "15 s after the last sign";
     EXPECT_TRUE(veltra::testing::run_until([&] { return calls::ENDED_CALL_IDS.peek().contains(silent); },
                                            std::chrono::seconds(20)));
     clear_ended_call();

@@ -62,7 +62,9 @@ void end_call_peer_lost(std::int64_t lost_at_ms, std::string_view why, bool carr
                                  {.media_ended_at_ms = lost_at_ms, .carried_media = carried_media});
 }
 
-void set_lost(bool lost) {
+// `since_ms`: the peer's last sign, when the loss is judged after it (its
+// reports stopped); 0: now.
+void set_lost(bool lost, std::int64_t since_ms = 0) {
   auto& runtime = *CALL_RUNTIME;
   if (!lost) {
     runtime.media_lost_at_ms = 0;
@@ -72,7 +74,7 @@ void set_lost(bool lost) {
   // Before its media first flowed the call is still connecting, not lost.
   if (calls::CALL_CONNECTING.peek() || !std::holds_alternative<states::Active>(calls::CALL_STATE.peek()))
     return;
-  if (runtime.media_lost_at_ms == 0) runtime.media_lost_at_ms = now_ms();
+  if (runtime.media_lost_at_ms == 0) runtime.media_lost_at_ms = since_ms != 0 ? since_ms : now_ms();
   calls::CALL_RECONNECTING.set(true);
 }
 
@@ -100,11 +102,11 @@ void check_call_limits() {
     return;
   }
   if (calls::is_group_mode(active->info.mode)) return;
-  // A silent peer whose reports stopped too is judged again.
+  // A silent peer whose reports stopped too is judged again, once.
   if (const std::int64_t reported = CALL_RUNTIME->reported_at_ms;
       reported != 0 && now - reported >= kReportsFreshMs) {
-    CALL_RUNTIME->reported_at_ms = 0;
     judge_presence();
+    CALL_RUNTIME->reported_at_ms = 0;
   }
   const std::int64_t lost_at = CALL_RUNTIME->media_lost_at_ms;
   if (lost_at != 0 && now - lost_at >= kPeerLostAfterMs) {
@@ -141,14 +143,16 @@ void finish_connecting() {
 }
 
 // The peer is there while its media arrive, or while its connection is up
-// and, once media flowed, it still sends receiver reports: a peer without
-// microphone or camera (or whose camera went off with no microphone) sends
-// no media at all, yet keeps the connection up and reports on what it gets.
-// A peer that went sends neither; its loss counts from its media's stop.
+// and, once media flowed, its last sign is fresh: the media's own stop, then
+// each receiver report. A peer without microphone or camera (or whose camera
+// went off with no microphone) sends no media at all, yet keeps the
+// connection up and reports on what it gets. A peer that went sends
+// neither; its loss counts from its last sign.
 void judge_presence() {
   const auto& runtime = *CALL_RUNTIME;
   const bool reporting = runtime.reported_at_ms != 0 && now_ms() - runtime.reported_at_ms < kReportsFreshMs;
-  set_lost(!runtime.media_flowing && !(runtime.connection_up && (!runtime.media_ever_flowed || reporting)));
+  set_lost(!runtime.media_flowing && !(runtime.connection_up && (!runtime.media_ever_flowed || reporting)),
+           reporting ? 0 : runtime.reported_at_ms);
 }
 
 }  // namespace
@@ -156,8 +160,11 @@ void judge_presence() {
 void note_media_flowing(const std::string& call_id, bool flowing) {
   if (!active_peer_is(call_id)) return;
   CALL_RUNTIME->media_flowing = flowing;
-  // Only a report after this stop says the peer is still there.
-  CALL_RUNTIME->reported_at_ms = 0;
+  // Media that came until now say the peer was there a moment ago, as a
+  // report would: over a connection still up, a stop (a camera turned off,
+  // no microphone) is no loss until the reports after it fail to come.
+  CALL_RUNTIME->reported_at_ms =
+      !flowing && CALL_RUNTIME->connection_up && CALL_RUNTIME->media_ever_flowed ? now_ms() : 0;
   if (flowing) {
     CALL_RUNTIME->media_ever_flowed = true;
     finish_connecting();
