@@ -186,11 +186,13 @@ veltra::Element CallTileBody(const CallTileProps& props) {
 veltra::Element SelfTileControls(const CallGridProps& props) {
   using namespace veltra::html;
   const bool muted = calls::CALL_MUTED.read();
-  // A 1:1 call whose capture got no microphone sends no sound: its button
-  // shows the microphone off and says why, not "Mute my audio". (A group
-  // call joins without one and captures it at the first unmute.)
-  const bool no_microphone = !muted && !calls::is_group_mode(props.mode) &&
-                             calls::CALL_LOCAL_MEDIA.read() == calls::LocalMedia::None;
+  // A 1:1 call whose capture got no microphone (nothing, or a camera alone)
+  // sends no sound: its button shows the microphone off and says why, not
+  // "Mute my audio". (A group call joins without one and captures it at the
+  // first unmute.)
+  const bool no_microphone =
+      !muted && !calls::is_group_mode(props.mode) &&
+      (calls::CALL_LOCAL_MEDIA.read() == calls::LocalMedia::None || calls::CALL_NO_MICROPHONE.read());
   const bool sends = !muted && !no_microphone;
   const char* mic_title = muted ? "Unmute my audio" : no_microphone ? "No microphone" : "Mute my audio";
   std::vector<veltra::Element> buttons;

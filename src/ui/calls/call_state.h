@@ -150,6 +150,9 @@ inline veltra::GlobalSignal<std::int64_t> CALL_RING_STARTED_AT_MS{detail::initia
 // Own microphone muted: true as a group call starts, false as a 1:1 call starts.
 inline veltra::GlobalSignal<bool> CALL_MUTED{detail::initial<bool>};
 inline veltra::GlobalSignal<LocalMedia> CALL_LOCAL_MEDIA{detail::microphone};
+// The call's capture asked for a microphone and got none (a camera alone, or
+// nothing): its own sound never goes out, whatever CALL_LOCAL_MEDIA says.
+inline veltra::GlobalSignal<bool> CALL_NO_MICROPHONE{detail::initial<bool>};
 inline veltra::GlobalSignal<AudioHealth> CALL_AUDIO_HEALTH{detail::initial<AudioHealth>};
 // Why a media switch was refused, shown by its own modal.
 inline veltra::GlobalSignal<std::optional<std::string>> CALL_MEDIA_NOTICE{

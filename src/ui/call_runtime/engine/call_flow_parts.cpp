@@ -106,6 +106,7 @@ void apply_obtained_media(const AcquiredMedia& media, bool want_audio, bool want
   if (!media.audio && !media.video) calls::CALL_LOCAL_MEDIA.set(LocalMedia::None);
   // What is missing, when the other of the two still goes out.
   const bool no_microphone = want_audio && !media.audio;
+  if (want_audio) calls::CALL_NO_MICROPHONE.set(no_microphone);
   const bool no_camera = want_video && !media.video;
   if (no_microphone && media.video)
     calls::CALL_NOTICE.set(std::string(kNoMicrophone));

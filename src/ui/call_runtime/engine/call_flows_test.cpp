@@ -974,6 +974,7 @@ TEST_F(CallFlows, MissingDevicesAreToldAndTheCallGoesOn) {
     place_direct(true);
     EXPECT_TRUE(std::holds_alternative<states::Outgoing>(CALL_STATE.peek())) << got.notice;
     EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(got.notice));
+    EXPECT_EQ(calls::CALL_NO_MICROPHONE.peek(), !got.audio) << "the mic button reads so";
     EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kOffer})) << got.notice;
     hang_up_call();
     for (const auto& peer : media_.peers()) peer->page_drop();
