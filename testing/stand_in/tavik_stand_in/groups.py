@@ -19,7 +19,7 @@ first member; the same id again from its owner answers the stored record),
 members are paged by "next_cursor" with "member_count", added, removed and
 nicknamed by members of the group only, and a group is disbanded by its
 owner. A member removed or leaving may not be added back for 24 hours (403
-"group_rejoin_cooldown"). Seed members with PUT /state/groups/{group}/members
+"group_rejoin_cooldown"; a join by link says why, `rejoin_text`). Seed members with PUT /state/groups/{group}/members
 ({"members": [GroupMember], "page_size"}), read them with GET, and seed a
 cooldown with PUT /state/groups/{group}/cooldowns/{account} ({"message"}
 optional)."""
@@ -36,6 +36,12 @@ from .chat_api import bearer_account, protobuf_response
 from .message_send import SNOWFLAKE_EPOCH_MS
 
 PROTOBUF = "application/x-protobuf"
+
+
+def rejoin_text(cooldown) -> str:
+    """What the service tells the one who may not join back yet."""
+    how = "were removed from" if cooldown.get("removed") else "left"
+    return f"You {how} this group less than 24 hours ago. You can join it again once 24 hours have passed."
 
 
 class Groups:
@@ -184,7 +190,7 @@ class Groups:
             if record.get("url_slug") == code:
                 cooldown = self.cooldowns.get((group_id, account))
                 if cooldown is not None and cooldown["until"] > time.time():
-                    return refusal(403, "group_rejoin_cooldown", cooldown.get("message"))
+                    return refusal(403, "group_rejoin_cooldown", cooldown.get("message") or rejoin_text(cooldown))
                 self._join(group_id, account)
                 return web.json_response({"group": record})
         raise web.HTTPNotFound(
@@ -502,11 +508,12 @@ class Groups:
         if not any(m.get("tavikaccountid") == account for m in members):
             members.append({"tavikaccountid": account, **(fields or {})})
 
-    def _leave(self, group, account):
+    def _leave(self, group, account, removed=False):
         if group in self.memberships.get(account, []):
             self.memberships[account].remove(group)
         self.members[group] = [m for m in self.members.get(group, []) if m.get("tavikaccountid") != account]
-        self.cooldowns[(group, account)] = {"until": time.time() + REJOIN_COOLDOWN_S, "message": None}
+        self.cooldowns[(group, account)] = {"until": time.time() + REJOIN_COOLDOWN_S, "message": None,
+                                            "removed": removed}
 
     async def create_group(self, request):
         account = bearer_account(request)
@@ -597,7 +604,7 @@ class Groups:
             raise web.HTTPNotFound(text='{"error":"member_not_found"}', content_type="application/json")
         if member != account and self.groups[group].get("tavikaccountid") != account:
             return refusal(403, "not_group_owner")
-        self._leave(group, member)
+        self._leave(group, member, removed=member != account)
         if self.live is not None:
             await self.live.tell(group, account, {"memberRemoved": {"groupId": group}}, also=(member,))
         return web.json_response({"ok": True})
