@@ -5,14 +5,12 @@ message, is still the row's preview after the device forgot everything
 (the session's Ready names each group's last message), and the group sorts
 first after the notes."""
 
-from conftest import PROGRAM, control, control_get, wait_for
+from conftest import control_get, wait_for
 from test_archive_import import sign_out
-from test_channel_select import open_garden
-from test_chat_list import open_chats, pass_preparation, sign_in_by_mail
+from test_chat_list import open_chats, pass_preparation
 from test_first_screens import wait_screen
-from test_group_panel import open_channel
+from test_saved_and_pinned import at_general_with_history
 
-OWN = "tavikaccountid1"
 LINE = "Tomatoes are in, come and pick some"
 
 
@@ -38,11 +36,7 @@ def sign_in_again(run, stand_in):
 
 
 def test_the_own_newest_group_line_is_the_rows_preview_after_signing_in_again(launch, stand_in):
-    made = control(stand_in, "PUT", "/state/demo-account/" + OWN, {"group_history": True})
-    run = launch(PROGRAM, env=stand_in.env)
-    sign_in_by_mail(run, stand_in)
-    open_garden(run, made)
-    open_channel(run, "general")
+    run, made = at_general_with_history(launch, stand_in)
     box = run.session.find_element("id", "chat-composer-input")
     box.send_keys(LINE)
     run.session.find_element("css selector", "[data-app-test='composer-action-button']").click()

@@ -21,12 +21,19 @@ def row_with_text(run, text):
         ".find(r => r.textContent.includes(arguments[0])) || null;", text)
 
 
-def test_a_saved_group_message_and_the_pinned_one_read_as_what_they_say(launch, stand_in):
+def at_general_with_history(launch, stand_in):
+    """The demo account, its groups' channels holding their history, signed in by e-mail and in
+    Garden Club's #general: the run and the seeded account."""
     made = control(stand_in, "PUT", "/state/demo-account/" + OWN, {"group_history": True})
     run = launch(PROGRAM, env=stand_in.env)
     sign_in_by_mail(run, stand_in)
     open_garden(run, made)
     open_channel(run, "general")
+    return run, made
+
+
+def test_a_saved_group_message_and_the_pinned_one_read_as_what_they_say(launch, stand_in):
+    run, _ = at_general_with_history(launch, stand_in)
     wait_for(lambda: row_with_text(run, SAVED_TEXT) and row_with_text(run, PIN_TEXT), timeout=30,
              what="the channel's history")
 

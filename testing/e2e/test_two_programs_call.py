@@ -660,10 +660,12 @@ def test_calls_start_as_their_buttons_show_and_a_gone_peer_is_noticed(launch, st
     assert (text_of(avery.run, "call-timer") or "").startswith("In call "), "the call goes on"
     settled_screenshot(avery.run, "two-programs-busy-notice-avery")
 
-    # Drew's program is killed: Avery reads "Reconnecting…" within 3 s and the call ends within 20 s.
+    # Drew's program is killed: Avery reads "Reconnecting…" once no receiver report came within a
+    # report's period after the media stopped (a peer whose camera went off still reports), within
+    # 13 s, and the call ends within 20 s.
     drew.run.process.kill()
     killed = time.monotonic()
-    wait_for(lambda: header_says(avery.run, "Reconnecting\u2026"), timeout=3, interval=0.1,
+    wait_for(lambda: header_says(avery.run, "Reconnecting\u2026"), timeout=13, interval=0.1,
              what="Avery's call reconnecting")
     settled_screenshot(avery.run, "two-programs-peer-gone-reconnecting-avery")
     wait_for(lambda: root_box(avery.run) is None, timeout=20 - (time.monotonic() - killed), what="Avery's call ended")

@@ -207,7 +207,8 @@ struct CallRuntimeSlots {
   std::int64_t peer_opened_at_ms = 0;    // wall clock when the active peer was stored
   bool media_ever_flowed = false;        // the call's media flowed at some time
   bool connection_up = false;            // the active peer's connection reports "connected"
-  std::int64_t reported_at_ms = 0;       // the peer's last sign since its media stopped; 0: none
+  std::int64_t reported_at_ms = 0;       // the peer's last receiver report since its media stopped; 0: none
+  std::int64_t stopped_at_ms = 0;        // when its media stopped over a connection up; 0: none
   DirectCallParty direct_party;          // whose signals count for the live direct call
 };
 

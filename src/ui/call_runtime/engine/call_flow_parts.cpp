@@ -131,6 +131,7 @@ void forget_media_flow() {
   CALL_RUNTIME->media_ever_flowed = false;
   CALL_RUNTIME->connection_up = false;
   CALL_RUNTIME->reported_at_ms = 0;
+  CALL_RUNTIME->stopped_at_ms = 0;
   CALL_RUNTIME->media_lost_at_ms = 0;
 }
 

@@ -1043,18 +1043,18 @@ TEST_F(CallFlows, ConnectingUntilMediaFlowThenReconnectingThenLost) {
   EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
 
   // Media stop for good over a connection still up: no report follows, so
-  // 12 s on it reads "Reconnecting…", and 15 s after the stop the call is over.
+  // 9 s on it reads "Reconnecting…", and 15 s after the stop the call is over.
   clock_.advance(5'000);
   peer.page_send({{"t", "media_flow"}, {"flowing", false}});
   veltra::testing::run_until_idle();
   EXPECT_FALSE(calls::CALL_RECONNECTING.peek()) << "its media came until now, its connection is up";
   const auto lost_at = veltra::wall_clock_unix_ms();
   sent_frames();
-  clock_.advance(11'000);
+  clock_.advance(8'000);
   EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
   clock_.advance(1'000);
-  EXPECT_TRUE(calls::CALL_RECONNECTING.peek()) << "no report in 12 s";
-  clock_.advance(2'000);
+  EXPECT_TRUE(calls::CALL_RECONNECTING.peek()) << "no report within a report's period";
+  clock_.advance(5'000);
   EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
   clock_.advance(1'000);
   const auto* ended = std::get_if<states::Ended>(&CALL_STATE.peek());
@@ -1116,7 +1116,8 @@ TEST_F(CallFlows, APeerWithoutMicrophoneOrCameraStaysInTheCall) {
   // still sends receiver reports (its camera off, no microphone) is there:
   // never "Reconnecting…", and the call goes on while they come. Once they
   // stop too, it reads "Reconnecting…" 12 s after the last and is gone 15 s
-  // after it. One that reports nothing after the stop is gone 15 s after it.
+  // after it. One that reports nothing after the stop reads "Reconnecting…"
+  // 9 s after it and is gone 15 s after it.
   for (const bool reports : {true, false}) {
     SCOPED_TRACE(reports ? "reports" : "no reports");
     const std::string silent = place_active();
@@ -1141,11 +1142,15 @@ TEST_F(CallFlows, APeerWithoutMicrophoneOrCameraStaysInTheCall) {
       clock_.advance(10'000);  // the reports stopped 11 s ago
       EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
       clock_.advance(1'000);
+      EXPECT_TRUE(calls::CALL_RECONNECTING.peek()) << "12 s without a report";
+      clock_.advance(2'000);
     } else {
-      clock_.advance(12'000);
+      clock_.advance(8'000);
+      EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
+      clock_.advance(1'000);
+      EXPECT_TRUE(calls::CALL_RECONNECTING.peek()) << "no report within a report's period";
+      clock_.advance(5'000);
     }
-    EXPECT_TRUE(calls::CALL_RECONNECTING.peek()) << "12 s without a sign";
-    clock_.advance(2'000);
     EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
     clock_.advance(1'000);
     ASSERT_TRUE(std::holds_alternative<states::Ended>(CALL_STATE.peek())) << "15 s after the last sign";

@@ -25,6 +25,11 @@ constexpr std::int64_t kTickMs = 1'000;
 // How long a receiver report of a peer that sends no media keeps it there:
 // a peer reports every 2.5 to 7.5 s.
 constexpr std::int64_t kReportsFreshMs = 12'000;
+// How long media that stopped over a connection still up keep the peer
+// there before a report says so: the next report of a peer that turned its
+// camera off (no microphone) comes within one report period; a peer that went
+// sends none.
+constexpr std::int64_t kStopGraceMs = 9'000;
 
 // The call whose clock runs.
 veltra::GlobalState<std::string> WATCHED_CALL;
@@ -102,11 +107,14 @@ void check_call_limits() {
     return;
   }
   if (calls::is_group_mode(active->info.mode)) return;
-  // A silent peer whose reports stopped too is judged again, once.
-  if (const std::int64_t reported = CALL_RUNTIME->reported_at_ms;
-      reported != 0 && now - reported >= kReportsFreshMs) {
+  // A silent peer whose last sign went stale is judged again, once.
+  auto& runtime = *CALL_RUNTIME;
+  const bool report_stale = runtime.reported_at_ms != 0 && now - runtime.reported_at_ms >= kReportsFreshMs;
+  const bool stop_stale = runtime.stopped_at_ms != 0 && now - runtime.stopped_at_ms >= kStopGraceMs;
+  if (report_stale || stop_stale) {
     judge_presence();
-    CALL_RUNTIME->reported_at_ms = 0;
+    if (report_stale) runtime.reported_at_ms = 0;
+    if (stop_stale) runtime.stopped_at_ms = 0;
   }
   const std::int64_t lost_at = CALL_RUNTIME->media_lost_at_ms;
   if (lost_at != 0 && now - lost_at >= kPeerLostAfterMs) {
@@ -143,16 +151,19 @@ void finish_connecting() {
 }
 
 // The peer is there while its media arrive, or while its connection is up
-// and, once media flowed, its last sign is fresh: the media's own stop, then
-// each receiver report. A peer without microphone or camera (or whose camera
-// went off with no microphone) sends no media at all, yet keeps the
-// connection up and reports on what it gets. A peer that went sends
-// neither; its loss counts from its last sign.
+// and, once media flowed, its last sign is fresh: the media's stop for
+// kStopGraceMs, then each receiver report for kReportsFreshMs. A peer
+// without microphone or camera (or whose camera went off with no
+// microphone) sends no media at all, yet keeps the connection up and reports
+// on what it gets. A peer that went sends neither; its loss counts from its
+// last sign.
 void judge_presence() {
   const auto& runtime = *CALL_RUNTIME;
-  const bool reporting = runtime.reported_at_ms != 0 && now_ms() - runtime.reported_at_ms < kReportsFreshMs;
+  const std::int64_t now = now_ms();
+  const bool reporting = (runtime.reported_at_ms != 0 && now - runtime.reported_at_ms < kReportsFreshMs) ||
+                         (runtime.stopped_at_ms != 0 && now - runtime.stopped_at_ms < kStopGraceMs);
   set_lost(!runtime.media_flowing && !(runtime.connection_up && (!runtime.media_ever_flowed || reporting)),
-           reporting ? 0 : runtime.reported_at_ms);
+           reporting ? 0 : std::max(runtime.reported_at_ms, runtime.stopped_at_ms));
 }
 
 }  // namespace
@@ -160,10 +171,11 @@ void judge_presence() {
 void note_media_flowing(const std::string& call_id, bool flowing) {
   if (!active_peer_is(call_id)) return;
   CALL_RUNTIME->media_flowing = flowing;
-  // Media that came until now say the peer was there a moment ago, as a
-  // report would: over a connection still up, a stop (a camera turned off,
-  // no microphone) is no loss until the reports after it fail to come.
-  CALL_RUNTIME->reported_at_ms =
+  // Only a report after this stop says the peer is still there; until one is
+  // due, media that came until now say so: over a connection still up, a
+  // stop (a camera turned off, no microphone) is no loss yet.
+  CALL_RUNTIME->reported_at_ms = 0;
+  CALL_RUNTIME->stopped_at_ms =
       !flowing && CALL_RUNTIME->connection_up && CALL_RUNTIME->media_ever_flowed ? now_ms() : 0;
   if (flowing) {
     CALL_RUNTIME->media_ever_flowed = true;
