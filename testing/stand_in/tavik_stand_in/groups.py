@@ -8,7 +8,9 @@ PATCH (a present display_order of 0 told from an absent one), DELETE (an
 "archive_only" channel refuses with "channel_archive_only"), create and
 archive; GET /state/groups/{group}/channels answers them with every write;
 {"count": n} seeds made-up channels instead. Saved messages are added by
-POST /v1/me/saved and dropped by DELETE /v1/me/saved/{id}; GET /state/saved
+POST /v1/me/saved (filled in from the message the history holds and the chat
+it was said in, as the service does: `saved_source`) and dropped by DELETE
+/v1/me/saved/{id}; GET /state/saved
 answers the list and each saved body (hex). Seeded through the control API
 under /state/groups/, /state/saved and /state/my-groups/{account}
 ({"groups": [group ids]}); joining by link adds the group to the
