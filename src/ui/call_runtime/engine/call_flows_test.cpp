@@ -177,6 +177,17 @@ class CallFlows : public api::StandInTest {
     sent_frames();
     return id;
   }
+  // Media stopped just now over a connection up and no report follows: the
+  // call goes on quietly for 9 s, then reads "Reconnecting…", and is still
+  // there 14 s after the stop.
+  void expect_reconnecting_without_reports() {
+    clock_.advance(8'000);
+    EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
+    clock_.advance(1'000);
+    EXPECT_TRUE(calls::CALL_RECONNECTING.peek()) << "no report within a report's period";
+    clock_.advance(5'000);
+    EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+  }
   // An offer as the service relays it, `from` stamped (by default the DM's
   // other member).
   void ring(const std::string& id, const std::string& sdp = "v=0\r\nm=audio 9\r\n",
@@ -1050,12 +1061,7 @@ TEST_F(CallFlows, ConnectingUntilMediaFlowThenReconnectingThenLost) {
   EXPECT_FALSE(calls::CALL_RECONNECTING.peek()) << "its media came until now, its connection is up";
   const auto lost_at = veltra::wall_clock_unix_ms();
   sent_frames();
-  clock_.advance(8'000);
-  EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
-  clock_.advance(1'000);
-  EXPECT_TRUE(calls::CALL_RECONNECTING.peek()) << "no report within a report's period";
-  clock_.advance(5'000);
-  EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+  expect_reconnecting_without_reports();
   clock_.advance(1'000);
   const auto* ended = std::get_if<states::Ended>(&CALL_STATE.peek());
   ASSERT_TRUE(ended);
@@ -1144,14 +1150,10 @@ TEST_F(CallFlows, APeerWithoutMicrophoneOrCameraStaysInTheCall) {
       clock_.advance(1'000);
       EXPECT_TRUE(calls::CALL_RECONNECTING.peek()) << "12 s without a report";
       clock_.advance(2'000);
+      EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
     } else {
-      clock_.advance(8'000);
-      EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
-      clock_.advance(1'000);
-      EXPECT_TRUE(calls::CALL_RECONNECTING.peek()) << "no report within a report's period";
-      clock_.advance(5'000);
+      expect_reconnecting_without_reports();
     }
-    EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
     clock_.advance(1'000);
     ASSERT_TRUE(std::holds_alternative<states::Ended>(CALL_STATE.peek())) << "15 s after the last sign";
     EXPECT_TRUE(veltra::testing::run_until([&] { return calls::ENDED_CALL_IDS.peek().contains(silent); },
