@@ -6,6 +6,8 @@ a restart; a picked avatar reaches the service at once. In Law Enforcement
 mode the same entry shows the inspected account, loaded for the inspection
 saved in the store."""
 
+import time
+
 from conftest import PROGRAM, control, control_get, proto_fields, proto_record, seed_store, session_value, wait_for
 from selenium.webdriver.remote.file_detector import UselessFileDetector
 from test_chat_list import jwt_for
@@ -23,6 +25,11 @@ def text_of(run, element_id):
 def click(run, element_id):
     wait_for(lambda: text_of(run, element_id) is not None, what=f"#{element_id}")
     run.session.find_element("id", element_id).click()
+
+
+def dot_colour(run):
+    return run.script("const e = document.getElementById('account-status-dot');"
+                      "return e ? getComputedStyle(e).backgroundColor : null;")
 
 
 def open_account(run):
@@ -118,3 +125,21 @@ def test_law_enforcement_mode_shows_the_inspected_account(launch, home, stand_in
     assert run.script("return document.querySelector('#screen-le-account input') === null;")
     run.screenshot("le-account-view-inspected")
     assert run.close() == 0
+
+
+def test_the_status_row_reads_online_while_the_account_is_connected(launch, home, stand_in):
+    control(stand_in, "PUT", f"/state/demo-account/{OWN}")
+    run = signed_in_at_account(launch, home, stand_in)
+    wait_for(lambda: any(s["open"] for s in control(stand_in, "GET", "/realtime")["sessions"]), timeout=30,
+             what="the realtime session")
+    asked = len(stand_in.requests("chat_api", f"/v1/presence/{OWN}"))
+    # The page again: it asks the service for the own presence as it opens, connected now.
+    run.session.find_element("css selector", "#screen-account > div:first-child > div:first-child > div").click()
+    click(run, "settings-entry-account")
+    wait_screen(run, "screen-account")
+    wait_for(lambda: len(stand_in.requests("chat_api", f"/v1/presence/{OWN}")) > asked, what="the presence request")
+    # The answer lands within moments: the row must read what the dot shows all along.
+    settle = time.monotonic() + 3
+    while time.monotonic() < settle:
+        assert (text_of(run, "account-value-status"), dot_colour(run)) == ("Online", "rgb(77, 202, 86)")
+    run.screenshot("account-status-online")

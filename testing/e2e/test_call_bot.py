@@ -10,8 +10,10 @@ covered), and its picture comes back when it turns the camera on again."""
 import time
 
 
-from conftest import control, wait_for
+from conftest import PROGRAM, control, seed_store, session_value, stored_values, wait_for
 from test_chat_header import menu_labels
+from test_chat_list import jwt_for
+from test_first_screens import wait_screen
 from test_live_chat import chat_text, settled_screenshot, signed_in_at_dm
 
 ACCOUNT = "tavikaccountid1"  # the account the e-mail sign-in lands
@@ -30,6 +32,18 @@ if (canvas && canvas.width > 0 && canvas.height > 0) {
   }
 }
 return {count: counts[id] || 0, lit: lit, canvas: !!canvas};
+"""
+
+
+# Marks the page once the call surface ever reads "Reconnecting".
+RECONNECTING_WATCH = """
+window.__tcSawReconnecting = false;
+const look = () => {
+  const root = document.getElementById('call-pip-root');
+  if (root && root.textContent.includes('Reconnecting')) window.__tcSawReconnecting = true;
+};
+new MutationObserver(look).observe(document.body, {subtree: true, childList: true, characterData: true});
+look();
 """
 
 
@@ -146,16 +160,18 @@ def test_a_camera_only_peer_that_turns_its_camera_off_stays_in_the_call(launch, 
     count = wait_for_frames(run)
     settled_screenshot(run, "call-bot-camera-only")
 
+    # Whatever the surface reads from here on, every change of it seen.
+    run.script(RECONNECTING_WATCH)
     assert control(stand_in, "POST", "/calls/bot/camera", {"on": False})["turned"]
     turned_off = time.monotonic()
     wait_for(lambda: peer_covered(run), timeout=20, what="the peer's tile covered")
-    # Nothing comes from the peer now, not even sound: a minute on it is still in the call.
+    # Nothing comes from the peer now, not even sound: a minute on it is still
+    # in the call, and a camera turned off never read as a failing connection.
     while time.monotonic() - turned_off < 60:
         assert text_of(run, "call-ended-text") is None, "the call ended"
         assert run.script("return !!document.getElementById('call-pip-root');"), "the call surface went"
+        assert not run.script("return window.__tcSawReconnecting;"), "\"Reconnecting…\" after the camera went off"
         time.sleep(1.0)
-    wait_for(lambda: "Reconnecting" not in (text_of(run, "call-pip-root") or ""), timeout=10,
-             what="no reconnecting")
     assert peer_covered(run)
     settled_screenshot(run, "call-bot-camera-off-a-minute-on")
 
@@ -165,4 +181,35 @@ def test_a_camera_only_peer_that_turns_its_camera_off_stays_in_the_call(launch, 
     settled_screenshot(run, "call-bot-camera-back")
     run.session.find_element("css selector", "#call-end").click()
     wait_for(lambda: text_of(run, "call-ended-text") == "Call ended.", timeout=20, what="the ended toast")
+    assert run.close() == 0
+
+
+def test_a_call_in_a_dm_the_service_listed_rings_with_the_callers_name(launch, home, stand_in):
+    """A DM whose id is the service's own (no "app-dm:" pair of accounts), never opened on
+    this device: the ring screen names the caller as the chat list does, not "Incoming call"."""
+    made, _ = bot_dm(stand_in)
+    channel = "app-dm:svc-room-7f3a"
+    control(stand_in, "PUT", f"/state/dm-channels/{ACCOUNT}", {"dm_channels": [{
+        "channel_id": channel, "peer_tavikaccountid": BOT, "peer_username": "drew",
+        "peer_display_name": "Drew Lane", "discovery_method": "username", "last_message": "Ring me",
+        "created_at": "2026-01-01T00:00:00Z"}]})
+    seed_store(home, {"tavikaccountid_session": session_value(ACCOUNT, jwt_for(ACCOUNT))})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    wait_for(lambda: any(s["open"] for s in control(stand_in, "GET", "/realtime")["sessions"]),
+             timeout=30, what="the realtime session")
+    wait_for(lambda: "app.chat.received_dm_channels" in stored_values(home) and
+             channel.encode() in stored_values(home)["app.chat.received_dm_channels"],
+             timeout=30, what="the listed DM on the device")
+
+    control(stand_in, "POST", "/calls/bot/ring", {"from": BOT, "to": ACCOUNT, "video": True, "channel": channel})
+    wait_for(lambda: run.script("return !!document.getElementById('call-ring-screen');"), timeout=20,
+             what="the ring screen")
+    # The caller as the chat list names the chat (its handle, as the service listed it).
+    wait_for(lambda: text_of(run, "call-ring-title") == "@drew", timeout=10,
+             what=f"the caller's handle, not {text_of(run, 'call-ring-title')!r}")
+    settled_screenshot(run, "call-ring-service-dm")
+    run.session.find_element("css selector", "#call-ring-decline").click()
+    wait_for(lambda: not run.script("return !!document.getElementById('call-ring-screen');"), timeout=20,
+             what="the ring screen gone")
     assert run.close() == 0

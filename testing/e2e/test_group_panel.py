@@ -1,5 +1,5 @@
 """The group info panel in the real program, on the stand-in's seeded Garden
-Club (120 members, one pin, the group link on): the picture of #general
+Club (120 members, the group link on): the picture of #general
 opens it on "Members (120)", "Load more members" fetches the second page, a
 search across all channels shows the result cards, a member's gear opens the
 member permissions page where a new role is toggled, and "Invite people"

@@ -4,8 +4,9 @@ Casey read says "read", an audit line reads as a system message, a censored
 message and one from a blocked account fold into rows, and a tap on the
 blocked one shows it. The Home feed marks the day of its lines. Every body
 kind draws as what it is: a quoted reply, a forward, a voice note that plays
-the media service's file, a picture, uploads waiting and failed, call lines,
-a GIF, a sticker, a gifted card and a restored-message line."""
+the media service's file, a picture, call lines, a GIF, a sticker, a gifted
+card and a restored-message line; none of them, all held by the service,
+says it waits for a connection or failed to upload."""
 
 from conftest import PROGRAM, control, seed_store, session_value, wait_for
 from test_chat_list import jwt_for, open_chats
@@ -77,8 +78,10 @@ def test_casey_moors_chat_draws_every_body_kind(launch, home, stand_in):
     assert texts(run, f"{scroll} [data-reply-text]") == ["See you soon"]
     assert texts(run, f"{scroll} [data-forwarded]") == ["Forwarded from Drew Lane"]
     assert texts(run, f"{scroll} [data-transcript]") == ["\u201cRunning a little late, see you at six\u201d"]
-    assert texts(run, f"{scroll} [data-pending-media='card'] [data-upload-name]") == ["beach.png"]
-    assert texts(run, f"{scroll} [data-failed-reason]") == ["upload failed"]
+    # The service's rows are sent: none waits or failed beside its "delivered".
+    shown = run.script("return document.querySelector(arguments[0]).innerText;", scroll)
+    assert "waiting for connection" not in shown and "upload failed" not in shown.lower(), shown
+    assert not texts(run, f"{scroll} [data-pending-media], {scroll} [data-failed-reason]")
     lines = texts(run, f"{scroll} [data-call-line]")
     assert "Call ended \u00b7 01:15" in lines, lines
     assert "Casey Moor has started a group video call \u2014 0/16" in lines, lines

@@ -2,7 +2,8 @@
 New Group with a name and a photo chosen in the page's file input creates
 the group at once in the chat list and on the service, its photo uploaded
 and saved right after; Join Group with a
-seeded group's link joins it and says so."""
+seeded group's link joins it and says so, and once left the same link is refused
+in the service's words about rejoining."""
 
 import json
 import struct
@@ -14,6 +15,7 @@ from conftest import PROGRAM, control, stored_i64, wait_for
 from test_chat_header import menu_labels
 from test_chat_list import open_chats, row_ids, sign_in_by_mail
 from test_first_screens import click_tab, wait_screen
+from test_group_live import as_account
 
 JOIN_GROUP = "grp-trailhead"
 JOIN_SLUG = "qrw5sc9xkj"
@@ -115,3 +117,20 @@ def test_new_group_then_join_group_from_homes_plus_menu(launch, home, stand_in, 
     assert [r["method"] for r in stand_in.requests("chat_api", f"/v1/group-links/{JOIN_SLUG}/join")] == ["POST"]
     open_chats(run, made)
     wait_for(lambda: JOIN_GROUP in row_ids(run), timeout=15, what="the joined group in the chat list")
+
+    # Left again (as the group card's Leave does), the same link is refused for a day in the
+    # service's words, not as a link to check.
+    as_account(stand_in, "tavikaccountid1", "DELETE", f"/v1/groups/{JOIN_GROUP}/members/tavikaccountid1", {})
+    click_tab(run, 0)
+    wait_screen(run, "screen-home-feed")
+    open_entry("new-chat-join-group")
+    wait_for(lambda: run.script("return !!document.querySelector(\"[data-app-test='join-group-dialog']\");"),
+             what="the Join Group dialog again")
+    by_test("join-group-input").send_keys(link)
+    by_test("join-group-submit").click()
+    error = wait_for(lambda: run.script(
+        "const e = document.querySelector(\"[data-app-test='join-group-error']\"); return e && e.textContent;"),
+        timeout=15, what="the refusal")
+    run.screenshot("join-group-rejoin-refused")
+    assert error == ("You left this group less than 24 hours ago. "
+                     "You can join it again once 24 hours have passed."), error

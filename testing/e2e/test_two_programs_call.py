@@ -444,6 +444,19 @@ def open_garden_general(run):
     open_channel(run, "general")
 
 
+# Per tile of the grid: its name strip's lines (its height over one line's) and whether the
+# avatar of its cover ends above the strip.
+NAME_STRIPS = """
+return [...document.querySelectorAll('#call-grid-box .tc-call-name')].map(strip => {
+  const box = strip.getBoundingClientRect();
+  const line = parseFloat(getComputedStyle(strip).lineHeight) || 13;
+  const avatar = strip.parentElement.querySelector('.tc-call-cover > *');
+  return {text: strip.textContent, lines: Math.round((box.height - 4) / line),
+          clear: !avatar || avatar.getBoundingClientRect().bottom <= box.top};
+});
+"""
+
+
 def test_a_group_call_joined_from_a_second_program(launch, stand_in, home, tmp_path):
     (avery, drew), _ = two_programs(launch, stand_in, home, tmp_path)
     set_join_pin(drew.run)
@@ -472,6 +485,10 @@ def test_a_group_call_joined_from_a_second_program(launch, stand_in, home, tmp_p
             "return !!document.querySelector('#call-grid-box video[id^=\"app-sfu-\"]');"), timeout=30,
             what=f"a relay tile in {side.account}'s grid")
     wait_for(lambda: muted_badge_on_drew(avery.run) is True, timeout=20, what="Drew muted in Avery's grid")
+    # Each tile's name strip is one line below its avatar: name, handle and "Muted" never wrap over it.
+    for side in (avery, drew):
+        strips = side.run.script(NAME_STRIPS)
+        assert len(strips) == 2 and all(s["lines"] == 1 and s["clear"] for s in strips), (side.account, strips)
     settled_screenshot(avery.run, "two-programs-group-avery")
     settled_screenshot(drew.run, "two-programs-group-drew")
 
@@ -643,10 +660,12 @@ def test_calls_start_as_their_buttons_show_and_a_gone_peer_is_noticed(launch, st
     assert (text_of(avery.run, "call-timer") or "").startswith("In call "), "the call goes on"
     settled_screenshot(avery.run, "two-programs-busy-notice-avery")
 
-    # Drew's program is killed: Avery reads "Reconnecting…" within 3 s and the call ends within 20 s.
+    # Drew's program is killed: Avery reads "Reconnecting…" once no receiver report came within a
+    # report's period after the media stopped (a peer whose camera went off still reports), within
+    # 13 s, and the call ends within 20 s.
     drew.run.process.kill()
     killed = time.monotonic()
-    wait_for(lambda: header_says(avery.run, "Reconnecting\u2026"), timeout=3, interval=0.1,
+    wait_for(lambda: header_says(avery.run, "Reconnecting\u2026"), timeout=13, interval=0.1,
              what="Avery's call reconnecting")
     settled_screenshot(avery.run, "two-programs-peer-gone-reconnecting-avery")
     wait_for(lambda: root_box(avery.run) is None, timeout=20 - (time.monotonic() - killed), what="Avery's call ended")

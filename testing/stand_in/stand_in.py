@@ -96,7 +96,7 @@ from tavik_stand_in.sessions import Sessions  # noqa: E402
 from tavik_stand_in.sign_in import MAILBOX_DELAY_S, SignIn  # noqa: E402
 from tavik_stand_in.signup import Signup  # noqa: E402
 from tavik_stand_in.stall import StallListener  # noqa: E402
-from tavik_stand_in.state import State  # noqa: E402
+from tavik_stand_in.state import State, account_of_token  # noqa: E402
 from tavik_stand_in.test_ca import make_test_ca  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[2]
@@ -193,16 +193,24 @@ async def serve(args, work: Path) -> None:
     friendships = Friendships(records, account_routes, realtime)
     history = History(records)
     realtime.history = history
+    account_routes.connected = lambda key: any(
+        s.open and account_of_token(s.token) == key for s in realtime.sessions)
     read_state = ReadState(records)
     groups = Groups(records)
     groups.other_channel_patch = chat_api.patch_channel
     groups.member_roles = state.member_roles
     groups.profile_of = lambda account: account_routes.accounts.get(account)
     dm_channels = DmChannels()
+    groups.message_of = lambda channel, message_id: history.rows.get(channel, {}).get(message_id)
+    groups.dm_summary_of = lambda account, channel: next(
+        (s for s in dm_channels.lists.get(account, []) if isinstance(s, dict) and s.get("channel_id") == channel),
+        None)
     # Each new realtime session opens with the account's chats, as the service's Ready does.
     realtime.ready_for = lambda account: {
         "dmChannels": dm_channels.lists.get(account, []),
         "groups": [groups.groups[g] for g in groups.memberships.get(account, []) if g in groups.groups],
+        "groupPreviewSnapshots": [group_live.preview_of(g) for g in groups.memberships.get(account, [])
+                                  if g in groups.groups],
         "serverTs": int(time.time() * 1000),
     }
     media_blobs = MediaBlobs()
@@ -243,6 +251,7 @@ async def serve(args, work: Path) -> None:
     notification_prefs = NotificationPrefs(records)
     roles = Roles(groups, records)
     group_live = GroupLive(realtime, groups, records)
+    group_live.history = history
     calls = Calls(realtime, history, groups, records)
     relay = MessageRelay(realtime, groups, account_routes)
     message_send.relay = relay

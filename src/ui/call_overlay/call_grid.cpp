@@ -25,13 +25,14 @@ constexpr std::string_view kSeatPlaceholder =
 constexpr std::string_view kCover =
     "position: absolute; inset: 0; background: #000; pointer-events: none; display: flex; align-items: "
     "center; justify-content: center;";
-// Who is in a tile with no picture to show: their avatar, not a black box.
+// Who is in a tile with no picture to show: their avatar, not a black box;
+// smaller in a group call's sixteen seats, so the name strip below stays clear of it.
 constexpr std::uint32_t kCoverAvatarSize = 64;
+constexpr std::uint32_t kGroupCoverAvatarSize = 40;
 constexpr std::string_view kMutedLabel = "margin-left: 6px; font-weight: 700; color: #f04747;";
 constexpr std::string_view kNameStrip =
     "position: absolute; left: 6px; right: 6px; bottom: 6px; padding: 2px 6px; border-radius: 4px; "
-    "background: rgba(0,0,0,0.55); color: #ffffff; font-size: 11px; font-weight: 600; white-space: nowrap; "
-    "overflow: hidden; text-overflow: ellipsis;";
+    "background: rgba(0,0,0,0.55); color: #ffffff; font-size: 11px; font-weight: 600;";
 constexpr std::string_view kHandle = "margin-left: 4px; font-weight: 500; color: rgba(255,255,255,0.7);";
 constexpr std::string_view kMutedBadge =
     "position: absolute; right: 6px; bottom: 6px; width: 20px; height: 20px; border-radius: 999px; z-index: "
@@ -163,14 +164,18 @@ veltra::Element CallTileBody(const CallTileProps& props) {
                          veltra::component(components::Avatar,
                                            components::AvatarProps{.name = models::trimmed(p.display_name),
                                                                    .image_url = models::trimmed(p.avatar_url),
-                                                                   .size = kCoverAvatarSize})));
+                                                                   .size = calls::is_group_mode(props.mode)
+                                                                               ? kGroupCoverAvatarSize
+                                                                               : kCoverAvatarSize})));
   }
   const std::string handle =
       p.account_id.empty() ? std::string() : member_names::member_display_name(p.account_id).handle;
   // The badge and the microphone button are glyphs alone: the strip says it in words.
   const bool muted = self ? calls::CALL_MUTED.read() : p.muted;
   layers.push_back(
-      div({class_("tc-call-name"), style(kNameStrip)}, p.display_name,
+      // One line cut with an ellipsis: the shell's sheet wraps an inline
+      // "nowrap", so the class says it.
+      div({class_("tc-call-name tc-nowrap-ellipsis"), style(kNameStrip)}, p.display_name,
           handle.empty() ? veltra::empty() : span({style(kHandle)}, "@" + handle),
           muted ? span({class_("tc-call-muted-label"), style(kMutedLabel)}, "Muted") : veltra::empty()));
   if (self) layers.push_back(veltra::component(SelfTileControls, CallGridProps{props.mode}));
@@ -186,11 +191,13 @@ veltra::Element CallTileBody(const CallTileProps& props) {
 veltra::Element SelfTileControls(const CallGridProps& props) {
   using namespace veltra::html;
   const bool muted = calls::CALL_MUTED.read();
-  // A 1:1 call whose capture got no microphone sends no sound: its button
-  // shows the microphone off and says why, not "Mute my audio". (A group
-  // call joins without one and captures it at the first unmute.)
-  const bool no_microphone = !muted && !calls::is_group_mode(props.mode) &&
-                             calls::CALL_LOCAL_MEDIA.read() == calls::LocalMedia::None;
+  // A 1:1 call whose capture got no microphone (nothing, or a camera alone)
+  // sends no sound: its button shows the microphone off and says why, not
+  // "Mute my audio". (A group call joins without one and captures it at the
+  // first unmute.)
+  const bool no_microphone =
+      !muted && !calls::is_group_mode(props.mode) &&
+      (calls::CALL_LOCAL_MEDIA.read() == calls::LocalMedia::None || calls::CALL_NO_MICROPHONE.read());
   const bool sends = !muted && !no_microphone;
   const char* mic_title = muted ? "Unmute my audio" : no_microphone ? "No microphone" : "Mute my audio";
   std::vector<veltra::Element> buttons;

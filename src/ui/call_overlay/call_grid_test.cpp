@@ -206,6 +206,7 @@ TEST_F(CallGridTest, OwnControlsFollowTheModeAndTheState) {
     calls::LocalMedia media;
     const char* mic_title;
     const char* camera_title;  // nullptr: no camera button
+    bool no_microphone = false;
   } cases[] = {
       {CallMode::Voice1on1, false, calls::LocalMedia::Microphone, "Mute my audio", nullptr},
       {CallMode::VoiceGroup, true, calls::LocalMedia::Microphone, "Unmute my audio", nullptr},
@@ -213,6 +214,9 @@ TEST_F(CallGridTest, OwnControlsFollowTheModeAndTheState) {
       {CallMode::VideoGroup, true, calls::LocalMedia::Microphone, "Unmute my audio", "Turn on camera"},
       // A 1:1 call whose capture got no microphone: off, and not "Mute my audio".
       {CallMode::Voice1on1, false, calls::LocalMedia::None, "No microphone", nullptr},
+      // The same with a camera alone, on or turned off.
+      {CallMode::Video1on1, false, calls::LocalMedia::Camera, "No microphone", "Turn off camera", true},
+      {CallMode::Video1on1, false, calls::LocalMedia::Microphone, "No microphone", "Turn on camera", true},
       // A group call joins without one; its first unmute captures it.
       {CallMode::VoiceGroup, false, calls::LocalMedia::None, "Mute my audio", nullptr},
   };
@@ -220,6 +224,7 @@ TEST_F(CallGridTest, OwnControlsFollowTheModeAndTheState) {
     SCOPED_TRACE(c.mic_title);
     calls::CALL_MUTED.set(c.muted);
     calls::CALL_LOCAL_MEDIA.set(c.media);
+    calls::CALL_NO_MICROPHONE.set(c.no_microphone);
     grid(c.mode, {tile("app-local-video", 0, true)});
     const auto mic = dom_->find_by_id("app-call-self-mic");
     ASSERT_TRUE(mic);

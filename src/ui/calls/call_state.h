@@ -150,6 +150,9 @@ inline veltra::GlobalSignal<std::int64_t> CALL_RING_STARTED_AT_MS{detail::initia
 // Own microphone muted: true as a group call starts, false as a 1:1 call starts.
 inline veltra::GlobalSignal<bool> CALL_MUTED{detail::initial<bool>};
 inline veltra::GlobalSignal<LocalMedia> CALL_LOCAL_MEDIA{detail::microphone};
+// The call's capture asked for a microphone and got none (a camera alone, or
+// nothing): its own sound never goes out, whatever CALL_LOCAL_MEDIA says.
+inline veltra::GlobalSignal<bool> CALL_NO_MICROPHONE{detail::initial<bool>};
 inline veltra::GlobalSignal<AudioHealth> CALL_AUDIO_HEALTH{detail::initial<AudioHealth>};
 // Why a media switch was refused, shown by its own modal.
 inline veltra::GlobalSignal<std::optional<std::string>> CALL_MEDIA_NOTICE{
@@ -205,6 +208,7 @@ struct CallRuntimeSlots {
   bool media_ever_flowed = false;        // the call's media flowed at some time
   bool connection_up = false;            // the active peer's connection reports "connected"
   std::int64_t reported_at_ms = 0;       // the peer's last receiver report since its media stopped; 0: none
+  std::int64_t stopped_at_ms = 0;        // when its media stopped over a connection up; 0: none
   DirectCallParty direct_party;          // whose signals count for the live direct call
 };
 

@@ -1,7 +1,8 @@
 """The chat API's account, profile, DM room and presence routes.
 
 Seeded through the control API: PUT /state/me/{account} (the /v1/me record
-as JSON; GET reads it back with what the account writes changed), PUT /state/presence/{key} (a presence record), PUT
+as JSON; GET reads it back with what the account writes changed), PUT /state/presence/{key} (a presence record; unseeded, an account is online while
+it has a realtime session open), PUT
 /state/login-pin-reset ({"retry_after_secs": N}: while N > 0 the PIN reset
 request answers "not sent" with that wait), PUT and GET
 /state/user-state/{account} ({"body_base64": ...}: the bytes GET /v1/me/state
@@ -32,6 +33,9 @@ class AccountRoutes:
         self.records = records
         self.accounts = {}  # account id -> /me record (dict)
         self.presence = {}  # key -> presence record (dict)
+        # key -> whether the account has a realtime session open (the service's
+        # own presence); a seeded record takes its place
+        self.connected = lambda key: False
         self.login_pin_reset_retry_after = 0  # > 0: the reset request is in its cool-down
         self.user_states = {}  # account id -> the UserStateSnapshot bytes last stored
         # account id -> the bytes it uploaded (the media service counts them);
@@ -259,7 +263,7 @@ class AccountRoutes:
         )
 
     def presence_of(self, key: str) -> dict:
-        return self.presence.get(key, {"slug": key, "tavikaccountid": key, "online": False})
+        return self.presence.get(key, {"slug": key, "tavikaccountid": key, "online": self.connected(key)})
 
     async def presence_one(self, request):
         bearer_account(request)

@@ -2,9 +2,9 @@
 (aiortc, on loopback). A call placed to a bot account is answered after a
 second (or declined, when told so) with a 440 Hz tone (none when told it has
 no microphone) and a moving colour pattern, which it stops and starts again
-when told to turn its camera off and on; POST /calls/bot/ring {"from": bot, "to": account, "video": bool}
-makes a bot call the account through the call service and the relay, as a
-client would. The bot hangs up when asked.
+when told to turn its camera off and on; POST /calls/bot/ring {"from": bot, "to": account, "video": bool,
+"channel": the DM's id (optional)} makes a bot call the account through the call service and the relay,
+as a client would. The bot hangs up when asked.
 
 Control: GET /state/calls/bot (bots, the answer it gives, its live calls and
 their connection states); PUT /state/calls/bot {"accounts": [...],
@@ -278,7 +278,8 @@ class CallBot:
         bot, peer, video = str(body.get("from", "")), str(body.get("to", "")), bool(body.get("video", True))
         if bot not in self.accounts or not peer:
             return web.json_response({"error": "from must be a bot account and to an account"}, status=400)
-        channel = dm_chat_id(bot, peer)
+        # The DM's id as the service lists it: the accounts' own by default.
+        channel = str(body.get("channel") or dm_chat_id(bot, peer))
         started = await self.calls.place(bot, channel, "video_1on1" if video else "voice_1on1")
         call = BotCall(self, started["call_id"], channel, peer, video)
         call.bot_account = bot

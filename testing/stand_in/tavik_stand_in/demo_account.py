@@ -11,9 +11,8 @@ message, one from an account the demo account blocked (Quinn Hale, in its
 friend graph), a reply Casey has read, text that comes alive (a mention, a
 phone number, picture, video, maps and plain links and a shared place), and
 one message of every body kind (`casey_bodies`: a quoted reply, a forward, a
-voice note with its transcript, a picture, an upload waiting and one failed,
-a call, an open group call, a GIF, a sticker, a gifted card and a
-restored-message line), whose files the media service serves
+voice note with its transcript, a picture, a call, an open group call, a
+GIF, a sticker, a gifted card and a restored-message line), whose files the media service serves
 (`media_blobs.py`). `scripts/run`
 seeds the account the e-mail sign-in lands (--seed-account); tests seed
 their own through PUT /state/demo-account/{account}, which answers what it
@@ -150,8 +149,10 @@ OPEN_GROUP_CALL = "g-demo-open"
 
 
 def casey_bodies(account: str, peer: str, last_ms: int, reply_id: int, media, forward_from: str) -> list:
-    """One message of every body kind, between Casey's read reply and Casey's
-    last message: the rows' times run from 100 s to 10 s before the last."""
+    """One message of every body kind a service holds, between Casey's read
+    reply and Casey's last message: the rows' times run from 100 s before the
+    last on, 7 s apart. An upload still waiting or failed is the sending
+    device's alone: its placeholder never reaches the service."""
     voice_url = picture_url = gif_url = "https://media.invalid/none"
     if media is not None:
         with open(VOICE_NOTE, "rb") as f:
@@ -164,8 +165,8 @@ def casey_bodies(account: str, peer: str, last_ms: int, reply_id: int, media, fo
         (account, f"The route for Saturday\n[fwd:{forward_from}|4242]", {}),
         (peer, f"[voice:{voice_url}|{transcript}]", {}),
         (peer, f"Sunset from the pier [file:{picture_url}|image/png|sunset.png|2 KB]", {}),
-        (account, "[pending-media:0f1e2d3c4b5a69788796a5b4c3d2e1f0|image/png|beach.png|48 KB|]", {}),
-        (account, "[failed-media:1a2b3c4d5e6f708192a3b4c5d6e7f809|audio/mp4|voice.m4a|6 KB|]", {}),
+        None,  # two places kept (the rows' ids stay as they were): the uploads
+        None,  # that wait or failed, which only their device shows
         (peer, "[app-call:c-demo-1:voice_1on1:ended:75] Call \u00b7 01:15", {}),
         (peer, f"[app-call:{OPEN_GROUP_CALL}:video_group] Group call", {}),
         (peer, f"[app-gif]\nDancing cat\n{gif_url}\ncat, dance!\nFriday mood", {}),
@@ -174,7 +175,10 @@ def casey_bodies(account: str, peer: str, last_ms: int, reply_id: int, media, fo
         ("", f"[chat-audit] A deleted message was restored [app-restored:{dm_chat_id(account, peer)}:{reply_id}]", {}),
     ]
     rows = []
-    for index, (author, body, extra) in enumerate(bodies):
+    for index, kept in enumerate(bodies):
+        if kept is None:
+            continue
+        author, body, extra = kept
         ms = last_ms - (100 - 7 * index) * 1000
         rows.append({"message_id": snowflake(ms, 20 + index), "author_id": author, "body": body, **extra})
     return rows
@@ -231,8 +235,10 @@ def seed_group_history(account: str, history, now_ms: int) -> None:
             who = {"self": account, "owner": owner}.get(author, f"tavikaccountid{author}")
             rows.append({"message_id": snowflake(ms, 100 + i), "author_id": who, "body": body})
         if (group_id, index) == ("grp-garden", 0):
-            rows.append({"message_id": snowflake(now_ms - GARDEN_PIN_AGE_MS, 7), "author_id": account,
-                         "body": GARDEN_PIN_TEXT})
+            # The pin, as the service keeps one: of a message the channel holds.
+            pinned = snowflake(now_ms - GARDEN_PIN_AGE_MS, 7)
+            rows.append({"message_id": pinned, "author_id": account, "body": GARDEN_PIN_TEXT})
+            history.pins[channel_uuid(group_id, index)] = {pinned: "seed"}
         history.rows[channel_uuid(group_id, index)] = {row["message_id"]: row for row in rows}
 
 
@@ -271,8 +277,6 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         made["groups"].append({"id": group_id, "name": name})
     groups.memberships[account] = [g[0] for g in GROUPS] + [g[0] for g in PEER_GROUPS]
     seed_group_members(groups, account)
-    # One pin in Garden Club's #general, of a message no page has loaded.
-    history.pins[channel_uuid("grp-garden", 0)] = {snowflake(now_ms - GARDEN_PIN_AGE_MS, 7): "seed"}
     if with_group_history:
         seed_group_history(account, history, now_ms)
 

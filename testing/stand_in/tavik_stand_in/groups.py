@@ -8,7 +8,9 @@ PATCH (a present display_order of 0 told from an absent one), DELETE (an
 "archive_only" channel refuses with "channel_archive_only"), create and
 archive; GET /state/groups/{group}/channels answers them with every write;
 {"count": n} seeds made-up channels instead. Saved messages are added by
-POST /v1/me/saved and dropped by DELETE /v1/me/saved/{id}; GET /state/saved
+POST /v1/me/saved (filled in from the message the history holds and the chat
+it was said in, as the service does: `saved_source`) and dropped by DELETE
+/v1/me/saved/{id}; GET /state/saved
 answers the list and each saved body (hex). Seeded through the control API
 under /state/groups/, /state/saved and /state/my-groups/{account}
 ({"groups": [group ids]}); joining by link adds the group to the
@@ -19,7 +21,7 @@ first member; the same id again from its owner answers the stored record),
 members are paged by "next_cursor" with "member_count", added, removed and
 nicknamed by members of the group only, and a group is disbanded by its
 owner. A member removed or leaving may not be added back for 24 hours (403
-"group_rejoin_cooldown"). Seed members with PUT /state/groups/{group}/members
+"group_rejoin_cooldown"; a join by link says why, `rejoin_text`). Seed members with PUT /state/groups/{group}/members
 ({"members": [GroupMember], "page_size"}), read them with GET, and seed a
 cooldown with PUT /state/groups/{group}/cooldowns/{account} ({"message"}
 optional)."""
@@ -31,9 +33,17 @@ import time
 
 from aiohttp import web
 
+from .channel_members import group_of
 from .chat_api import bearer_account, protobuf_response
+from .message_send import SNOWFLAKE_EPOCH_MS
 
 PROTOBUF = "application/x-protobuf"
+
+
+def rejoin_text(cooldown) -> str:
+    """What the service tells the one who may not join back yet."""
+    how = "were removed from" if cooldown.get("removed") else "left"
+    return f"You {how} this group less than 24 hours ago. You can join it again once 24 hours have passed."
 
 
 class Groups:
@@ -73,6 +83,10 @@ class Groups:
         # account id -> its /me record (dict) or None: a member list names each
         # member as the account's record does now (a rename shows at once)
         self.profile_of = lambda account: None
+        # (channel id, message id) -> the message row the history holds, or None
+        self.message_of = lambda channel, message_id: None
+        # (account id, channel id) -> the account's DM summary of the channel, or None
+        self.dm_summary_of = lambda account, channel: None
 
     def routes(self) -> list:
         return [
@@ -178,7 +192,7 @@ class Groups:
             if record.get("url_slug") == code:
                 cooldown = self.cooldowns.get((group_id, account))
                 if cooldown is not None and cooldown["until"] > time.time():
-                    return refusal(403, "group_rejoin_cooldown", cooldown.get("message"))
+                    return refusal(403, "group_rejoin_cooldown", cooldown.get("message") or rejoin_text(cooldown))
                 self._join(group_id, account)
                 return web.json_response({"group": record})
         raise web.HTTPNotFound(
@@ -423,7 +437,7 @@ class Groups:
     async def save_message(self, request):
         # The SavedMessage as sent joins the list (an id saved again replaces
         # its entry); the server stamps saved_at_ms.
-        bearer_account(request)
+        account = bearer_account(request)
         body = self.records.saved_messages.SavedMessage()
         try:
             body.ParseFromString(await request.read())
@@ -434,8 +448,31 @@ class Groups:
         self.saved_bodies.append(body.SerializeToString().hex())
         self.saved = [f for f in self.saved if int(f.get("message_id", 0)) != body.message_id]
         self.saved.append({"message_id": body.message_id, "channel_id": body.channel_id,
-                           "saved_at_ms": int(time.time() * 1000)})
+                           "saved_at_ms": int(time.time() * 1000),
+                           **self.saved_source(account, body.channel_id, body.message_id)})
         return web.Response(status=200)
+
+    def saved_source(self, account, channel, message_id) -> dict:
+        """What the service adds to a saved message from the message it holds:
+        its text, its author and the chat it was said in (the group's name, or
+        the DM's peer)."""
+        fields = {"created_at_ms": (message_id >> 22) + SNOWFLAKE_EPOCH_MS}
+        row = self.message_of(channel, message_id)
+        if row is not None:
+            fields["body"] = str(row.get("body", ""))
+            author = str(row.get("author_id", ""))
+            fields["sender_tavikaccountid"] = author
+            fields["sender_name"] = str((self.profile_of(author) or {}).get("display_name", ""))
+        summary = self.dm_summary_of(account, channel)
+        if summary is not None:
+            fields["source_name"] = str(summary.get("peer_display_name") or summary.get("peer_username") or "")
+            fields["source_handle"] = str(summary.get("peer_username") or "")
+            return fields
+        group = group_of(self, channel)
+        if group in self.groups:
+            fields["source_name"] = str(self.groups[group].get("name", ""))
+            fields["is_group"] = True
+        return fields
 
     async def unsave_message(self, request):
         bearer_account(request)
@@ -473,11 +510,12 @@ class Groups:
         if not any(m.get("tavikaccountid") == account for m in members):
             members.append({"tavikaccountid": account, **(fields or {})})
 
-    def _leave(self, group, account):
+    def _leave(self, group, account, removed=False):
         if group in self.memberships.get(account, []):
             self.memberships[account].remove(group)
         self.members[group] = [m for m in self.members.get(group, []) if m.get("tavikaccountid") != account]
-        self.cooldowns[(group, account)] = {"until": time.time() + REJOIN_COOLDOWN_S, "message": None}
+        self.cooldowns[(group, account)] = {"until": time.time() + REJOIN_COOLDOWN_S, "message": None,
+                                            "removed": removed}
 
     async def create_group(self, request):
         account = bearer_account(request)
@@ -568,7 +606,7 @@ class Groups:
             raise web.HTTPNotFound(text='{"error":"member_not_found"}', content_type="application/json")
         if member != account and self.groups[group].get("tavikaccountid") != account:
             return refusal(403, "not_group_owner")
-        self._leave(group, member)
+        self._leave(group, member, removed=member != account)
         if self.live is not None:
             await self.live.tell(group, account, {"memberRemoved": {"groupId": group}}, also=(member,))
         return web.json_response({"ok": True})

@@ -42,6 +42,9 @@ class MessageRelay:
             "clientNonce": message["client_nonce"],
         }
         await self.to_others(account, message["channel_id"], {"message": fields})
+        live = getattr(self.groups, "live", None)
+        if live is not None:
+            await live.message_kept(account, message)
 
     async def deleted(self, account, channel, message_id):
         await self.to_others(account, channel, {"deleteMessage": {"channelId": channel, "msgId": str(message_id)}})

@@ -106,6 +106,7 @@ void apply_obtained_media(const AcquiredMedia& media, bool want_audio, bool want
   if (!media.audio && !media.video) calls::CALL_LOCAL_MEDIA.set(LocalMedia::None);
   // What is missing, when the other of the two still goes out.
   const bool no_microphone = want_audio && !media.audio;
+  if (want_audio) calls::CALL_NO_MICROPHONE.set(no_microphone);
   const bool no_camera = want_video && !media.video;
   if (no_microphone && media.video)
     calls::CALL_NOTICE.set(std::string(kNoMicrophone));
@@ -130,6 +131,7 @@ void forget_media_flow() {
   CALL_RUNTIME->media_ever_flowed = false;
   CALL_RUNTIME->connection_up = false;
   CALL_RUNTIME->reported_at_ms = 0;
+  CALL_RUNTIME->stopped_at_ms = 0;
   CALL_RUNTIME->media_lost_at_ms = 0;
 }
 

@@ -272,6 +272,7 @@ void reset_call_media(CallMode mode) {
                               : value == 1 ? LocalMedia::Camera
                                            : LocalMedia::None);
   calls::CALL_MUTED.set(calls::is_group_mode(mode));
+  calls::CALL_NO_MICROPHONE.set(false);
   CALL_RUNTIME->camera_captured = false;
   forget_media_flow();
   calls::CALL_MINIMIZED.set(false);

@@ -177,6 +177,17 @@ class CallFlows : public api::StandInTest {
     sent_frames();
     return id;
   }
+  // Media stopped just now over a connection up and no report follows: the
+  // call goes on quietly for 9 s, then reads "Reconnecting…", and is still
+  // there 14 s after the stop.
+  void expect_reconnecting_without_reports() {
+    clock_.advance(8'000);
+    EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
+    clock_.advance(1'000);
+    EXPECT_TRUE(calls::CALL_RECONNECTING.peek()) << "no report within a report's period";
+    clock_.advance(5'000);
+    EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+  }
   // An offer as the service relays it, `from` stamped (by default the DM's
   // other member).
   void ring(const std::string& id, const std::string& sdp = "v=0\r\nm=audio 9\r\n",
@@ -974,6 +985,7 @@ TEST_F(CallFlows, MissingDevicesAreToldAndTheCallGoesOn) {
     place_direct(true);
     EXPECT_TRUE(std::holds_alternative<states::Outgoing>(CALL_STATE.peek())) << got.notice;
     EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(got.notice));
+    EXPECT_EQ(calls::CALL_NO_MICROPHONE.peek(), !got.audio) << "the mic button reads so";
     EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kOffer})) << got.notice;
     hang_up_call();
     for (const auto& peer : media_.peers()) peer->page_drop();
@@ -1041,15 +1053,15 @@ TEST_F(CallFlows, ConnectingUntilMediaFlowThenReconnectingThenLost) {
   veltra::testing::run_until_idle();
   EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
 
-  // Media stop for good: reconnecting, and 15 s later the call is over.
+  // Media stop for good over a connection still up: no report follows, so
+  // 9 s on it reads "Reconnecting…", and 15 s after the stop the call is over.
   clock_.advance(5'000);
   peer.page_send({{"t", "media_flow"}, {"flowing", false}});
   veltra::testing::run_until_idle();
-  EXPECT_TRUE(calls::CALL_RECONNECTING.peek());
+  EXPECT_FALSE(calls::CALL_RECONNECTING.peek()) << "its media came until now, its connection is up";
   const auto lost_at = veltra::wall_clock_unix_ms();
   sent_frames();
-  clock_.advance(14'000);
-  EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+  expect_reconnecting_without_reports();
   clock_.advance(1'000);
   const auto* ended = std::get_if<states::Ended>(&CALL_STATE.peek());
   ASSERT_TRUE(ended);
@@ -1108,9 +1120,10 @@ TEST_F(CallFlows, APeerWithoutMicrophoneOrCameraStaysInTheCall) {
 
   // Media flowed, then stopped while the connection stays up. A peer that
   // still sends receiver reports (its camera off, no microphone) is there:
-  // "Reconnecting…" goes with its first report and the call goes on while
-  // they come. Once they stop too, the peer is gone 15 s later. One that
-  // reports nothing after the stop is gone 15 s after it.
+  // never "Reconnecting…", and the call goes on while they come. Once they
+  // stop too, it reads "Reconnecting…" 12 s after the last and is gone 15 s
+  // after it. One that reports nothing after the stop reads "Reconnecting…"
+  // 9 s after it and is gone 15 s after it.
   for (const bool reports : {true, false}) {
     SCOPED_TRACE(reports ? "reports" : "no reports");
     const std::string silent = place_active();
@@ -1121,20 +1134,28 @@ TEST_F(CallFlows, APeerWithoutMicrophoneOrCameraStaysInTheCall) {
     clock_.advance(5'000);
     quiet.page_send({{"t", "media_flow"}, {"flowing", false}});
     veltra::testing::run_until_idle();
-    EXPECT_TRUE(calls::CALL_RECONNECTING.peek());
+    EXPECT_FALSE(calls::CALL_RECONNECTING.peek()) << "a stop is no loss over a connection still up";
     if (reports) {
       for (int second = 0; second < 60; second += 5) {
+        clock_.advance(4'000);
+        EXPECT_FALSE(calls::CALL_RECONNECTING.peek()) << second;
         quiet.page_send({{"t", "peer_report"}});
         veltra::testing::run_until_idle();
         EXPECT_FALSE(calls::CALL_RECONNECTING.peek()) << second;
-        clock_.advance(5'000);
+        clock_.advance(1'000);
       }
       ASSERT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek())) << "a minute on, reporting";
-      clock_.advance(12'000);  // the reports stopped
-      EXPECT_TRUE(calls::CALL_RECONNECTING.peek());
+      clock_.advance(10'000);  // the reports stopped 11 s ago
+      EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
+      clock_.advance(1'000);
+      EXPECT_TRUE(calls::CALL_RECONNECTING.peek()) << "12 s without a report";
+      clock_.advance(2'000);
+      EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+    } else {
+      expect_reconnecting_without_reports();
     }
-    clock_.advance(15'000);
-    ASSERT_TRUE(std::holds_alternative<states::Ended>(CALL_STATE.peek()));
+    clock_.advance(1'000);
+    ASSERT_TRUE(std::holds_alternative<states::Ended>(CALL_STATE.peek())) << "15 s after the last sign";
     EXPECT_TRUE(veltra::testing::run_until([&] { return calls::ENDED_CALL_IDS.peek().contains(silent); },
                                            std::chrono::seconds(20)));
     clear_ended_call();

@@ -1,6 +1,6 @@
 // The peer of a direct call as the call shows it: its label, its account and
-// its picture, from the chat's origin record, the chat list and the cached
-// profiles.
+// its picture, from the chat's origin record, its row in the chat list and
+// the cached profiles.
 
 #include "src/models/white_space.h"
 #include "src/ui/call_runtime/engine/call_flows.h"
@@ -19,7 +19,9 @@ std::string peer_label(const std::string& channel_id, const std::string& fallbac
     if (username.find_first_not_of('@') == std::string::npos) username.clear();
     if (!username.empty()) return "@" + username;
   }
-  if (const auto row = chat_list::find_chat_list_entry(channel_id)) {
+  // The chat's row as the list draws it, read from the chat's DM record: a
+  // chat the service listed (its id the service's own) has no origin record.
+  if (const auto row = chat_list::listed_chat_entry(channel_id)) {
     if (auto title = models::trimmed(row->title); !title.empty()) return title;
   }
   return fallback;

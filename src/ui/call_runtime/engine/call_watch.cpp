@@ -25,6 +25,11 @@ constexpr std::int64_t kTickMs = 1'000;
 // How long a receiver report of a peer that sends no media keeps it there:
 // a peer reports every 2.5 to 7.5 s.
 constexpr std::int64_t kReportsFreshMs = 12'000;
+// How long media that stopped over a connection still up keep the peer
+// there before a report says so: the next report of a peer that turned its
+// camera off (no microphone) comes within one report period; a peer that went
+// sends none.
+constexpr std::int64_t kStopGraceMs = 9'000;
 
 // The call whose clock runs.
 veltra::GlobalState<std::string> WATCHED_CALL;
@@ -62,7 +67,9 @@ void end_call_peer_lost(std::int64_t lost_at_ms, std::string_view why, bool carr
                                  {.media_ended_at_ms = lost_at_ms, .carried_media = carried_media});
 }
 
-void set_lost(bool lost) {
+// `since_ms`: the peer's last sign, when the loss is judged after it (its
+// reports stopped); 0: now.
+void set_lost(bool lost, std::int64_t since_ms = 0) {
   auto& runtime = *CALL_RUNTIME;
   if (!lost) {
     runtime.media_lost_at_ms = 0;
@@ -72,7 +79,7 @@ void set_lost(bool lost) {
   // Before its media first flowed the call is still connecting, not lost.
   if (calls::CALL_CONNECTING.peek() || !std::holds_alternative<states::Active>(calls::CALL_STATE.peek()))
     return;
-  if (runtime.media_lost_at_ms == 0) runtime.media_lost_at_ms = now_ms();
+  if (runtime.media_lost_at_ms == 0) runtime.media_lost_at_ms = since_ms != 0 ? since_ms : now_ms();
   calls::CALL_RECONNECTING.set(true);
 }
 
@@ -100,11 +107,14 @@ void check_call_limits() {
     return;
   }
   if (calls::is_group_mode(active->info.mode)) return;
-  // A silent peer whose reports stopped too is judged again.
-  if (const std::int64_t reported = CALL_RUNTIME->reported_at_ms;
-      reported != 0 && now - reported >= kReportsFreshMs) {
-    CALL_RUNTIME->reported_at_ms = 0;
+  // A silent peer whose last sign went stale is judged again, once.
+  auto& runtime = *CALL_RUNTIME;
+  const bool report_stale = runtime.reported_at_ms != 0 && now - runtime.reported_at_ms >= kReportsFreshMs;
+  const bool stop_stale = runtime.stopped_at_ms != 0 && now - runtime.stopped_at_ms >= kStopGraceMs;
+  if (report_stale || stop_stale) {
     judge_presence();
+    if (report_stale) runtime.reported_at_ms = 0;
+    if (stop_stale) runtime.stopped_at_ms = 0;
   }
   const std::int64_t lost_at = CALL_RUNTIME->media_lost_at_ms;
   if (lost_at != 0 && now - lost_at >= kPeerLostAfterMs) {
@@ -141,14 +151,19 @@ void finish_connecting() {
 }
 
 // The peer is there while its media arrive, or while its connection is up
-// and, once media flowed, it still sends receiver reports: a peer without
-// microphone or camera (or whose camera went off with no microphone) sends
-// no media at all, yet keeps the connection up and reports on what it gets.
-// A peer that went sends neither; its loss counts from its media's stop.
+// and, once media flowed, its last sign is fresh: the media's stop for
+// kStopGraceMs, then each receiver report for kReportsFreshMs. A peer
+// without microphone or camera (or whose camera went off with no
+// microphone) sends no media at all, yet keeps the connection up and reports
+// on what it gets. A peer that went sends neither; its loss counts from its
+// last sign.
 void judge_presence() {
   const auto& runtime = *CALL_RUNTIME;
-  const bool reporting = runtime.reported_at_ms != 0 && now_ms() - runtime.reported_at_ms < kReportsFreshMs;
-  set_lost(!runtime.media_flowing && !(runtime.connection_up && (!runtime.media_ever_flowed || reporting)));
+  const std::int64_t now = now_ms();
+  const bool reporting = (runtime.reported_at_ms != 0 && now - runtime.reported_at_ms < kReportsFreshMs) ||
+                         (runtime.stopped_at_ms != 0 && now - runtime.stopped_at_ms < kStopGraceMs);
+  set_lost(!runtime.media_flowing && !(runtime.connection_up && (!runtime.media_ever_flowed || reporting)),
+           reporting ? 0 : std::max(runtime.reported_at_ms, runtime.stopped_at_ms));
 }
 
 }  // namespace
@@ -156,8 +171,12 @@ void judge_presence() {
 void note_media_flowing(const std::string& call_id, bool flowing) {
   if (!active_peer_is(call_id)) return;
   CALL_RUNTIME->media_flowing = flowing;
-  // Only a report after this stop says the peer is still there.
+  // Only a report after this stop says the peer is still there; until one is
+  // due, media that came until now say so: over a connection still up, a
+  // stop (a camera turned off, no microphone) is no loss yet.
   CALL_RUNTIME->reported_at_ms = 0;
+  CALL_RUNTIME->stopped_at_ms =
+      !flowing && CALL_RUNTIME->connection_up && CALL_RUNTIME->media_ever_flowed ? now_ms() : 0;
   if (flowing) {
     CALL_RUNTIME->media_ever_flowed = true;
     finish_connecting();

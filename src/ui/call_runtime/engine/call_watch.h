@@ -5,8 +5,9 @@
 // there while its media flow or, for a peer whose media never came (no
 // microphone, no camera), while the connection is up: a 1:1 call reads
 // "Connecting…" from its answer until either first holds, and
-// "Reconnecting…" while its media stop or the connection drops. Main thread
-// only.
+// "Reconnecting…" while the connection drops, or its media stopped and
+// neither the connection nor the peer's receiver reports say it is still
+// there. Main thread only.
 
 #include <cstdint>
 #include <string>
