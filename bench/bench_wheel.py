@@ -10,7 +10,9 @@ the list shows its oldest message at its top. Beside it, in the same run and
 on the same display, the plain page (wheel_plain_page.py): one window of the
 program's size with one web view, painted under the program's own paint
 policy on this machine (no GPU: compositing off and CPU painting, as
-desktop_host/paint_mode.cpp chooses), a list of the same number of static
+desktop_host/paint_mode.cpp chooses; then, since the program runs under
+WebDriver here, with the program's still-window redraw, five 1-px paints a
+second, that the host adds there), a list of the same number of static
 rows at the program's row pitch where the program's list sits, climbed by the
 same notches; scrolled as the program scrolls (the engine's animated wheel
 steps off), and again with the engine's default animated steps, a second
@@ -39,8 +41,10 @@ Run it on a display with the private session bus of the end-to-end tests
 """
 
 import argparse
+import ast
 import json
 import os
+import re
 import shutil
 import signal
 import statistics
@@ -124,6 +128,16 @@ const box = list.getBoundingClientRect();
 return {pitch: (rows[rows.length - 1].getBoundingClientRect().bottom - rows[0].getBoundingClientRect().top)
           / (rows.length - 1 || 1), box: [box.left, box.top, box.width, box.height]};
 """
+
+
+def still_redraw_script():
+    """The host's still-window redraw (desktop_host/page_glue.cpp, kStillPageRepaint), which it adds to the
+    program's page under WebDriver when the page is painted straight into the window: read from its source,
+    so that the plain page runs the very script the program's page runs."""
+    source = (REPO / "desktop_host" / "page_glue.cpp").read_text(encoding="utf-8")
+    literal = re.search(r'kStillPageRepaint\s*=\s*((?:"(?:[^"\\]|\\.)*"\s*)+);', source)
+    assert literal, "no kStillPageRepaint in desktop_host/page_glue.cpp"
+    return "".join(ast.literal_eval(part) for part in re.findall(r'"(?:[^"\\]|\\.)*"', literal.group(1)))
 
 
 def has_gpu():
@@ -279,12 +293,24 @@ def plain_climb(rows, pitch, box, wheel, up=True, smooth=False):
     steps (its default), which the program turns off."""
     env = dict(os.environ)
     gpu = has_gpu()
+    # The program's choice (desktop_host/paint_mode.cpp): the environment's when it names one, else
+    # compositing on a GPU and none without.
+    chosen = os.environ.get("TAVIK_WEB_COMPOSITING")
+    compositing = chosen if chosen in ("never", "engine") else "engine" if gpu else "never"
     if not gpu:
         env["WEBKIT_SKIA_ENABLE_CPU_RENDERING"] = "1"
+    redraw = None
+    if compositing == "never":
+        # Painted straight into the window, the program under WebDriver redraws a pixel five times a second:
+        # so does the plain page.
+        redraw = tempfile.NamedTemporaryFile("w", suffix=".js", encoding="utf-8")
+        redraw.write(still_redraw_script())
+        redraw.flush()
     page = subprocess.Popen(
         ["/usr/bin/python3", str(REPO / "bench" / "wheel_plain_page.py"), "--rows", str(rows), "--pitch", str(pitch),
-         "--top", str(box[1]), "--height", str(box[3]), "--compositing", "engine" if gpu else "never"]
-        + ([] if up else ["--down"]) + ([] if smooth else ["--no-smooth"]),
+         "--top", str(box[1]), "--height", str(box[3]), "--compositing", compositing]
+        + ([] if up else ["--down"]) + ([] if smooth else ["--no-smooth"])
+        + (["--script", redraw.name] if redraw else []),
         stdout=subprocess.PIPE, text=True, env=env)
     try:
         assert page.stdout.readline().strip() == "ready"
@@ -300,6 +326,8 @@ def plain_climb(rows, pitch, box, wheel, up=True, smooth=False):
     finally:
         page.kill()
         page.wait()
+        if redraw:
+            redraw.close()
 
 
 def waited(ours):

@@ -5,7 +5,9 @@ policy it was given on the command line), holding a scrolling list of static
 rows at the program's row pitch where the program's message list sits. It
 prints "ready" once the list is at its bottom (with --down: its top), then
 the climb as one JSON line once the wheel has brought the list to its other
-end, and quits."""
+end, and quits. With --script FILE the page runs FILE's script at its start,
+as the program's own scripts run in its page (bench_wheel.py gives it the
+program's still-window redraw when the program runs one)."""
 
 import argparse
 import json
@@ -71,12 +73,18 @@ def main():
     parser.add_argument("--down", action="store_true", help="wheeled down from the top, not up from the bottom")
     parser.add_argument("--no-smooth", action="store_true", help="the engine's smooth scrolling off")
     parser.add_argument("--busy-ms", type=float, default=0.0, help="script time held at each frame")
+    parser.add_argument("--script", type=argparse.FileType("r", encoding="utf-8"),
+                        help="a script run at the start of the page, as the program's user scripts are")
     args = parser.parse_args()
 
     window = Gtk.Window(title="Plain page")
     window.set_default_size(430, 920)
     window.connect("destroy", Gtk.main_quit)
-    view = WebKit2.WebView()
+    content = WebKit2.UserContentManager()
+    if args.script:
+        content.add_script(WebKit2.UserScript.new(args.script.read(), WebKit2.UserContentInjectedFrames.TOP_FRAME,
+                                                  WebKit2.UserScriptInjectionTime.START, None, None))
+    view = WebKit2.WebView.new_with_user_content_manager(content)
     if args.no_smooth:
         view.get_settings().set_enable_smooth_scrolling(False)
     if args.compositing == "never":

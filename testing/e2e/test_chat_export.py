@@ -156,8 +156,11 @@ def test_an_export_of_a_chat_the_service_refuses_fails_can_be_cancelled_and_does
                         "content_type": "application/json", "body": '{"error": "forbidden"}'})
     click_download(run)
     failure = "Couldn't export Robin Vale: the server refused this chat's history."
+    # The export's first page can be held back: another request for the chat's history refused moments
+    # before (the open chat's, the background catch-up's) keeps the chat from being asked for 8 s, and a
+    # page not asked for waits for the next resume scan, 20 s on; on a loaded machine, more.
     wait_for(lambda: run.script("return document.body.textContent.includes(arguments[0]);", failure),
-             timeout=30, what="the failure's toast")
+             timeout=60, what="the failure's toast")
     run.screenshot("chat-export-refused")
     run.session.find_element("css selector", "#chat-options-gear").click()
     run.wait_element("chat-option-cancel-download")

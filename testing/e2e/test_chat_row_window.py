@@ -31,9 +31,10 @@ TO_BOTTOM = (
 TEXT = "Window message"
 
 
-def open_on_a_new_device(launch, stand_in, kind, count):
+def open_on_a_new_device(launch, stand_in, kind, count, env=None):
     """Signs in on an empty profile and opens a direct chat or the garden's #general, which the service
-    holds `count` messages of. Returns (run, chat id, the peer that writes in it)."""
+    holds `count` messages of; `env` adds to the program's environment. Returns (run, chat id, the peer
+    that writes in it)."""
     made = control(stand_in, "PUT", f"/state/demo-account/{MAIL_OWN}")
     if kind == "dm":
         casey = next(d for d in made["dms"] if d["name"] == "Casey Moor")
@@ -41,7 +42,7 @@ def open_on_a_new_device(launch, stand_in, kind, count):
     else:
         chat, peer = uuid_of(stand_in, "grp-garden", "general"), "tavikaccountid9001"
     held_by_the_service(stand_in, chat, [peer, peer, MAIL_OWN], int(time.time() * 1000), count, TEXT)
-    run = launch(PROGRAM, env=stand_in.env)
+    run = launch(PROGRAM, env={**stand_in.env, **(env or {})})
     sign_in_by_mail(run, stand_in)
     open_chats(run, made)
     if kind == "dm":
@@ -158,7 +159,7 @@ def test_a_search_hit_5000_messages_up_in_a_channel_opens_there_and_reaches_the_
         "author_tavikaccountid": "tavikaccountid9001", "author_username": "@@casey", "author_display_name": "",
         "author_avatar_url": "", "body": f"Window message {target}", "kind": "text",
         "ts_ms": int(time.time() * 1000) - (count - target) * 60_000}], "next_cursor": None}}})
-    run = launch(PROGRAM, env=stand_in.env)
+    run = launch(PROGRAM, env={**stand_in.env, **(env or {})})
     sign_in_by_mail(run, stand_in)
     open_chats(run, made)
     run.session.find_element("id", "chat-list-search").send_keys("Window message")

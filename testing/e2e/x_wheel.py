@@ -23,6 +23,8 @@ _x11.XFree.argtypes = [ctypes.c_void_p]
 _x11.XFlush.argtypes = [ctypes.c_void_p]
 _x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
 _xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 
@@ -36,7 +38,14 @@ class Wheel:
         self.origin = None
 
     def close(self):
+        """Leaves the pointer in the screen's far corner, over no window: the display is shared by the
+        worker's later tests, and without a window manager the window under the pointer has the focus, so
+        a program started there would be the desktop's active window (which, for one, posts no desktop
+        notifications)."""
         if self.display:
+            _xtst.XTestFakeMotionEvent(self.display, -1, _x11.XDisplayWidth(self.display, 0) - 1,
+                                       _x11.XDisplayHeight(self.display, 0) - 1, 0)
+            _x11.XSync(self.display, 0)
             _x11.XCloseDisplay(self.display)
             self.display = None
 

@@ -25,7 +25,10 @@
 // pixel, which the next one that adds up to a pixel takes along. A write
 // cuts short a scroll the engine is still moving (a touchpad's momentum, a
 // smooth scroll to a message), so the list would move less than the reader
-// asked.
+// asked. The move is by that distance (scrollBy), never to a position read
+// here: where the engine composites, it scrolls on a thread of its own, the
+// position the page reads can lag the wheel's latest steps, and setting the
+// scroll position would take those steps back.
 const me = {};
 window.__chatListTopWatch = me;
 const current = function () {
@@ -90,7 +93,7 @@ const keep = function () {
   const moved = contentTop(el, row) - anchor.at;
   if (Math.abs(moved) < 1) return;
   anchor.at += moved;
-  el.scrollTop = el.scrollTop + moved;
+  el.scrollBy({ top: moved, behavior: "instant" });
 };
 
 // How near an end line must come, in screens of the list.

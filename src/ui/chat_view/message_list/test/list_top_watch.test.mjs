@@ -4,7 +4,10 @@
 // it. jsdom has no layout: the fixture lays the list out itself (rows of
 // 100 px unless a row says its own height, lines of 1 px, the list 400 px
 // tall at y 100) and plays the frames. The engine's own scroll moves the list
-// without the setter; the setter counts what the script wrote.
+// without the setter; the setter and scrollBy count what the script wrote.
+// Where the engine composites it scrolls on a thread of its own: a step it
+// has taken may not show in scrollTop yet, and a write to scrollTop drops
+// it, as that engine does, where a scrollBy adds to it.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -52,6 +55,7 @@ function startWatch({ first = 1, last = 20, placed = true, bottom = false } = {}
   const height = (el) => (el.hasAttribute("data-h") ? Number(el.getAttribute("data-h")) : el.hasAttribute("data-msg-id") ? ROW : 1);
   const contentHeight = () => [...list.children].reduce((sum, el) => sum + height(el), 0);
   let top = 0;
+  let unseen = 0;
   const writes = [];
   const clamp = (value) => Math.max(0, Math.min(value, contentHeight() - VIEW));
   Object.defineProperty(list, "scrollHeight", { get: contentHeight, configurable: true });
@@ -61,9 +65,14 @@ function startWatch({ first = 1, last = 20, placed = true, bottom = false } = {}
     set: (value) => {
       writes.push(value);
       top = clamp(value);
+      unseen = 0;
     },
     configurable: true,
   });
+  list.scrollBy = (options) => {
+    writes.push({ by: options.top, behavior: options.behavior });
+    top = clamp(top + options.top);
+  };
   const rect = (y, h) => ({ top: y, bottom: y + h, left: 0, right: 0, width: 0, height: h });
   win.Element.prototype.getBoundingClientRect = function () {
     if (this === list) return rect(LIST_TOP, VIEW);
@@ -105,6 +114,15 @@ function startWatch({ first = 1, last = 20, placed = true, bottom = false } = {}
     wheel(to);
     list.dispatchEvent(new win.Event("scroll"));
   };
+  // A step the compositing engine has taken and not yet shown the page, and
+  // its showing it, with its scroll event.
+  const step = (by) => {
+    unseen += by;
+  };
+  const shown = () => {
+    scroll(top + unseen);
+    unseen = 0;
+  };
   const frame = async (count = 1) => {
     for (let i = 0; i < count; ++i) {
       await settle();
@@ -133,7 +151,24 @@ function startWatch({ first = 1, last = 20, placed = true, bottom = false } = {}
   };
   // Where row `n` sits below the list's top.
   const y = (n) => rowAt(n).getBoundingClientRect().top - LIST_TOP;
-  return { win, doc, list, sent, answer, scroll, wheel, writes, frame, landAbove, landBelow, leave, y, finished };
+  return {
+    win,
+    doc,
+    list,
+    sent,
+    answer,
+    scroll,
+    wheel,
+    step,
+    shown,
+    writes,
+    frame,
+    landAbove,
+    landBelow,
+    leave,
+    y,
+    finished,
+  };
 }
 
 test("asks once the list is placed and an end line comes within two screens, one request at a time", async () => {
@@ -247,7 +282,17 @@ test("the engine's scroll is never written back: only rows landing above move it
   await w.landAbove(-9, 0);
   assert.equal(w.list.scrollTop, 2400);
   assert.equal(w.y(16), before, "the row where the wheel put it");
-  assert.equal(w.writes.length, 1);
+  assert.deepEqual(w.writes, [{ by: 1000, behavior: "instant" }]);
+
+  // The same where the engine composites: its step shows the page only after the rows landed.
+  const c = startWatch({ first: 1, last: 50 });
+  c.scroll(1500);
+  const read = c.y(16);
+  c.step(-100);
+  await c.landAbove(-9, 0);
+  c.shown();
+  assert.equal(c.list.scrollTop, 2400, "the rows' height added to the wheel's step");
+  assert.equal(c.y(16), read + 100);
 
   // Less than a pixel writes nothing; what adds up to one is taken along.
   const fine = startWatch({ first: 1, last: 50 });
