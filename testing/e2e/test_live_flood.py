@@ -1,20 +1,28 @@
 """A busy day in the real program against the stand-in: a peer's messages
-pushed live into the open chat at 200 a second (the stand-in's flood,
-`tavik_stand_in/flood.py`) while the user types with real key and button
-events (XTest). Messages typed at 60 ms a key and sent 150 ms after the
-last key reach the service in order with every key and none twice, and a
-Send pressed 0 to 20 ms after the last key keeps every character: sent, or
-still in the box for the next Send."""
+pushed live into the open chat at 150 and 200 a second (the stand-in's
+flood, `tavik_stand_in/flood.py`) while the user reads and types with real
+key and button events (XTest). A chat of two rows follows the flood to its
+end and shows a message that comes 10 s later; a reader who scrolled up
+stays on their rows while it grows. Messages typed at 60 ms a key and sent
+150 ms after the last key reach the service in order with every key and
+none twice, and a Send pressed 0 to 20 ms after the last key keeps every
+character: sent, or still in the box for the next Send."""
 
+import re
 import time
 
 from conftest import control, wait_for
+from test_chat_list import SNOWFLAKE_EPOCH_MS
 from test_live_chat import settled_screenshot, signed_in_at_dm
 from x_keys import Keys
 
 ACCOUNT = "tavikaccountid1"  # the account the e-mail sign-in lands
 WINDOW = (430, 920)
 BUTTON = "[data-app-test='composer-action-button']"
+# The newest message on screen at most this long after the stand-in pushed it.
+FOLLOW_S = 1.0
+# Long enough to wrap: a row of two lines, so each batch of rows is taller than the pin's 80 px.
+PREFIX = "A busy afternoon in the garden club and everyone is writing at once n"
 
 
 def start_flood(stand_in, dm, prefix, rate, count):
@@ -28,9 +36,129 @@ def pushed(stand_in, prefix):
     return flood["pushed"], flood["done"]
 
 
+def numbers_on_screen(run, prefix):
+    """The numbers of the flood's rows the reader sees (inside the list's visible box)."""
+    return run.script(
+        "const el = document.getElementById('chat-messages-scroll'); if (!el) return [];"
+        " const box = el.getBoundingClientRect(); const re = new RegExp(arguments[0] + '(\\\\d+)');"
+        " return [...el.querySelectorAll('[data-msg-id]')].filter(r => {"
+        "   const b = r.getBoundingClientRect(); return b.bottom > box.top && b.top < box.bottom; })"
+        "  .map(r => re.exec(r.textContent)).filter(m => m).map(m => Number(m[1]));", re.escape(prefix))
+
+
+def list_state(run, prefix):
+    """What the list holds, for a failure's message."""
+    return run.script(
+        "const el = document.getElementById('chat-messages-scroll'); const re = new RegExp(arguments[0] + '(\\\\d+)');"
+        " const rows = [...el.querySelectorAll('[data-msg-id]')].map(r => re.exec(r.textContent)).filter(m => m);"
+        " return {rows: rows.length, first: rows.length ? rows[0][1] : null, last: rows.length ? rows[rows.length - 1][1] : null,"
+        " below: Math.round(el.scrollHeight - el.scrollTop - el.clientHeight),"
+        " pinned: el.getAttribute('data-user-pinned'), bottom_line: !!document.getElementById('chat-scroll-bottom-sentinel')};",
+        re.escape(prefix))
+
+
+def first_row_in_view(run):
+    """The first row the reader sees and its top in the view."""
+    return run.script(
+        "const el = document.getElementById('chat-messages-scroll'); const top = el.getBoundingClientRect().top;"
+        " const r = [...el.querySelectorAll('[data-msg-id]')].find(r => r.getBoundingClientRect().bottom > top);"
+        " return r ? [r.getAttribute('data-msg-id'), Math.round(r.getBoundingClientRect().top)] : null;")
+
+
 def centre(run, selector):
     return run.script("const b = document.querySelector(arguments[0]).getBoundingClientRect();"
                       " return [b.left + b.width / 2, b.top + b.height / 2];", selector)
+
+
+def follows_within(run, stand_in, prefix, until_done=True):
+    """Samples while the flood runs: each time, the newest number on screen is at least the one the
+    stand-in had pushed FOLLOW_S earlier. Returns the samples taken."""
+    history = []  # (when, pushed then)
+    samples = 0
+    while True:
+        count, done = pushed(stand_in, prefix)
+        now = time.monotonic()
+        history.append((now, count))
+        seen = numbers_on_screen(run, prefix)
+        due = max((c for t, c in history if t <= now - FOLLOW_S), default=0)
+        assert due == 0 or (seen and max(seen) >= due), \
+            f"{prefix}: {due} pushed {FOLLOW_S} s ago, newest on screen {max(seen) if seen else None}" \
+            f" ({list_state(run, prefix)})"
+        samples += 1
+        if done and until_done:
+            return samples
+        time.sleep(0.1)
+
+
+def push_one(stand_in, dm, body):
+    ms = int(time.time() * 1000)
+    control(stand_in, "POST", "/realtime/push-message", {"account": ACCOUNT, "message": {
+        "channel_id": dm["chat_id"], "message_id": ((ms - SNOWFLAKE_EPOCH_MS) << 22) | 77,
+        "author_id": dm["peer"], "author_slug": "peer", "body": body}})
+    return time.monotonic()
+
+
+def test_a_chat_of_two_rows_follows_a_flood_and_a_reader_who_scrolled_up_stays_put(launch, stand_in):
+    made = control(stand_in, "PUT", f"/state/demo-account/{ACCOUNT}")
+    dm = next(d for d in made["dms"] if d["peer"] != "tavikaccountid9002")  # two rows
+    run = signed_in_at_dm(launch, stand_in, made, dm)
+    wait_for(lambda: run.script("return document.querySelectorAll('#chat-messages-scroll [data-msg-id]').length;")
+             == 2, timeout=20, what="the chat's two rows")
+
+    keys = Keys()
+    try:
+        keys.over(*WINDOW)
+        # The reader moves the pointer over the rows and types a line while the flood comes.
+        keys.click(*centre(run, "#chat-composer-input"))
+        start_flood(stand_in, dm, PREFIX, 150, 1200)
+        x, y = centre(run, "#chat-messages-scroll")
+        for step in range(20):
+            keys.point(x - 100 + step * 10, y - 200 + step * 20)
+            time.sleep(0.05)
+        keys.type("reading along", every_s=0.06)
+        assert follows_within(run, stand_in, PREFIX) >= 5
+    finally:
+        keys.close()
+    settled_screenshot(run, "live_flood_followed")
+    # Quiet for 10 s, then one more message: it shows within a second.
+    shown_by = time.monotonic() + FOLLOW_S * 2
+    while 1200 not in numbers_on_screen(run, PREFIX):
+        assert time.monotonic() < shown_by, f"the flood's last is not on screen: {list_state(run, PREFIX)}"
+        time.sleep(0.05)
+    quiet_until = time.monotonic() + 10
+    while time.monotonic() < quiet_until:
+        assert 1200 in numbers_on_screen(run, PREFIX), "the list left the newest while nothing came"
+        time.sleep(0.25)
+    late = "A word after the quiet"
+    pushed_at = push_one(stand_in, dm, late)
+    wait_for(lambda: late in run.script("return document.getElementById('chat-messages-scroll').textContent;"),
+             timeout=FOLLOW_S * 5, interval=0.05, what="the late message")
+    assert time.monotonic() - pushed_at <= FOLLOW_S * 1.5
+    settled_screenshot(run, "live_flood_late_message")
+
+    # A reader who scrolls up stays on their rows while the chat grows.
+    keys = Keys()
+    try:
+        keys.over(*WINDOW)
+        x, y = centre(run, "#chat-messages-scroll")
+        keys.point(x, y)
+        keys.steps(6, up=True, every_s=0.05)
+        wait_for(lambda: run.script("const el = document.getElementById('chat-messages-scroll');"
+                                    " return el.scrollHeight - el.scrollTop - el.clientHeight > 200;"),
+                 timeout=10, what="the reader scrolled up")
+        wait_for(lambda: (lambda a: time.sleep(0.3) or a == first_row_in_view(run))(first_row_in_view(run)),
+                 timeout=10, what="the scroll to settle")
+        held = first_row_in_view(run)
+        start_flood(stand_in, dm, "Second flood n", 150, 300)
+        while not pushed(stand_in, "Second flood n")[1]:
+            now = first_row_in_view(run)
+            assert now[0] == held[0] and abs(now[1] - held[1]) <= 2, f"the reader's row moved: {held} -> {now}"
+            time.sleep(0.1)
+        assert not numbers_on_screen(run, "Second flood n"), "the reader was taken to the newest rows"
+        settled_screenshot(run, "live_flood_reader_stays")
+    finally:
+        keys.close()
+    assert run.close() == 0
 
 
 def sent_bodies(stand_in, dm):
