@@ -88,6 +88,7 @@ from tavik_stand_in.archives import Archives  # noqa: E402
 from tavik_stand_in.protos import compiled_folder, load_records  # noqa: E402
 from tavik_stand_in.read_state import ReadState  # noqa: E402
 from tavik_stand_in.realtime import Realtime  # noqa: E402
+from tavik_stand_in.flood import Flood  # noqa: E402
 from tavik_stand_in.recorder import Recorder  # noqa: E402
 from tavik_stand_in.roles import Roles  # noqa: E402
 from tavik_stand_in.group_live import GroupLive  # noqa: E402
@@ -195,6 +196,7 @@ async def serve(args, work: Path) -> None:
     realtime.history = history
     account_routes.connected = lambda key: any(
         s.open and account_of_token(s.token) == key for s in realtime.sessions)
+    flood = Flood(realtime, history)
     read_state = ReadState(records)
     groups = Groups(records)
     groups.other_channel_patch = chat_api.patch_channel
@@ -310,6 +312,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(le_inspect.control_routes())
     control_app.router.add_routes(demo_account.control_routes() + large_account.control_routes())
     control_app.router.add_routes(message_send.control_routes() + media_blobs.control_routes())
+    control_app.router.add_routes(flood.control_routes())
     control_app.router.add_routes(account_routes.control_routes())
     control_app.router.add_routes(calls.direct_path.control_routes() + call_relay.control_routes())
     control_app.router.add_routes(account_deletion.control_routes())

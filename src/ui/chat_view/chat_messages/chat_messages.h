@@ -133,6 +133,19 @@ std::size_t window_end(std::size_t n, const RowWindow& window, IdAt id_at) {
 RowSpan span_in(const std::vector<wire::ChatMessage>& list, const RowWindow& window);
 RowWindow window_showing(const std::vector<wire::ChatMessage>& list, RowSpan span);
 
+// Where the reader is moves the window too. While they read the newest rows
+// it follows them, the oldest leaving the top however many arrive. A reader
+// who left the newest rows keeps the rows they see: the window, whose top
+// row was at index `top` of `list` before messages arrived, takes them in
+// below without moving its top while it holds fewer than kMaxWindowRows
+// rows; then its oldest rows leave (the page keeps the reader's row where it
+// is), but never the row at the top of the reader's view (`reader`, its
+// index; none: unknown) nor the kRowsAboveReader rows above it. Held there, it
+// stops short of the newest rows until the reader comes down.
+inline constexpr std::size_t kRowsAboveReader = 10;
+RowWindow window_kept_for_reader(const std::vector<wire::ChatMessage>& list, std::size_t top,
+                                 std::optional<std::size_t> reader);
+
 // A GIF the user chose in the picker, waiting to be sent with the composer's
 // text as its caption.
 struct GifSelection {

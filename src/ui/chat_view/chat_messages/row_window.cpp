@@ -44,4 +44,15 @@ RowWindow window_showing(const std::vector<wire::ChatMessage>& list, RowSpan spa
   return window;
 }
 
+RowWindow window_kept_for_reader(const std::vector<wire::ChatMessage>& list, std::size_t top,
+                                 std::optional<std::size_t> reader) {
+  const std::size_t n = list.size();
+  top = std::min(top, n);
+  const std::size_t newest_top = n - std::min<std::size_t>(n, kMaxWindowRows);
+  std::size_t begin = newest_top;
+  if (reader) begin = std::min(begin, *reader - std::min(*reader, kRowsAboveReader));
+  begin = std::max(top, begin);
+  return window_showing(list, {begin, std::min(n, begin + kMaxWindowRows)});
+}
+
 }  // namespace tavik::chat_view

@@ -8,6 +8,8 @@
 
 namespace tavik::chat_view {
 
+extern const std::string_view kComposerClearSentScript;
+
 std::string set_composer_text_script(std::string_view text) {
   const std::string quoted = models::script_literal(text).value_or("\"\"");
   return fmt::format(
@@ -22,6 +24,12 @@ std::string set_composer_text_script(std::string_view text) {
 
 void set_composer_text(std::string_view text) { veltra::evaluate(set_composer_text_script(text)); }
 
-void clear_composer_input() { veltra::evaluate(kClearComposerScript); }
+std::string clear_sent_script(std::string_view sent) {
+  std::string script = "const sent = " + models::script_literal(sent).value_or("\"\"") + ";\n";
+  script += kComposerClearSentScript;
+  return script;
+}
+
+void clear_sent_from_composer(std::string_view sent) { veltra::evaluate(clear_sent_script(sent)); }
 
 }  // namespace tavik::chat_view

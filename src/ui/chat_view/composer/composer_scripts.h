@@ -14,14 +14,11 @@ inline constexpr std::string_view kComposerInputId = "chat-composer-input";
 // The script of set_composer_text (composer.h).
 std::string set_composer_text_script(std::string_view text);
 
-// Empties the text area and reports it through its input event, so the
-// page's listeners see the empty text too.
-void clear_composer_input();
-inline constexpr std::string_view kClearComposerScript =
-    "const input = document.getElementById('chat-composer-input');"
-    "if (!input) return;"
-    "input.value = '';"
-    "input.dispatchEvent(new Event('input', {bubbles: true}));"
-    "if (typeof input.setSelectionRange === 'function') input.setSelectionRange(0, 0);";
+// Takes a sent text out of the text area (page/composer_clear_sent.js):
+// `sent` is the text it held when Send was pressed. What was typed after the
+// press stays, and the area reports its new text through its input event, so
+// the page's listeners and the composer's signal see it too.
+std::string clear_sent_script(std::string_view sent);
+void clear_sent_from_composer(std::string_view sent);
 
 }  // namespace tavik::chat_view

@@ -97,7 +97,10 @@ void send_composer_message(const SendContext& c) {
   if (!s.composer_text.alive()) return;
   const std::optional<GifSelection> gif = s.pending_gif.peek();
   const std::size_t cap = composer_max_chars(gif.has_value());
-  const std::string text(models::first_chars(models::trim_white_space(s.composer_text.peek()), cap));
+  // What the box held when Send was pressed: its input events reach the
+  // handlers in the page's order, each before the click that follows it.
+  const std::string typed = s.composer_text.peek();
+  const std::string text(models::first_chars(models::trim_white_space(typed), cap));
   const std::optional<std::string> reply = s.reply_target.peek();
   // A blank composer sends nothing (the action button offers a voice note then).
   if (text.empty() && !gif) return;
@@ -108,9 +111,10 @@ void send_composer_message(const SendContext& c) {
   const std::int64_t now_ms = models::now_unix_ms();
   const std::uint32_t local_id = conversation::append_outgoing(
       open, {}, conversation::optimistic_record(0, body, reply, nonce, now_ms), now_ms);
+  // Only what was sent leaves the box; the page reports what stays.
   s.composer_text.set(std::string());
   s.composer_has_text.set(false);
-  clear_composer_input();
+  clear_sent_from_composer(typed);
   open.send_tick.set(open.send_tick.peek() + 1);
   s.pending_gif.set(std::nullopt);
   s.reply_target.set(std::nullopt);

@@ -1,7 +1,8 @@
 #pragma once
 // Sending what the composer holds: a text, or a chosen GIF with the text as
 // its caption. The message shows at once as an optimistic record in the
-// conversation, the composer and its reply and GIF bars clear, and a
+// conversation, the text it held at the press leaves the composer (what was
+// typed after the press stays), its reply and GIF bars clear, and a
 // detached task sends it (conversation/send_task.h; never in the own notes
 // or Home: their notes go to the note sender). A text send may first ask for
 // the PIN; the message is then read from the composer at confirmation. A

@@ -329,11 +329,11 @@ TEST_F(MessageSendTest, AnOwnNoteIsShownAndSentToTheNotesChannelByTheNoteSender)
   }
 }
 
-TEST_F(MessageSendTest, TwoQuickSendsGetTwoIdsAndNoncesAndClearTheComposerByScript) {
+TEST_F(MessageSendTest, TwoQuickSendsGetTwoIdsAndNoncesAndTakeWhatWasSentOutOfTheComposer) {
   TestDom dom(SendProbe, props(kDm));
   note_baseline();
   send_text(dom, "one");
-  send_text(dom, "two");
+  send_text(dom, " two\n");
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_NE(shown()[0].id(), shown()[1].id());
   EXPECT_NE(shown()[0].client_nonce(), shown()[1].client_nonce());
@@ -342,9 +342,13 @@ TEST_F(MessageSendTest, TwoQuickSendsGetTwoIdsAndNoncesAndClearTheComposerByScri
   EXPECT_FALSE(state().composer.composer_has_text.peek());
   EXPECT_EQ(state().send_tick.peek(), 2u);
   EXPECT_EQ(state().send_started_ms.peek().size(), 2u);
-  std::size_t clears = 0;
-  for (const auto& script : dom.document().scripts()) clears += script->source() == kClearComposerScript;
-  EXPECT_EQ(clears, 2u);
+  // The box loses the text it held at each press, blanks and all; what
+  // was typed after a press stays in it (page/composer_clear_sent.js).
+  std::vector<std::string> clears;
+  for (const auto& script : dom.document().scripts()) {
+    if (script->source().starts_with("const sent = ")) clears.push_back(script->source());
+  }
+  EXPECT_EQ(clears, (std::vector<std::string>{clear_sent_script("one"), clear_sent_script(" two\n")}));
 
   settle_sends(dom);
   const nlohmann::json sent = accepted();

@@ -103,7 +103,7 @@ veltra::Element new_messages_banner(const NewMessagesBannerProps& props);
 veltra::Element access_notice(std::string_view chat_id);
 
 // The list's page scripts for scrolling (page/*.js, embedded), all
-// fire-and-forget but the top watch: one whose element is missing does
+// fire-and-forget but the two watches: one whose element is missing does
 // nothing. The Home scroll reader is home_scroll's.
 //
 // Pins the message list to its bottom after two frames, unless the reader
@@ -121,12 +121,19 @@ void run_scroll_to_target(std::uint64_t target);
 // Starts the watch on the list's top: the script sends "older" when the
 // reader brings the top line into view after the first pin, and keeps the
 // reader's place until answered with list_top_answer; list_top_stop ends it.
-// The one script that is not fire-and-forget: its owner reads the channel.
+// Not fire-and-forget (nor is the place watch below): its owner reads the channel.
 std::shared_ptr<veltra::ScriptEvaluator> start_list_top_watch();
 // `grown`: more rows are rendered, so the script keeps the place until they
 // are in the page. `more`: nothing new was shown but older messages remain,
 // so the script asks again while the top is still in view.
 nlohmann::json list_top_answer(bool grown, bool more);
 nlohmann::json list_top_stop();
+
+// Starts the watch on the reader's place: the script sends "away" when the
+// reader leaves the list's newest row and "newest" when they come back, once
+// per change, and while away "row:" and the local id of the row at the top of
+// their view as it changes; list_top_stop ends it too. Its owner reads the
+// channel.
+std::shared_ptr<veltra::ScriptEvaluator> start_reader_place_watch();
 
 }  // namespace tavik::chat_view::message_list

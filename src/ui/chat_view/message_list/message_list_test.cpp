@@ -163,6 +163,43 @@ TEST(RowWindowMoves, TheWindowKeepsItsRowsAsTheListGrows) {
   EXPECT_EQ(span_in(list, up), (RowSpan{8, 12})) << "its row gone: the newest";
 }
 
+// The reader's place moves the window: while they read the newest rows it
+// moves forward with every arrival, the oldest leaving the top however many
+// come; a reader who left the newest rows keeps theirs while the chat grows,
+// the arrivals joining below them up to the cap, and past it the window
+// stops short of the newest rows until the reader comes down.
+TEST(RowWindowMoves, FollowingMovesForwardAndAReaderWhoLeftKeepsTheirRows) {
+  std::vector<wire::ChatMessage> list;
+  for (std::uint32_t id = 1; id <= 2; ++id) list.push_back(msg(id));
+  const RowWindow following{};
+  for (std::uint32_t id = 3; id <= 1000; ++id) list.push_back(msg(id));
+  EXPECT_EQ(span_in(list, following), (RowSpan{1000 - kFirstWindowRows, 1000})) << "the newest fifty";
+  const RowWindow widened{kMaxWindowRows, std::nullopt};
+  EXPECT_EQ(span_in(list, widened), (RowSpan{700, 1000})) << "at its cap it moves on, not stops";
+
+  // Away, with rows 951 to 1000 in the page (its top at index 950) and the
+  // row 980 (index 979) at the top of the reader's view: 100 arrive and join
+  // below.
+  for (std::uint32_t id = 1001; id <= 1100; ++id) list.push_back(msg(id));
+  const RowWindow joined = window_kept_for_reader(list, 950, 979);
+  EXPECT_EQ(joined, (RowWindow{150, std::nullopt}));
+  EXPECT_EQ(span_in(list, joined), (RowSpan{950, 1100})) << "the arrivals below the reader's rows";
+  // 400 more: past the cap the oldest leave, but not the reader's row nor
+  // the ten above it; held there, the window stops short of the newest rows.
+  for (std::uint32_t id = 1101; id <= 1500; ++id) list.push_back(msg(id));
+  const RowWindow capped = window_kept_for_reader(list, 950, 979);
+  EXPECT_EQ(capped, (RowWindow{kMaxWindowRows, 1269u}));
+  for (std::uint32_t id = 1501; id <= 1600; ++id) list.push_back(msg(id));
+  EXPECT_EQ(span_in(list, capped), (RowSpan{969, 1269})) << "held while more come";
+  EXPECT_EQ(window_kept_for_reader(list, 950, 1200), (RowWindow{kMaxWindowRows, 1490u}))
+      << "a reader further down lets the window move on to ten rows above them";
+  EXPECT_EQ(window_kept_for_reader(list, 950, std::nullopt), (RowWindow{kMaxWindowRows, std::nullopt}))
+      << "no row known: the oldest leave as the newest come";
+  EXPECT_EQ(window_showing(list, span_newer(span_in(list, capped), list.size(), 400)),
+            (RowWindow{kMaxWindowRows, std::nullopt}))
+      << "down to the newest follows again";
+}
+
 class MessageListTest : public ::testing::Test {
  protected:
   void SetUp() override { app_client_store::testing::start_fresh_account(); }

@@ -17,6 +17,7 @@ extern const std::string_view kBottomPinScript;
 extern const std::string_view kHomeScrollRestoreScript;
 extern const std::string_view kScrollToTargetScript;
 extern const std::string_view kListTopWatchScript;
+extern const std::string_view kReaderPlaceWatchScript;
 
 void run_bottom_pin() { veltra::evaluate(kBottomPinScript); }
 
@@ -37,6 +38,10 @@ nlohmann::json list_top_answer(bool grown, bool more) {
 }
 
 nlohmann::json list_top_stop() { return {{"stop", true}}; }
+
+std::shared_ptr<veltra::ScriptEvaluator> start_reader_place_watch() {
+  return veltra::evaluate(kReaderPlaceWatchScript);
+}
 
 std::string home_scroll_restore_script(std::optional<double> saved_offset) {
   const nlohmann::json offset =

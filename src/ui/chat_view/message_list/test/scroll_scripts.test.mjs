@@ -72,6 +72,10 @@ describe("bottom pin", () => {
     { name: "a reader far up stays", initial: true, scrollTop: 100, away: true, pinned: false },
     // Placed while it held a few rows (or none): its first page came since.
     { name: "a list placed while short pins as it grows", initial: true, scrollTop: 0, pinned: true },
+    // The place watch's word stands over the last scroll's: a scroll event
+    // seen while rows poured in below a reader at the bottom.
+    { name: "at the newest by the place watch pins", initial: true, scrollTop: 100, away: true, place: "newest", pinned: true },
+    { name: "away by the place watch stays", initial: true, scrollTop: 100, place: "away", pinned: false },
   ];
   for (const c of cases) {
     test(c.name, async () => {
@@ -79,6 +83,7 @@ describe("bottom pin", () => {
       sizeList(page.list, { scrollHeight: 1000, clientHeight: 200, scrollTop: c.scrollTop });
       if (c.initial) page.list.setAttribute("data-initial-scrolled", "1");
       if (c.away) page.list.setAttribute("data-user-pinned", "0");
+      if (c.place) page.list.setAttribute("data-reader-place", c.place);
       await page.run(script("bottom_pin.js"));
       page.frame();
       assert.equal(page.list.scrollTop, c.scrollTop, "nothing before the second frame");
