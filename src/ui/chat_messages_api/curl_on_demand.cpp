@@ -102,6 +102,26 @@ CURLMcode curl_multi_cleanup(CURLM* multi) {
   return real(multi);
 }
 
+CURLMcode curl_multi_setopt(CURLM* multi, CURLMoption option, ...) {
+  TAVIK_CURL_FUNCTION(curl_multi_setopt);
+  // The option's number says the type of its one argument, as for an easy
+  // handle's.
+  va_list arguments;
+  va_start(arguments, option);
+  CURLMcode code;
+  if (option < CURLOPTTYPE_OBJECTPOINT) {
+    code = real(multi, option, va_arg(arguments, long));
+  } else if (option < CURLOPTTYPE_FUNCTIONPOINT) {
+    code = real(multi, option, va_arg(arguments, void*));
+  } else if (option < CURLOPTTYPE_OFF_T) {
+    code = real(multi, option, va_arg(arguments, void (*)()));
+  } else {
+    code = real(multi, option, va_arg(arguments, curl_off_t));
+  }
+  va_end(arguments);
+  return code;
+}
+
 CURLMcode curl_multi_add_handle(CURLM* multi, CURL* curl) {
   TAVIK_CURL_FUNCTION(curl_multi_add_handle);
   return real(multi, curl);
@@ -136,6 +156,34 @@ CURLMsg* curl_multi_info_read(CURLM* multi, int* left) {
 const char* curl_multi_strerror(CURLMcode code) {
   TAVIK_CURL_FUNCTION(curl_multi_strerror);
   return real(code);
+}
+
+CURLSH* curl_share_init() {
+  TAVIK_CURL_FUNCTION(curl_share_init);
+  return real();
+}
+
+CURLSHcode curl_share_setopt(CURLSH* share, CURLSHoption option, ...) {
+  TAVIK_CURL_FUNCTION(curl_share_setopt);
+  // What to share takes a long; the lock functions a function pointer;
+  // their user data a pointer.
+  va_list arguments;
+  va_start(arguments, option);
+  CURLSHcode code;
+  if (option == CURLSHOPT_SHARE || option == CURLSHOPT_UNSHARE) {
+    code = real(share, option, va_arg(arguments, long));
+  } else if (option == CURLSHOPT_LOCKFUNC || option == CURLSHOPT_UNLOCKFUNC) {
+    code = real(share, option, va_arg(arguments, void (*)()));
+  } else {
+    code = real(share, option, va_arg(arguments, void*));
+  }
+  va_end(arguments);
+  return code;
+}
+
+CURLSHcode curl_share_cleanup(CURLSH* share) {
+  TAVIK_CURL_FUNCTION(curl_share_cleanup);
+  return real(share);
 }
 
 struct curl_slist* curl_slist_append(struct curl_slist* list, const char* text) {
