@@ -33,6 +33,20 @@ F* curl_function(const char* name) {
 // Each function's library address, looked up on its first call.
 #define TAVIK_CURL_FUNCTION(name) static auto* const real = curl_function<decltype(::name)>(#name)
 
+// Calls a setopt function with the one argument after `option`, read as the
+// type the option's number says (an easy handle's options and a multi
+// handle's are numbered alike).
+template <typename Code, typename Handle, typename Option>
+Code with_typed_argument(Code (*real)(Handle*, Option, ...), Handle* handle, Option option,
+                         va_list arguments) {
+  const long number = static_cast<long>(option);
+  if (number < CURLOPTTYPE_OBJECTPOINT) return real(handle, option, va_arg(arguments, long));
+  if (number < CURLOPTTYPE_FUNCTIONPOINT) return real(handle, option, va_arg(arguments, void*));
+  if (number < CURLOPTTYPE_OFF_T) return real(handle, option, va_arg(arguments, void (*)()));
+  if (number < CURLOPTTYPE_BLOB) return real(handle, option, va_arg(arguments, curl_off_t));
+  return real(handle, option, va_arg(arguments, void*));
+}
+
 }  // namespace
 
 // The signatures are libcurl's own, whose last named parameter before the
@@ -58,21 +72,9 @@ void curl_easy_cleanup(CURL* curl) {
 
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
   TAVIK_CURL_FUNCTION(curl_easy_setopt);
-  // The option's number says the type of its one argument.
   va_list arguments;
   va_start(arguments, option);
-  CURLcode code;
-  if (option < CURLOPTTYPE_OBJECTPOINT) {
-    code = real(curl, option, va_arg(arguments, long));
-  } else if (option < CURLOPTTYPE_FUNCTIONPOINT) {
-    code = real(curl, option, va_arg(arguments, void*));
-  } else if (option < CURLOPTTYPE_OFF_T) {
-    code = real(curl, option, va_arg(arguments, void (*)()));
-  } else if (option < CURLOPTTYPE_BLOB) {
-    code = real(curl, option, va_arg(arguments, curl_off_t));
-  } else {
-    code = real(curl, option, va_arg(arguments, void*));
-  }
+  const CURLcode code = with_typed_argument(real, curl, option, arguments);
   va_end(arguments);
   return code;
 }
@@ -104,20 +106,9 @@ CURLMcode curl_multi_cleanup(CURLM* multi) {
 
 CURLMcode curl_multi_setopt(CURLM* multi, CURLMoption option, ...) {
   TAVIK_CURL_FUNCTION(curl_multi_setopt);
-  // The option's number says the type of its one argument, as for an easy
-  // handle's.
   va_list arguments;
   va_start(arguments, option);
-  CURLMcode code;
-  if (option < CURLOPTTYPE_OBJECTPOINT) {
-    code = real(multi, option, va_arg(arguments, long));
-  } else if (option < CURLOPTTYPE_FUNCTIONPOINT) {
-    code = real(multi, option, va_arg(arguments, void*));
-  } else if (option < CURLOPTTYPE_OFF_T) {
-    code = real(multi, option, va_arg(arguments, void (*)()));
-  } else {
-    code = real(multi, option, va_arg(arguments, curl_off_t));
-  }
+  const CURLMcode code = with_typed_argument(real, multi, option, arguments);
   va_end(arguments);
   return code;
 }
