@@ -13,6 +13,12 @@ what a user or a test waits for when the window is asked something. At the
 end the chat-list window must show the flood's last message as its row's
 preview, and the open chat as its newest row.
 
+Beside the answers, the programs' HTTPS requests to the stand-in during the
+flood and over `--rest-seconds` of rest after it: how many new connections
+and how many full TLS handshakes (those that resumed no earlier session)
+they took per 100 requests, read from the stand-in's record of each
+request's connection.
+
 Run it on a display with the private session bus of the end-to-end tests
 (bench/README.md):
 
@@ -51,6 +57,8 @@ def main():
     parser.add_argument("--seconds", type=float, default=60.0)
     parser.add_argument("--profile", type=Path, help="perf record one window's program into this file")
     parser.add_argument("--profile-window", choices=("list", "open"), default="list")
+    parser.add_argument("--rest-seconds", type=float, default=120.0,
+                        help="after the flood has shown, the three windows at rest this long")
     args = parser.parse_args()
     os.environ["TAVIK_BUILD_DIR"] = str(args.build.resolve())
     os.environ.setdefault("TAVIK_E2E_ARTIFACTS", str(args.build.resolve() / "bench-artifacts"))
@@ -127,6 +135,7 @@ def main():
         last_body = ""
         started = time.monotonic()
         flood_started = started
+        flood_window = [time.time()]
         while (elapsed := time.monotonic() - started) < args.seconds:
             frames = []
             for _ in range(per_batch):
@@ -145,6 +154,7 @@ def main():
             if wait > 0:
                 time.sleep(wait)
         flood_s = time.monotonic() - started
+        flood_window.append(time.time())
         if profiler is not None:
             profiler.send_signal(signal.SIGINT)
             profiler.wait(timeout=60)
@@ -170,6 +180,10 @@ def main():
         open_settle_s = time.monotonic() - settled
         runs["list"].screenshot("bench-flood-list")
         runs["open"].screenshot("bench-flood-open")
+        rest_started = time.time()
+        time.sleep(args.rest_seconds)
+        rest_window = (rest_started, time.time())
+        recorded = control(stand_in, "GET", "/requests")["requests"]
     finally:
         for run in runs.values():
             run.stop()
@@ -196,6 +210,44 @@ def main():
           f" {open_settle_s:.2f} s in the open chat")
     p99 = max(percentile(times["list"], 0.99), percentile(times["open"], 0.99))
     print(f"  p99 under 100 ms on the chat list and in the open chat: {'yes' if p99 < 100 else 'no'}")
+    print("  the three programs' HTTPS requests to the stand-in:")
+    for label, window in (("flood", flood_window), (f"rest, {args.rest_seconds:.0f} s", rest_window)):
+        print(f"    {label:12s} {connection_counts(recorded, window)}")
+    first_of = {}
+    for entry in sorted(recorded, key=lambda e: e["time"]):
+        first_of.setdefault(entry.get("connection"), entry)
+    for label, window in (("flood", flood_window), ("rest", rest_window)):
+        print(f"  the {label}'s most asked routes (requests; connections they opened):")
+        routes = {}
+        for entry in recorded:
+            if window[0] <= entry["time"] < window[1]:
+                route = routes.setdefault((entry["service"], entry["method"], entry["path"]), [0, 0])
+                route[0] += 1
+                route[1] += first_of.get(entry.get("connection")) is entry
+        for (service, method, path), (count, opened) in sorted(routes.items(), key=lambda r: -r[1][0])[:4]:
+            print(f"    {count:6d} {opened:5d}  {service} {method} {path}")
+
+
+def connection_counts(recorded, window):
+    """Requests in the window, and per 100 of them the connections opened
+    (a connection's first request in the window) and the full handshakes
+    among those (their TLS session not resumed)."""
+    seen = set()
+    requests = opened = full = 0
+    for entry in sorted(recorded, key=lambda e: e["time"]):
+        connection = entry.get("connection")
+        first = connection not in seen
+        seen.add(connection)
+        if not window[0] <= entry["time"] < window[1]:
+            continue
+        requests += 1
+        if first:
+            opened += 1
+            full += not entry.get("tls_resumed")
+    if requests == 0:
+        return "no requests"
+    return (f"{requests} requests: {100 * opened / requests:.1f} new connections and {100 * full / requests:.1f}"
+            f" full TLS handshakes per 100 ({opened} and {full})")
 
 
 if __name__ == "__main__":

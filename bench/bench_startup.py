@@ -20,7 +20,10 @@ threads of each side's own process gave up the processor voluntarily (the
 sum over its threads of voluntary_ctxt_switches in /proc/<pid>/task/*/status,
 and the main thread's alone) over the idle time; each is one wake-up of a
 thread that had gone to sleep. The program runs signed out (a fresh profile)
-and signed in (a seeded session against the local stand-in).
+and signed in (a seeded session against the local stand-in). The window is
++30 to +150 s after the paint, so it spans two minute marks, where a signed-in
+Home's ages move on; beside the bare window a second floor, the bare window
+whose page changes one text once a minute, as many changes as Home makes.
 
 Run it on a display with the private session bus of the end-to-end tests
 (bench/README.md):
@@ -209,6 +212,26 @@ def thread_switches(pid: int) -> dict:
     return counts
 
 
+def thread_names(pid: int) -> dict:
+    """tid -> the thread's name, for every thread of `pid`."""
+    names = {}
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        try:
+            names[int(task.name)] = (task / "comm").read_text().strip()
+        except OSError:
+            pass
+    return names
+
+
+# The bare window's page with as many visible changes as a signed-in Home at
+# rest: one text that changes once a minute from the page's load.
+MINUTE_TEXT_SCRIPT = (
+    "setTimeout(() => { const s = document.createElement('span'); s.textContent = '0 mins ago';"
+    " s.style.cssText = 'position: fixed; top: 8px; left: 8px; color: white;'; document.body.append(s);"
+    " let n = 0; setInterval(() => { s.firstChild.data = (++n) + ' mins ago'; }, 60000); }, 0);"
+)
+
+
 def cpu_ticks(pid: int) -> int:
     """User and system time of `pid` so far, in clock ticks (0 once it has ended)."""
     try:
@@ -252,12 +275,19 @@ def idle_wakeups(pid: int, seconds: float) -> dict:
     time.sleep(seconds)
     after = thread_switches(pid)
     total = sum(n - before.get(tid, 0) for tid, n in after.items())
+    # The threads that woke most, summed by name (the engine names its own).
+    by_name = {}
+    names = thread_names(pid)
+    for tid, n in after.items():
+        name = "main" if tid == pid else names.get(tid, "?")
+        by_name[name] = by_name.get(name, 0) + n - before.get(tid, 0)
     per_s = os.sysconf("SC_CLK_TCK")
     return {
         "all_threads": total,
         "main_thread": after.get(pid, 0) - before.get(pid, 0),
         "threads": len(after),
         "threads_gone": len(set(before) - set(after)),
+        "by_name": sorted(by_name.items(), key=lambda item: -item[1])[:4],
         "cpu_s": (cpu_ticks(pid) - ticks_before[pid]) / per_s,
         "tree_cpu_s": sum(cpu_ticks(p) - ticks_before[p] for p in tree) / per_s,
         "rss_mib": rss_kib(pid) / 1024,
@@ -404,8 +434,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", type=Path, help="the build folder")
     parser.add_argument("--runs", type=int, default=10, help="start-up rounds (each: both sides, cold and warm)")
-    parser.add_argument("--idle-seconds", type=float, default=30.0)
-    parser.add_argument("--settle-seconds", type=float, default=5.0, help="after the first paint, before counting")
+    parser.add_argument("--idle-seconds", type=float, default=120.0)
+    parser.add_argument("--settle-seconds", type=float, default=30.0, help="after the first paint, before counting")
     parser.add_argument("--skip-startup", action="store_true")
     parser.add_argument("--skip-idle", action="store_true")
     parser.add_argument(
@@ -493,8 +523,11 @@ def main():
             print(f"idle wake-ups over {args.idle_seconds:.0f} s (voluntary context switches of the window's process):")
             # Signed in, a returning user: the start-up's warm folders
             # (or, without start-up rounds, a first start fills them).
+            minute_bare = Side("bare, a text a minute", bare.argv, BARE_SELECTOR,
+                               env={**bare.env, "TAVIK_STARTUP_PROBE_SCRIPT": MINUTE_TEXT_SCRIPT})
             cases = [
                 ("bare window", bare, None),
+                ("bare, a text a minute", minute_bare, None),
                 ("program, signed out", program, None),
                 ("program, signed in", signed_in, warm_homes[signed_in.name]),
             ]
@@ -523,7 +556,8 @@ def main():
                 print(
                     f"{label:22} {w['all_threads']:6} ({w['all_threads'] / per_s:4.1f}/s)"
                     f" {w['main_thread']:5} ({w['main_thread'] / per_s:4.1f}/s) {w['threads']:5}"
-                    + (f" ({w['threads_gone']} ended)" if w["threads_gone"] else ""),
+                    + (f" ({w['threads_gone']} ended)" if w["threads_gone"] else "")
+                    + "  " + ", ".join(f"{name} {n / per_s:.2f}/s" for name, n in w["by_name"]),
                     flush=True,
                 )
                 if side is signed_in:

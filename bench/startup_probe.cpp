@@ -16,6 +16,8 @@
 //                                 got its acknowledgement), "element", "painted"
 //   TAVIK_STARTUP_PROBE_SELECTOR  a CSS selector list
 //   TAVIK_STARTUP_PROBE_TEXT      optional: the text of a leaf element that also counts
+//   TAVIK_STARTUP_PROBE_SCRIPT    optional: a script run after the probe's own in every page
+//                                 (the idle floor's page that changes a text now and then)
 //
 // It reads and unsets them at start, so the engine's child processes (which
 // load GTK too) stay untouched.
@@ -171,11 +173,12 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
   const std::string selector = take_env("TAVIK_STARTUP_PROBE_SELECTOR");
   const std::string text = take_env("TAVIK_STARTUP_PROBE_TEXT");
   const std::string second = take_env("TAVIK_STARTUP_PROBE_SECOND_SELECTOR");
+  const std::string extra = take_env("TAVIK_STARTUP_PROBE_SCRIPT");
   g_unsetenv("GTK_MODULES");
   if (fd.empty() || selector.empty()) return;
   g_fd = std::atoi(fd.c_str());
   report("gtk");
-  g_script = probe_script(selector, text, second);
+  g_script = probe_script(selector, text, second) + "\n" + extra;
   // Keeps the module loaded: its hook lives as long as the process.
   g_type_class_ref(WEBKIT_TYPE_WEB_VIEW);
   g_signal_add_emission_hook(g_signal_lookup("parent-set", GTK_TYPE_WIDGET), 0, on_parent_set, nullptr,

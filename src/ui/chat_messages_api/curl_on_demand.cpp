@@ -33,6 +33,20 @@ F* curl_function(const char* name) {
 // Each function's library address, looked up on its first call.
 #define TAVIK_CURL_FUNCTION(name) static auto* const real = curl_function<decltype(::name)>(#name)
 
+// Calls a setopt function with the one argument after `option`, read as the
+// type the option's number says (an easy handle's options and a multi
+// handle's are numbered alike).
+template <typename Code, typename Handle, typename Option>
+Code with_typed_argument(Code (*real)(Handle*, Option, ...), Handle* handle, Option option,
+                         va_list arguments) {
+  const long number = static_cast<long>(option);
+  if (number < CURLOPTTYPE_OBJECTPOINT) return real(handle, option, va_arg(arguments, long));
+  if (number < CURLOPTTYPE_FUNCTIONPOINT) return real(handle, option, va_arg(arguments, void*));
+  if (number < CURLOPTTYPE_OFF_T) return real(handle, option, va_arg(arguments, void (*)()));
+  if (number < CURLOPTTYPE_BLOB) return real(handle, option, va_arg(arguments, curl_off_t));
+  return real(handle, option, va_arg(arguments, void*));
+}
+
 }  // namespace
 
 // The signatures are libcurl's own, whose last named parameter before the
@@ -58,21 +72,9 @@ void curl_easy_cleanup(CURL* curl) {
 
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
   TAVIK_CURL_FUNCTION(curl_easy_setopt);
-  // The option's number says the type of its one argument.
   va_list arguments;
   va_start(arguments, option);
-  CURLcode code;
-  if (option < CURLOPTTYPE_OBJECTPOINT) {
-    code = real(curl, option, va_arg(arguments, long));
-  } else if (option < CURLOPTTYPE_FUNCTIONPOINT) {
-    code = real(curl, option, va_arg(arguments, void*));
-  } else if (option < CURLOPTTYPE_OFF_T) {
-    code = real(curl, option, va_arg(arguments, void (*)()));
-  } else if (option < CURLOPTTYPE_BLOB) {
-    code = real(curl, option, va_arg(arguments, curl_off_t));
-  } else {
-    code = real(curl, option, va_arg(arguments, void*));
-  }
+  const CURLcode code = with_typed_argument(real, curl, option, arguments);
   va_end(arguments);
   return code;
 }
@@ -100,6 +102,15 @@ CURLM* curl_multi_init() {
 CURLMcode curl_multi_cleanup(CURLM* multi) {
   TAVIK_CURL_FUNCTION(curl_multi_cleanup);
   return real(multi);
+}
+
+CURLMcode curl_multi_setopt(CURLM* multi, CURLMoption option, ...) {
+  TAVIK_CURL_FUNCTION(curl_multi_setopt);
+  va_list arguments;
+  va_start(arguments, option);
+  const CURLMcode code = with_typed_argument(real, multi, option, arguments);
+  va_end(arguments);
+  return code;
 }
 
 CURLMcode curl_multi_add_handle(CURLM* multi, CURL* curl) {
@@ -136,6 +147,34 @@ CURLMsg* curl_multi_info_read(CURLM* multi, int* left) {
 const char* curl_multi_strerror(CURLMcode code) {
   TAVIK_CURL_FUNCTION(curl_multi_strerror);
   return real(code);
+}
+
+CURLSH* curl_share_init() {
+  TAVIK_CURL_FUNCTION(curl_share_init);
+  return real();
+}
+
+CURLSHcode curl_share_setopt(CURLSH* share, CURLSHoption option, ...) {
+  TAVIK_CURL_FUNCTION(curl_share_setopt);
+  // What to share takes a long; the lock functions a function pointer;
+  // their user data a pointer.
+  va_list arguments;
+  va_start(arguments, option);
+  CURLSHcode code;
+  if (option == CURLSHOPT_SHARE || option == CURLSHOPT_UNSHARE) {
+    code = real(share, option, va_arg(arguments, long));
+  } else if (option == CURLSHOPT_LOCKFUNC || option == CURLSHOPT_UNLOCKFUNC) {
+    code = real(share, option, va_arg(arguments, void (*)()));
+  } else {
+    code = real(share, option, va_arg(arguments, void*));
+  }
+  va_end(arguments);
+  return code;
+}
+
+CURLSHcode curl_share_cleanup(CURLSH* share) {
+  TAVIK_CURL_FUNCTION(curl_share_cleanup);
+  return real(share);
 }
 
 struct curl_slist* curl_slist_append(struct curl_slist* list, const char* text) {

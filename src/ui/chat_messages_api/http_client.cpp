@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "src/ui/chat_messages_api/exchange_wait.h"
+#include "src/ui/chat_messages_api/tls_session_share.h"
 #include "src/ui/chat_messages_api/transport_errors.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
@@ -31,6 +32,16 @@ constexpr long kMaxRedirects = 10;
 // idle for less than a second (curl counts whole seconds idle and refuses a
 // connection idle for more than this).
 constexpr long kIdleAgeForWrites = 0;
+// Any other request takes a pooled connection idle for up to a minute: the
+// service closes one after 75 s, and a request that meets a closed one
+// fails, goes again on a new connection and spoils the TLS session it
+// would have resumed, where a connection the client retires itself leaves
+// the session for the next one.
+constexpr long kIdleAgeForReuse = 60;
+// The connections the pool keeps open between requests, over every host.
+// Left to curl, the pool keeps four per request in flight, so a burst of
+// requests opens connections that the next quiet moment closes again.
+constexpr long kPooledConnections = 32;
 constexpr int kBusyPollMs = 1'000;
 // How much of a body made as it is sent curl asks for at a time.
 constexpr long kUploadPiece = 512L * 1024;
@@ -53,6 +64,7 @@ class HttpClient::Worker {
   static std::unique_ptr<Worker> start(const HttpClientOptions& options) {
     CURLM* multi = curl_multi_init();
     if (!multi) return nullptr;
+    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kPooledConnections);
     auto worker = std::unique_ptr<Worker>(new Worker(options, multi));
     try {
       worker->thread_ = std::thread([w = worker.get()] { w->run(); });
@@ -195,6 +207,9 @@ class HttpClient::Worker {
     curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
+    // Connections are pooled in the multi handle; a new one resumes the
+    // host's TLS session where an earlier connection left one.
+    if (CURLSH* sessions = tls_session_share()) curl_easy_setopt(easy, CURLOPT_SHARE, sessions);
     if (options_.connect_timeout) {
       curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect_timeout->count()));
     }
@@ -208,8 +223,8 @@ class HttpClient::Worker {
     // A request that is not sent twice avoids a pooled connection the server
     // may have closed while it sat idle (servers wait seconds, not one):
     // such a close cannot be told from a drop after the server acted.
-    if (!may_resend(r, DroppedAt::BeforeAnswer))
-      curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, kIdleAgeForWrites);
+    curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN,
+                     may_resend(r, DroppedAt::BeforeAnswer) ? kIdleAgeForReuse : kIdleAgeForWrites);
 
     switch (r.method) {
       case HttpMethod::Get:

@@ -2,7 +2,9 @@
 // The one HTTPS client of the process (libcurl): HTTP/1.1 over TLS 1.2 or
 // 1.3, https only (redirects included, up to 10; curl drops the
 // authorization header when a redirect leaves the original host), pooled
-// connections, and the application's default headers and time-outs.
+// connections (kept alive and reused per host by every exchange of the
+// client; a new one resumes the host's TLS session, tls_session_share.h),
+// and the application's default headers and time-outs.
 //
 // Exchanges run on the client's worker thread; the awaiting task resumes on
 // the main thread. An exchange either reads the answer whole into memory

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -16,6 +17,9 @@
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "veltra/spawn.h"
+#include "veltra/task.h"
+#include "veltra/testing/run.h"
 
 namespace tavik::api {
 namespace {
@@ -33,6 +37,41 @@ class PooledConnection : public StandInTest {
   }
 
   std::size_t arrivals() const { return stand_in().requests("chat_api", kProbe).size(); }
+
+  // The stand-in's number of the connection the last probe came on, and
+  // whether that connection resumed an earlier TLS session.
+  struct Arrival {
+    int connection = 0;
+    bool tls_resumed = false;
+  };
+  Arrival last_arrival() const {
+    const auto requests = stand_in().requests("chat_api", kProbe);
+    if (requests.empty()) return {};
+    const auto& last = requests.back();
+    return {last.value("connection", 0), last.value("tls_resumed", false)};
+  }
+
+  // The highest connection number the stand-in has given a probe so far.
+  int newest_connection() const {
+    int newest = 0;
+    for (const auto& request : stand_in().requests("chat_api", kProbe))
+      newest = std::max(newest, request.value("connection", 0));
+    return newest;
+  }
+
+  // Sends `count` GETs at once and waits for every answer.
+  void send_at_once(int count) {
+    int answered = 0;
+    veltra::TaskScope scope;
+    for (int i = 0; i < count; ++i) {
+      scope.spawn([](int* answered) -> veltra::Task<void> {
+        (void)co_await send_authorized_outcome(ApiCall{HttpMethod::Get, api_url(kProbe), {}, std::nullopt},
+                                               ObserveSend::No);
+        ++*answered;
+      }(&answered));
+    }
+    ASSERT_TRUE(veltra::testing::run_until([&] { return answered == count; }, std::chrono::seconds(30)));
+  }
 
   void answer_every_probe() const {
     stand_in().add_fault({{"path", kProbe}, {"action", "respond"}, {"status", 200}, {"body", "ok"}});
@@ -65,9 +104,66 @@ TEST_F(IdleClosedConnection, EveryMethodSucceedsAtTheFirstTryAfterTheServiceClos
   }
 }
 
+// A connection the client retires itself (a write after a second idle)
+// leaves its TLS session to the next one, also when the service had closed
+// it first.
+TEST_F(IdleClosedConnection, ANewConnectionResumesTheTlsSessionOfTheOneTheServiceClosed) {
+  answer_every_probe();
+  ASSERT_TRUE(send(HttpMethod::Get));
+  const Arrival first = last_arrival();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  const Outcome again = send(HttpMethod::Post);
+  ASSERT_TRUE(again && *again) << "signed in and answered";
+  const Arrival second = last_arrival();
+  EXPECT_NE(second.connection, first.connection) << "the closed connection is not used again";
+  EXPECT_TRUE(second.tls_resumed) << "a short handshake on the session the first connection left";
+}
+
 // A connection the service keeps (75 s): the first request pools it, the
 // next one meets the fault on it.
 using LiveConnection = PooledConnection;
+
+// The connections a burst of requests opened stay pooled through a quiet
+// spell of one request at a time, and the next burst goes on them.
+TEST_F(LiveConnection, ABurstOfRequestsLeavesItsConnectionsForTheNextBurst) {
+  constexpr int kBurst = 8;
+  answer_every_probe();
+  send_at_once(kBurst);
+  for (int i = 0; i < kBurst; ++i) ASSERT_TRUE(send(HttpMethod::Get));
+  const int opened = newest_connection();
+  send_at_once(kBurst);
+  EXPECT_EQ(newest_connection(), opened) << "no connection opened for the second burst";
+}
+
+// Requests to one host share its connection, one after another; only a
+// write the service might carry out twice leaves one idle for a second.
+TEST_F(LiveConnection, RequestsToOneHostGoOnOneConnection) {
+  struct Case {
+    HttpMethod method;
+    std::chrono::milliseconds idle;
+    bool same_connection;
+  };
+  using enum HttpMethod;
+  using std::chrono::milliseconds;
+  const Case cases[] = {
+      {Get, milliseconds(0), true},       {Post, milliseconds(0), true},
+      {Put, milliseconds(0), true},       {Get, milliseconds(1200), true},
+      {Delete, milliseconds(1200), true}, {Post, milliseconds(1200), false},
+      {Patch, milliseconds(1200), false},
+  };
+  answer_every_probe();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{} after {} ms idle", method_name(c.method), c.idle.count()));
+    ASSERT_TRUE(send(HttpMethod::Get));
+    const Arrival before = last_arrival();
+    std::this_thread::sleep_for(c.idle);
+    const Outcome sent = send(c.method);
+    ASSERT_TRUE(sent && *sent) << "signed in and answered";
+    const Arrival after = last_arrival();
+    EXPECT_EQ(after.connection == before.connection, c.same_connection);
+    if (!c.same_connection) EXPECT_TRUE(after.tls_resumed) << "its new connection resumed the host's session";
+  }
+}
 
 TEST_F(LiveConnection, AConnectionDroppedBeforeTheAnswerIsRetriedOnceOnANewOne) {
   struct Case {

@@ -1,7 +1,9 @@
 """Every request the services receive, kept for tests to assert on."""
 
 import base64
+import itertools
 import time
+import weakref
 
 
 # Upload bodies are not kept (they run to hundreds of megabytes): their
@@ -23,10 +25,28 @@ def body_kept(request) -> bool:
 
 
 class Recorder:
+    """Each entry also says which connection the request came on (a number
+    per TLS connection, in the order they were opened) and whether that
+    connection's handshake resumed an earlier TLS session, so a test can
+    count the client's new connections and full handshakes."""
+
     def __init__(self):
         self._entries = []
+        self._connections = weakref.WeakKeyDictionary()
+        self._next_connection = itertools.count(1)
+
+    def _connection_of(self, request):
+        transport = request.transport
+        if transport is None:
+            return None, None
+        number = self._connections.get(transport)
+        if number is None:
+            number = self._connections[transport] = next(self._next_connection)
+        ssl_object = transport.get_extra_info("ssl_object")
+        return number, (ssl_object.session_reused if ssl_object is not None else None)
 
     async def record(self, service: str, request) -> None:
+        connection, resumed = self._connection_of(request)
         body = await request.read() if body_kept(request) else b""
         try:
             text = body.decode("utf-8")
@@ -43,6 +63,8 @@ class Recorder:
                 "body_base64": base64.b64encode(body).decode("ascii"),
                 "body_text": text,
                 "time": time.time(),
+                "connection": connection,
+                "tls_resumed": resumed,
             }
         )
 
