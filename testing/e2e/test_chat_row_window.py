@@ -159,7 +159,7 @@ def test_a_search_hit_5000_messages_up_in_a_channel_opens_there_and_reaches_the_
         "author_tavikaccountid": "tavikaccountid9001", "author_username": "@@casey", "author_display_name": "",
         "author_avatar_url": "", "body": f"Window message {target}", "kind": "text",
         "ts_ms": int(time.time() * 1000) - (count - target) * 60_000}], "next_cursor": None}}})
-    run = launch(PROGRAM, env={**stand_in.env, **(env or {})})
+    run = launch(PROGRAM, env=stand_in.env)
     sign_in_by_mail(run, stand_in)
     open_chats(run, made)
     run.session.find_element("id", "chat-list-search").send_keys("Window message")
