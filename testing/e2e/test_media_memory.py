@@ -1,8 +1,9 @@
 """The web process's memory stays flat as the user opens chats full of
 pictures and clips: 40 direct chats, each with a picture, an MP4 clip and a
 WebM clip of its own, opened one after another and left; once back on the
-chat list the web process holds about what it held before the first one.
-Text chats opened the same way are the same run's yardstick."""
+chat list the web process holds about what it held before the first one,
+and none of the left chats' local copies can be read any more. Text chats
+opened the same way are the same run's yardstick."""
 
 import os
 import time
