@@ -6,6 +6,11 @@ its yardstick in the same run, in the real program against the stand-in:
   chats that each show a picture, an MP4 clip and a WebM clip of their own,
   over its PSS on the chat list before them; beside 40 text chats opened
   and left the same way.
+- two passes of 40 chats: the private memory (USS: Private_Clean +
+  Private_Dirty) of the window's whole process tree (the program, its web
+  and network processes) on the chat list before, after 40 media chats,
+  after 40 more, and a minute after the user went back to Home; beside 80
+  text chats walked the same way in the same run.
 - every kind: a click on a chat of 1,000 messages of every kind (pictures,
   clips, files, replies, reactions, voice notes, GIFs, stickers, forwards,
   call lines) until its screen is drawn (the newest row in the window and
@@ -141,7 +146,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", type=Path)
     parser.add_argument("--rounds", type=int, default=1)
-    parser.add_argument("--only", choices=("media", "kinds", "large", "scroll", "clips", "copy"), action="append")
+    parser.add_argument("--only", choices=("media", "passes", "kinds", "large", "scroll", "clips", "copy"),
+                        action="append")
     args = parser.parse_args()
     use_build(args.build)
     from conftest import PROGRAM, Run, StandIn, control, seed_store, session_value, wait_for, web_processes  # noqa
@@ -152,6 +158,7 @@ def main():
     from test_attach_menu import CHAT, PEER_NUMBER, open_chat  # noqa: E402
     from test_clip_players_bounded import AV1_CLIP, SNOWFLAKE_EPOCH_MS  # noqa: E402
     from test_media_cache import seed_blob  # noqa: E402
+    from bench_startup import descendants, private_kib, process_name  # noqa: E402
 
     def web_process_of(pid):
         return next(iter(web_processes(pid)), None)
@@ -199,6 +206,41 @@ def main():
         after = settled_pss_kib(web, after_s=COPIES_LET_GO_S)
         stop(run)
         return (after - before) / 1024
+
+    def tree_uss_mib(pid):
+        """The settled USS of the program and every engine process under
+        it, by process name: the lowest of six readings a second apart."""
+        readings = []
+        for _ in range(6):
+            time.sleep(1)
+            by_name = {"program": private_kib(pid)}
+            for child, _started in descendants(pid):
+                name = process_name(child)  # cut at 15 characters: "WebKitNetworkPr", "WebKitWebProces"
+                key = "network" if "Network" in name else "web" if "WebProc" in name else "other"
+                by_name[key] = by_name.get(key, 0) + private_kib(child)
+            readings.append(by_name)
+        low = min(readings, key=lambda r: sum(r.values()))
+        return {name: kib / 1024 for name, kib in low.items()} | {"tree": sum(low.values()) / 1024}
+
+    def two_passes(media):
+        """USS of the tree: on the chat list, after 40 chats, after 40 more,
+        and a minute after going back to Home."""
+        run, made = start({"chats": 80, "messages": 480, "media": media})
+        list_shown(run, 80)
+        pid = run.process.pid
+        marks = {"list": tree_uss_mib(pid)}
+        open_each_chat(run, made[:40], media)
+        time.sleep(COPIES_LET_GO_S)
+        marks["40"] = tree_uss_mib(pid)
+        open_each_chat(run, made[40:80], media)
+        time.sleep(COPIES_LET_GO_S)
+        marks["80"] = tree_uss_mib(pid)
+        click_tab(run, 0)
+        wait_screen(run, "screen-home-feed")
+        time.sleep(60)
+        marks["home"] = tree_uss_mib(pid)
+        stop(run)
+        return marks
 
     def open_one(every_kind):
         run, made = start({"chats": 1, "messages": 1000, "every_kind": every_kind})
@@ -343,12 +385,23 @@ def main():
         return most, took, size / (1 << 20)
 
     results = {}
-    only = set(args.only or ("media", "kinds", "large", "scroll", "clips", "copy"))
+    only = set(args.only or ("media", "passes", "kinds", "large", "scroll", "clips", "copy"))
     try:
         for _ in range(args.rounds):
             if "media" in only:
                 results.setdefault("40 text chats: PSS growth (MiB)", []).append(forty(False))
                 results.setdefault("40 media chats: PSS growth (MiB)", []).append(forty(True))
+            if "passes" in only:
+                for media in (False, True):
+                    kind = "media" if media else "text"
+                    marks = two_passes(media)
+                    for mark, label in (("40", "after 40"), ("80", "after 80"), ("home", "a minute on Home")):
+                        for part in ("tree", "program", "web", "network"):
+                            results.setdefault(f"{kind}: {label}: {part} USS growth (MiB)", []).append(
+                                marks[mark].get(part, 0) - marks["list"].get(part, 0))
+                    results.setdefault(f"{kind}: on the list: tree USS (MiB)", []).append(marks["list"]["tree"])
+                    print(f"{kind} chats, USS by process (MiB): " + "; ".join(
+                        f"{mark} " + ", ".join(f"{k} {v:.1f}" for k, v in marks[mark].items()) for mark in marks))
             if "kinds" in only:
                 text_ms, text_mib = open_one(False)
                 mixed_ms, mixed_mib = open_one(True)
@@ -401,6 +454,10 @@ def main():
     if "40 media chats: PSS growth (MiB)" in median:
         extra = median["40 media chats: PSS growth (MiB)"]
         print(f"{'40 media chats: growth':48} {extra:6.1f} MiB (goal <= 15 MiB: {'met' if extra <= 15 else 'NOT met'})")
+    for mark in ("after 40", "after 80", "a minute on Home"):
+        media, text = (f"{kind}: {mark}: tree USS growth (MiB)" for kind in ("media", "text"))
+        if media in median and text in median:
+            print(f"{'tree USS, ' + mark + ': media over text':48} {median[media] - median[text]:+6.1f} MiB")
     for name in ("20 AV1 clips: most in the runtime folder (MiB)", "20 AV1 clips: most web PSS growth (MiB)"):
         if name in median:
             print(f"{name:48} {median[name]:6.1f} MiB (goal < +200 MiB: {'met' if median[name] < 200 else 'NOT met'})")

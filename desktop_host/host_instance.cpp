@@ -172,6 +172,13 @@ void HostInstance::build_web_view(const Config& config) {
   } else {
     context_ = veltra::adopt(webkit_web_context_new());
   }
+  // One page that never navigates, whose media are copied into its own
+  // storage and shown from there: the engine's caches would only hold
+  // second copies. With the browser's model the web process keeps every
+  // picture a left screen showed (its bytes and its decoded pixels) and the
+  // network process an HTTP cache beside the page's own; this model drops
+  // what no element shows any more and keeps no HTTP cache.
+  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   webkit_web_context_register_uri_scheme(
       context_.get(), "veltra",
