@@ -10,6 +10,8 @@ namespace tavik::desktop_host {
 struct EditBatch {
   std::vector<std::uint8_t> bytes;
   std::uint64_t id = 0;
+  // The page acknowledges it once it has been drawn (veltra/drawn_batch.h).
+  bool once_drawn = false;
 };
 
 }  // namespace tavik::desktop_host

@@ -6,14 +6,16 @@
 
 #include "desktop_host/host_log.h"
 #include "src/models/script_literal.h"
+#include "veltra/drawn_batch.h"
 #include "veltra/gobject_ptr.h"
 
 namespace tavik::desktop_host {
 
-std::string apply_edits_script(const std::vector<std::uint8_t>& batch, std::uint64_t batch_id) {
+std::string apply_edits_script(const std::vector<std::uint8_t>& batch, std::uint64_t batch_id,
+                               bool once_drawn) {
   veltra::GCharPtr encoded(g_base64_encode(batch.data(), batch.size()));
   return "window.applyNativeEdits(" + models::script_string(encoded.get()) + ", " + std::to_string(batch_id) +
-         ");";
+         (once_drawn ? ", true" : "") + ");";
 }
 
 EditDelivery::EditDelivery(EvaluateScript evaluate, std::function<void()> wake, std::uint64_t next_batch_id)
@@ -73,7 +75,7 @@ void EditDelivery::accept_ack(std::uint64_t batch_id) {
 }
 
 EditBatch EditDelivery::close_batch() {
-  EditBatch batch{writer_.finish(), next_batch_id_};
+  EditBatch batch{writer_.finish(), next_batch_id_, veltra::take_batch_drawn_request()};
   next_batch_id_ =
       (batch.id == 0 || batch.id == std::numeric_limits<std::uint64_t>::max()) ? 1 : batch.id + 1;
   // A new pending batch replaces the old one; nobody waits for the old one any more.
@@ -87,12 +89,13 @@ void EditDelivery::deliver() {
   const std::uint64_t batch_id = batch.id;
   host_log()->debug("batch {}: {} bytes", batch_id, batch.bytes.size());
   std::weak_ptr<State> weak = state_;
-  evaluate_(apply_edits_script(batch.bytes, batch_id), [weak, batch_id](const std::string& error) {
-    host_log()->error("failed to deliver native WebView edits: {}", error);
-    auto state = weak.lock();
-    // The page never got the batch: do not hold the window's renders back for it.
-    if (state && state->pending_batch_id == batch_id) complete(*state);
-  });
+  evaluate_(apply_edits_script(batch.bytes, batch_id, batch.once_drawn),
+            [weak, batch_id](const std::string& error) {
+              host_log()->error("failed to deliver native WebView edits: {}", error);
+              auto state = weak.lock();
+              // The page never got the batch: do not hold the window's renders back for it.
+              if (state && state->pending_batch_id == batch_id) complete(*state);
+            });
 }
 
 }  // namespace tavik::desktop_host

@@ -34,8 +34,10 @@ class RenderSource {
 using EvaluateScript =
     std::function<void(const std::string& script, std::function<void(const std::string& error)> on_failure)>;
 
-// The script that carries one batch to the page.
-std::string apply_edits_script(const std::vector<std::uint8_t>& batch, std::uint64_t batch_id);
+// The script that carries one batch to the page; `once_drawn`: the page
+// acknowledges it after the frame that draws it.
+std::string apply_edits_script(const std::vector<std::uint8_t>& batch, std::uint64_t batch_id,
+                               bool once_drawn = false);
 
 class EditDelivery {
  public:

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "desktop_host/host_log.h"
+#include "veltra/drawn_batch.h"
 #include "veltra/testing/log_capture.h"
 
 namespace tavik::desktop_host {
@@ -35,6 +36,7 @@ struct Sent {
   std::vector<std::uint8_t> batch;
   std::uint64_t id;
   std::function<void(const std::string&)> fail;
+  bool once_drawn = false;
 };
 
 // The page's side: records every script, and can refuse them.
@@ -45,12 +47,14 @@ struct FakePage {
 
   EvaluateScript evaluate() {
     return [this](const std::string& script, std::function<void(const std::string&)> fail) {
-      static const std::regex form(R"re(^window\.applyNativeEdits\("([A-Za-z0-9+/=]*)", (\d+)\);$)re");
+      static const std::regex form(
+          R"re(^window\.applyNativeEdits\("([A-Za-z0-9+/=]*)", (\d+)(, true)?\);$)re");
       std::smatch m;
       ASSERT_TRUE(std::regex_match(script, m, form)) << script;
       gsize length = 0;
       guchar* bytes = g_base64_decode(m[1].str().c_str(), &length);
-      sent.push_back({std::vector<std::uint8_t>(bytes, bytes + length), std::stoull(m[2].str()), fail});
+      sent.push_back(
+          {std::vector<std::uint8_t>(bytes, bytes + length), std::stoull(m[2].str()), fail, m[3].matched});
       g_free(bytes);
       if (refuse) fail("the web view is gone");
     };
@@ -253,8 +257,44 @@ TEST(EditDelivery, ABatchForAnEventAnswerWaitsForItsAcknowledgement) {
   EXPECT_FALSE(edits.pending_batch_id());
 }
 
+// A tree whose render asks for its batch to be acknowledged once drawn.
+struct AskingSource : FakeSource {
+  void render(veltra::MutationWriter& out) override {
+    veltra::acknowledge_batch_once_drawn();
+    FakeSource::render(out);
+  }
+};
+
+TEST(EditDelivery, OnlyTheBatchWhoseRenderAskedIsAcknowledgedOnceDrawn) {
+  FakePage page;
+  AskingSource asking;
+  FakeSource plain;
+  EditDelivery edits(page.evaluate(), page.wake());
+  edits.initialize(plain);
+  asking.changes = 1;
+  edits.accept_ack(1);
+  edits.render(asking);
+  plain.changes = 1;
+  edits.accept_ack(2);
+  edits.render(plain);
+  ASSERT_EQ(page.sent.size(), 3u);
+  EXPECT_FALSE(page.sent[0].once_drawn);
+  EXPECT_TRUE(page.sent[1].once_drawn);
+  EXPECT_FALSE(page.sent[2].once_drawn) << "the request ends with its batch";
+
+  // An event's answer takes the request too, so it cannot reach a later batch.
+  asking.changes = 1;
+  edits.accept_ack(3);
+  ASSERT_TRUE(edits.render_for_answer(asking));
+  plain.changes = 1;
+  edits.accept_ack(4);
+  edits.render(plain);
+  EXPECT_FALSE(page.sent.back().once_drawn);
+}
+
 TEST(EditDelivery, ScriptQuotesTheBase64AsAJsonString) {
   EXPECT_EQ(apply_edits_script({0xfb, 0xff, 0x00}, 7), "window.applyNativeEdits(\"+/8A\", 7);");
+  EXPECT_EQ(apply_edits_script({0xfb, 0xff, 0x00}, 7, true), "window.applyNativeEdits(\"+/8A\", 7, true);");
 }
 
 }  // namespace

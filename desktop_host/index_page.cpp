@@ -29,6 +29,10 @@ constexpr std::string_view kBaseUri = "veltra://index.html/";
 // Base64 stays under the step near 3 kB where a header grows costly.
 constexpr std::size_t kEventRecordHeaderLimit = 2048;
 
+// The longest a batch sent to be acknowledged once drawn waits for its
+// frame before it is acknowledged anyway.
+constexpr int kDrawnAckLimitMs = 1000;
+
 void insert_before_first(std::string& page, std::string_view marker, std::string_view text) {
   auto at = page.find(marker);
   if (at != std::string::npos) page.insert(at, text);
@@ -70,8 +74,10 @@ std::string module_loader_text(const PageScripts& scripts, const IndexPageParams
       "// Applies one batch and acknowledges it. A batch that failed, even one\n"
       "// that did not decode, is still acknowledged, with its error, so the\n"
       "// window's rendering is not held back for good. A batch applied while\n"
-      "// another one is being applied decodes into bytes of its own.\n"
-      "function veltraApplyBatch(encodedEdits, batchId) {{\n"
+      "// another one is being applied decodes into bytes of its own. A batch\n"
+      "// sent `onceDrawn` is acknowledged after the frame that draws it (two\n"
+      "// animation frames), or after {drawn_limit} ms where no frame comes (a hidden window).\n"
+      "function veltraApplyBatch(encodedEdits, batchId, onceDrawn) {{\n"
       "  let error = null;\n"
       "  let kept = veltraSpareBytes;\n"
       "  veltraSpareBytes = null;\n"
@@ -85,7 +91,16 @@ std::string module_loader_text(const PageScripts& scripts, const IndexPageParams
       "  veltraSpareBytes = kept;\n"
       "  veltraAppliedBatch = batchId;\n"
       "  const params = error === null ? {{ batch_id: batchId }} : {{ batch_id: batchId, error: error }};\n"
-      "  window.interpreter.sendIpcMessage(\"edits_applied\", params);\n"
+      "  const acknowledge = () => window.interpreter.sendIpcMessage(\"edits_applied\", params);\n"
+      "  if (onceDrawn !== true) return acknowledge();\n"
+      "  let acknowledged = false;\n"
+      "  const once = () => {{\n"
+      "    if (acknowledged) return;\n"
+      "    acknowledged = true;\n"
+      "    acknowledge();\n"
+      "  }};\n"
+      "  requestAnimationFrame(() => requestAnimationFrame(once));\n"
+      "  setTimeout(once, {drawn_limit});\n"
       "}}\n"
       "// Each DOM event is a synchronous request: the page waits while the\n"
       "// host runs the handlers, then learns whether to cancel the default.\n"
@@ -115,8 +130,8 @@ std::string module_loader_text(const PageScripts& scripts, const IndexPageParams
       "  return {{ preventDefault: answer.preventDefault }};\n"
       "}}\n"
       "window.interpreter = new DesktopInterpreter({base}, {headless}, {{ sendEvent: veltraSendEvent }});\n"
-      "window.applyNativeEdits = function (encodedEdits, batchId) {{\n"
-      "  const apply = () => veltraApplyBatch(encodedEdits, batchId);\n"
+      "window.applyNativeEdits = function (encodedEdits, batchId, onceDrawn) {{\n"
+      "  const apply = () => veltraApplyBatch(encodedEdits, batchId, onceDrawn);\n"
       "  if ({headless}) apply();\n"
       "  else requestAnimationFrame(apply);\n"
       "}};\n"
@@ -133,7 +148,8 @@ std::string module_loader_text(const PageScripts& scripts, const IndexPageParams
       fmt::arg("core", scripts.interpreter_core), fmt::arg("bindings", scripts.native_bindings),
       fmt::arg("base", models::script_string(kBaseUri)), fmt::arg("headless", headless),
       fmt::arg("mount", models::script_string(params.mount_element_id)),
-      fmt::arg("eval", scripts.eval_channel), fmt::arg("header_limit", kEventRecordHeaderLimit));
+      fmt::arg("eval", scripts.eval_channel), fmt::arg("header_limit", kEventRecordHeaderLimit),
+      fmt::arg("drawn_limit", kDrawnAckLimitMs));
 }
 
 std::string build_index_page(const PageScripts& scripts, const IndexPageParams& params) {

@@ -47,7 +47,7 @@ TEST(IndexPage, LoaderRunsTheScriptsInOrderThenTheHandshake) {
       "function veltraSendEvent(record)",
       "\"veltra://index.html/\" + \"/__events\"",
       "window.interpreter = new DesktopInterpreter(\"veltra://index.html/\", true, ",
-      "window.applyNativeEdits = function (encodedEdits, batchId)",
+      "window.applyNativeEdits = function (encodedEdits, batchId, onceDrawn)",
       "window.onload = function ()",
       "document.getElementById(\"main\")",
       "sendIpcMessage(\"initialize\", {})",

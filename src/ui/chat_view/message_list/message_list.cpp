@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <unordered_set>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/chat_view/moderation_until/moderation_until.h"
+#include "veltra/drawn_batch.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -171,7 +173,13 @@ veltra::Element MessageList(const MessageListProps& p) {
   std::vector<veltra::Element> nodes;
   nodes.reserve(end - start + 3);
   if (start > 0 || p.older_cursor.read() != 0) {
-    nodes.push_back(div({key("chat-scroll-top-sentinel"), id("chat-scroll-top-sentinel"), style(kSentinel)}));
+    // Home's first screen alone: its older lines are still to come, after
+    // the frame that draws this batch, and home_scroll_restore.js keeps the
+    // place until they have.
+    const bool first_screen = p.is_home_feed && window == RowWindow{kFirstScreenRows, std::nullopt};
+    if (first_screen) veltra::acknowledge_batch_once_drawn();
+    nodes.push_back(div({key("chat-scroll-top-sentinel"), id("chat-scroll-top-sentinel"), style(kSentinel),
+                         first_screen ? attr("data-first-screen", "1") : Attr::nothing()}));
     nodes.push_back(div({key("loading-older"), style(fmt::format(kLoadingOlder, "#949BA4"))},
                         "Loading older messages\u2026"));
   }

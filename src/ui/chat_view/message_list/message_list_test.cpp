@@ -10,6 +10,7 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/chat_view/message_row/testing/row_handles_fixture.h"
+#include "veltra/drawn_batch.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -343,6 +344,29 @@ TEST_F(MessageListTest, ThirtyMessagesInAWindowOfTwenty) {
   // Outside the Home feed no day divider shows.
   TestDom chat(DayHost, day_host(list, "c"));
   EXPECT_TRUE(dividers(chat).empty());
+}
+
+TEST_F(MessageListTest, HomesFirstScreenAsksForItsBatchToBeAcknowledgedOnceDrawn) {
+  std::vector<wire::ChatMessage> list;
+  for (std::uint32_t id = 1; id <= 30; ++id) list.push_back(msg(id, id));
+  struct Case {
+    const char* name;
+    DayHostProps props;
+    bool first_screen;
+  } cases[] = {
+      {"Home's first screen", day_host(list, "home", std::nullopt, kFirstScreenRows), true},
+      {"Home's wider window", day_host(list, "home", std::nullopt, kFirstWindowRows), false},
+      {"a chat of as many rows", day_host(list, "c", std::nullopt, kFirstScreenRows), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    veltra::take_batch_drawn_request();
+    TestDom dom(DayHost, c.props);
+    EXPECT_EQ(veltra::take_batch_drawn_request(), c.first_screen);
+    const auto sentinel = dom.find_by_id("chat-scroll-top-sentinel");
+    ASSERT_EQ(sentinel.has_value(), c.props.visible < list.size());
+    if (sentinel) EXPECT_EQ(dom.attribute(*sentinel, "data-first-screen").has_value(), c.first_screen);
+  }
 }
 
 TEST_F(MessageListTest, TheUnreadDividerGoesAboveTheFirstIncomingPastTheMark) {

@@ -6,9 +6,11 @@
 // out (a picture that loads after it), so a place past the list's end is set
 // again on each frame as the list grows, until it is reached, the user moves
 // the list (or anything else scrolls it: a line brought into view), or two
-// seconds pass. The bottom is kept alike: Home's first batch holds only the
-// lines its screen shows, and the older ones come above them in the next
-// batch. The list is the one on the page when the script runs: Home left
+// seconds pass after Home's older lines have come. The bottom is kept
+// alike: Home's first batch holds only the lines its screen shows (its top
+// sentinel marked data-first-screen), and the older ones come above them in
+// a batch after the first frame, which on a loaded machine can be seconds
+// later. The list is the one on the page when the script runs: Home left
 // within the first two frames leaves the next view's list alone.
 const home = document.getElementById("chat-messages-scroll");
 requestAnimationFrame(function () {
@@ -38,9 +40,15 @@ requestAnimationFrame(function () {
     };
     for (const kind of moves) el.addEventListener(kind, stop, { passive: true });
     el.addEventListener("scroll", moved, { passive: true });
-    setTimeout(stop, 2000);
+    // The two seconds count from when the first screen's older lines are in.
+    let timer = null;
+    const count = function () {
+      if (timer === null && !el.querySelector("[data-first-screen]")) timer = setTimeout(stop, 2000);
+    };
+    count();
     const follow = function () {
       if (!following || !el.isConnected || el.getAttribute("data-target-hold") === "1") return stop();
+      count();
       el.scrollTop = place !== null ? place : el.scrollHeight;
       kept = el.scrollTop;
       if (reached()) return stop();

@@ -190,6 +190,24 @@ describe("home scroll restore", () => {
     assert.equal(page.list.scrollTop, 2800, "still at the bottom");
   });
 
+  test("the bottom is kept past two seconds while the first screen's older lines are still to come", async () => {
+    const page = growingList(1000);
+    const sentinel = page.doc.createElement("div");
+    sentinel.setAttribute("data-first-screen", "1");
+    page.list.appendChild(sentinel);
+    await page.run(restore(null));
+    page.frame(2);
+    page.advance(5000);
+    sentinel.remove();  // the older lines' batch: the sentinel's mark goes
+    page.grow(3000);
+    page.frame();
+    assert.equal(page.list.scrollTop, 2800, "still at the bottom");
+    page.advance(2000);
+    page.grow(3400);
+    page.frame(2);
+    assert.equal(page.list.scrollTop, 2800, "two seconds after they came, the list is the user's");
+  });
+
   const stops = [
     { name: "the user's wheel", act: (page) => page.list.dispatchEvent(new page.win.Event("wheel")) },
     { name: "two seconds", act: (page) => page.advance(2000) },
