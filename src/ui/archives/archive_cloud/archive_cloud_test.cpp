@@ -99,6 +99,16 @@ class ArchiveCloud : public api::StandInTest {
     stand_in().put_state("archives/" + id, json::parse(archives::archive_chat_to_json(stored).value()));
   }
 
+  // The next list answers 300 ms late.
+  static void delay_next_list() {
+    stand_in().add_fault({{"service", "chat_api"},
+                          {"method", "GET"},
+                          {"path", "/v1/archives"},
+                          {"action", "delay"},
+                          {"delay_ms", 300},
+                          {"count", 1}});
+  }
+
   static std::size_t uploads() { return stand_in().requests("chat_api", kUpload).size(); }
   static void fail_next_upload(int status = 500) {
     stand_in().add_fault({{"service", "chat_api"}, {"path", kUpload}, {"status", status}, {"count", 1}});
@@ -388,12 +398,7 @@ TEST_F(ArchiveCloud, UploadsStopWhenTheSessionThatImportedThemEnds) {
 // The list answered after a sign-out was the earlier account's: the next
 // account's index gets none of it.
 TEST_F(ArchiveCloud, AListAnsweredAfterTheSessionEndedStoresNothing) {
-  stand_in().add_fault({{"service", "chat_api"},
-                        {"method", "GET"},
-                        {"path", "/v1/archives"},
-                        {"action", "delay"},
-                        {"delay_ms", 300},
-                        {"count", 1}});
+  delay_next_list();
   run(upload_new_archives(kWhatsApp, imported({chat("mine")})));
   archives::save_cloud_archive_index(kWhatsApp, {});
   bool done = false;
@@ -574,12 +579,7 @@ TEST_F(ArchiveCloud, AnArchiveDeletedElsewhereLeavesAtTheNextList) {
   ASSERT_TRUE(run(archives_api::delete_cloud_archive_request(gone)));
 
   // An upload that ends while the list is on its way is not in its answer.
-  stand_in().add_fault({{"service", "chat_api"},
-                        {"method", "GET"},
-                        {"path", "/v1/archives"},
-                        {"action", "delay"},
-                        {"delay_ms", 300},
-                        {"count", 1}});
+  delay_next_list();
   const std::size_t lists = stand_in().requests("chat_api", "/v1/archives").size();
   veltra::TaskScope scope;
   scope.spawn(list_account_cloud_archives());
