@@ -2,7 +2,8 @@
 out: the first is answered 503 three times and then accepted, the second and the fourth 500 every
 time they are tried, the third is fine. The first goes by itself after its back-off while the
 later ones wait behind it; the second, after its five tries, is held: its row says "not sent" with
-the service's failure, and the third goes. Sent again with Retry once the service takes it, the
+the service's failure, and the third goes. The held rows keep the time they were written, the
+accepted ones take the service's, so the two held ones read above the first and the third. Sent again with Retry once the service takes it, the
 second goes after the third and takes the service's place; the fourth, held too, is removed, and
 nothing of it is ever sent."""
 
@@ -51,8 +52,9 @@ def test_failing_messages_are_held_retried_and_removed_while_their_chat_goes_on(
     wait_for(lambda: row_status(run, DOOMED) == REFUSED, timeout=90, interval=0.2, what="the second held")
     wait_for(lambda: sent_bodies(stand_in) == [FIRST, THIRD], timeout=30, interval=0.2, what="the third message")
     wait_for(lambda: row_status(run, LAST) == REFUSED, timeout=90, interval=0.2, what="the fourth held")
-    # The order the user sees stays the order written, the held ones in their places.
-    assert row_texts(run) == [FIRST, DOOMED, THIRD, LAST]
+    # A held row stays at the time it was written; an accepted one takes the service's time. The
+    # first went after its back-off, so after the two held ones, and the third after the second's tries.
+    assert row_texts(run) == [DOOMED, LAST, FIRST, THIRD]
     settled_screenshot(run, "failing-send-held")
 
     click_on_row(run, DOOMED, "[data-send-retry]")

@@ -60,7 +60,9 @@ def test_the_typing_line_and_a_refused_message_sent_when_the_network_returns(lau
     # The outbox loop has settled on its minute: only the page can bring the
     # refused message out now.
     wait_for(lambda: stored_i64(home, "app.chat.outbox.backoff_secs") == 60, timeout=30, what="the loop's back-off")
-    stand_in.add_fault({"service": "chat_api", "method": "POST", "path": "/v1/messages", "status": 503, "count": 1})
+    # The network is gone: every send's connection drops (a 5xx would be tried again on its own
+    # schedule within a second), and a message the service never answered waits in the outbox.
+    stand_in.add_fault({"service": "chat_api", "method": "POST", "path": "/v1/messages", "action": "close"})
     box = run.session.find_element("id", "chat-composer-input")
     box.send_keys("Sent once the network is back")
     wait_for(lambda: run.script("return document.querySelector(arguments[0]).dataset.role;", BUTTON) == "send",
@@ -71,6 +73,7 @@ def test_the_typing_line_and_a_refused_message_sent_when_the_network_returns(lau
     time.sleep(1.0)
     assert accepted(stand_in) == []
 
+    control(stand_in, "DELETE", "/faults")
     back_at = time.monotonic()
     run.script("window.dispatchEvent(new Event('online'));")
     sent = wait_for(lambda: accepted(stand_in), timeout=2, interval=0.05, what="the send after 'online'")
