@@ -28,7 +28,10 @@ def open_long_chat(run, made):
     open_chats(run, made)
     chat = made["long_history"]["chat_id"]
     row = f".chat-row[data-chat-id='{chat}']"
-    wait_for(lambda: run.script("return !!document.querySelector(arguments[0]);", row), timeout=30,
+    # Named once its room is resolved, which the paced follow-ups of the listing may do a moment
+    # after the row shows: the export takes the name the chat has when it is opened.
+    wait_for(lambda: run.script("const r = document.querySelector(arguments[0]);"
+                                "return !!r && r.textContent.includes('Robin Vale');", row), timeout=30,
              what="the Robin Vale row")
     run.session.find_element("css selector", row).click()
     wait_screen(run, "screen-chat")

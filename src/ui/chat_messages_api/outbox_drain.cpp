@@ -141,7 +141,7 @@ veltra::Task<SendChatResult> send_outbox_item(store::OutboxEntry entry) {
         co_await send_chat_kind(entry.channel_id(), entry.body(), std::move(kind), reply_to, entry.nonce());
     if (sent) {
       if (const auto& settle = send_path_services().settle_accepted_send)
-        settle(entry.channel_id(), sent->chat_id, entry.nonce(), sent->message_id);
+        settle(entry.channel_id(), sent->chat_id, entry.nonce(), sent->message_id, entry.body());
     } else {
       // Its row must not go on looking sent: it says why it never left,
       // in the stored list and in the chat's open view.
@@ -245,7 +245,7 @@ veltra::Task<std::optional<SendChatResult>> send_pending_media(store::OutboxEntr
   write_local_message_text(entry.channel_id(), entry.nonce(), text);
   entry.set_body(std::move(text));
   SendChatResult sent = co_await send_outbox_item(std::move(entry));
-  // An open chat still holds the placeholder row: its refresh brings the sent message in its place.
+  // The settle gave the row the sent file; the refresh redraws what shows it.
   if (sent) {
     if (const auto& tick = send_path_services().queue_refresh_tick) tick();
   }

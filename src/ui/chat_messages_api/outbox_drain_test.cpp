@@ -166,7 +166,7 @@ TEST_F(Drain, ARefusedEntryIsDroppedItsRowMarkedNotSentTheAcceptedOneSettledAndT
     refused.push_back({std::string(chat), std::string(nonce), std::string(reason)});
   };
   services.settle_accepted_send = [&](std::string_view chat, std::string_view sent_chat,
-                                      std::string_view nonce, std::int64_t server_id) {
+                                      std::string_view nonce, std::int64_t server_id, std::string_view) {
     settled.push_back(
         {std::string(chat), std::string(sent_chat), std::string(nonce), std::to_string(server_id)});
   };

@@ -62,10 +62,11 @@ struct SendPathServices {
   std::function<void(std::string_view chat_id, std::string_view nonce, std::string_view reason)>
       mark_send_refused;
   // A send that left the outbox was accepted as `server_id` under
-  // `sent_chat_id`: its record takes the service's id, time and place in the
-  // chat's open view, else in the stored list, as the chat's own send does.
+  // `sent_chat_id`: its record takes the service's id, time and place, and
+  // the body that was sent, in the chat's open view, else in the stored
+  // list, as the chat's own send does.
   std::function<void(std::string_view chat_id, std::string_view sent_chat_id, std::string_view nonce,
-                     std::int64_t server_id)>
+                     std::int64_t server_id, std::string_view body)>
       settle_accepted_send;
 };
 

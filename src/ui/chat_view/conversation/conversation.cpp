@@ -349,12 +349,12 @@ void mark_send_refused(std::string_view chat_id, std::string_view nonce, std::st
 }
 
 void settle_accepted_elsewhere(std::string_view chat_id, std::string_view sent_chat_id,
-                               std::string_view nonce, std::int64_t server_id) {
+                               std::string_view nonce, std::int64_t server_id, std::string_view body) {
   if (chat_id.empty() || nonce.empty() || server_id < 1) return;
   const std::string chat(chat_id);
   Conversation shown;
   if (const auto record = open_record_showing(chat)) shown = record->handle;
-  settle_accepted_send(shown, SentRecord{chat, 0, std::string(nonce)},
+  settle_accepted_send(shown, SentRecord{chat, 0, std::string(nonce), std::string(body)},
                        sent_chat_id.empty() ? chat : std::string(sent_chat_id), server_id);
 }
 

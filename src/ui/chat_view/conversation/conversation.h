@@ -253,10 +253,11 @@ void remove_unsent(const Conversation& conversation, std::uint32_t local_id);
 // A send of this account that left from elsewhere (the outbox) was accepted
 // as `server_id`, filed under `sent_chat` (a provisional direct message's
 // room; empty: `chat`): its record with `nonce` takes the service's id, time
-// and place, as the chat's own send settles one (send_settle.h), in the view
-// that shows `chat`, else in the stored list.
+// and place, and `body`, what was sent (an upload's placeholder left as the
+// uploaded file), as the chat's own send settles one (send_settle.h), in the
+// view that shows `chat`, else in the stored list.
 void settle_accepted_elsewhere(std::string_view chat, std::string_view sent_chat, std::string_view nonce,
-                               std::int64_t server_id);
+                               std::int64_t server_id, std::string_view body);
 
 // The open chat's user saw what came in up to `server_id`: the chat counts
 // as opened now and the service hears it was read.

@@ -148,9 +148,9 @@ TEST_F(ConversationTest, AnAcceptedSendTakesItsPlaceInTheServicesOrder) {
     append_outgoing(*g_open, chat, optimistic_record(0, "queued", {}, "n0", kNowMs), kNowMs);
     deliver(chat, realtime_item(snowflake_at(kNowMs + 1000), kPeer, "theirs"));
     EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{"mine", "queued", "theirs"}));
-    settle_accepted_send(*g_open, {chat, mine, "n1"}, chat, snowflake_at(kNowMs + 3000));
+    settle_accepted_send(*g_open, {chat, mine, "n1", {}}, chat, snowflake_at(kNowMs + 3000));
     EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{"queued", "theirs", "mine"}));
-    settle_accepted_elsewhere(chat, chat, "n0", snowflake_at(kNowMs + 3500));
+    settle_accepted_elsewhere(chat, chat, "n0", snowflake_at(kNowMs + 3500), "queued");
     EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{"theirs", "mine", "queued"}));
     EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"theirs", "mine", "queued"}));
   }
@@ -161,10 +161,11 @@ TEST_F(ConversationTest, AnAcceptedSendTakesItsPlaceInTheServicesOrder) {
   append_outgoing(*g_open, chat, optimistic_record(0, "drained", {}, "n3", kNowMs + 4000), kNowMs + 4000);
   EXPECT_EQ(stored_texts(chat),
             (std::vector<std::string>{"theirs", "mine", "queued", "late", "later", "drained"}));
-  settle_accepted_send(*g_open, {chat, late, "n2"}, chat, snowflake_at(kNowMs + 6000));
-  settle_accepted_elsewhere(chat, chat, "n3", snowflake_at(kNowMs + 7000));
+  settle_accepted_send(*g_open, {chat, late, "n2", {}}, chat, snowflake_at(kNowMs + 6000));
+  // What the outbox sent (an upload's file in its placeholder's place) is what the record keeps.
+  settle_accepted_elsewhere(chat, chat, "n3", snowflake_at(kNowMs + 7000), "drained, as sent");
   EXPECT_EQ(stored_texts(chat),
-            (std::vector<std::string>{"theirs", "mine", "queued", "later", "late", "drained"}));
+            (std::vector<std::string>{"theirs", "mine", "queued", "later", "late", "drained, as sent"}));
   const auto stored = chat_local::load_cached_chat_messages(chat).value_or(std::vector<wire::ChatMessage>{});
   EXPECT_EQ(stored.back().server_message_id(), snowflake_at(kNowMs + 7000));
   EXPECT_EQ(stored.back().sent_at_ts(), (kNowMs + 7000) / 1000);

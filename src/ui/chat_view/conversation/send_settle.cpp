@@ -33,19 +33,21 @@ Messages stored_list(const std::string& chat_id) {
 // The service's id, and its time as the send time: the list's order is then
 // the service's, which may differ from the order the rows were written in
 // (another member's message filed between two of ours).
-void stamp(wire::ChatMessage& m, std::int64_t server_id) {
+void stamp(wire::ChatMessage& m, std::int64_t server_id, const std::string& body) {
   m.set_server_message_id(server_id);
+  if (!body.empty()) m.set_text(body);
   const std::int64_t at = chat_local::snowflake_unix_seconds(server_id);
   if (at > 0) m.set_sent_at_ts(at);
 }
 
-void stamp_stored(const std::string& chat_id, const std::string& nonce, std::int64_t server_id) {
+void stamp_stored(const std::string& chat_id, const SentRecord& sent, std::int64_t server_id) {
+  const std::string& nonce = sent.nonce;
   Messages list = stored_list(chat_id);
   auto it = std::find_if(list.begin(), list.end(), [&](const wire::ChatMessage& m) {
     return !m.has_server_message_id() && m.client_nonce() == nonce;
   });
   if (it == list.end()) return;
-  stamp(*it, server_id);
+  stamp(*it, server_id, sent.body);
   chat_view::sort_messages(list);
   chat_local::save_chat_messages_local(chat_id, std::move(list));
 }
@@ -62,7 +64,7 @@ void remove_stored(const std::string& chat_id, const std::string& nonce) {
 void settle_accepted_send(const Conversation& c, const SentRecord& sent, const std::string& sent_chat_id,
                           std::int64_t server_id) {
   if (!shown(c)) {
-    stamp_stored(sent_chat_id, sent.nonce, server_id);
+    stamp_stored(sent_chat_id, sent, server_id);
   } else {
     c.messages.with_mut([&](ChatMessageList& list) {
       const auto it = std::find_if(list.items.begin(), list.items.end(),
@@ -70,7 +72,7 @@ void settle_accepted_send(const Conversation& c, const SentRecord& sent, const s
       if (it == list.items.end()) return;
       const auto at = static_cast<std::size_t>(it - list.items.begin());
       Messages& items = list.items.mut();
-      stamp(items[at], server_id);
+      stamp(items[at], server_id, sent.body);
       chat_view::sort_messages(items);
     });
     Messages copy = c.messages.peek().items;
@@ -116,7 +118,7 @@ void mark_send_refused(const Conversation& c, const SentRecord& sent, const std:
 
 void settle_own_send(const OwnSend& send, const api::SendChatResult& result) {
   using Kind = api::SendChatError::Kind;
-  const SentRecord record{send.chat, send.local_id, send.nonce};
+  const SentRecord record{send.chat, send.local_id, send.nonce, {}};
   if (result) {
     settle_accepted_send(send.conversation, record, result->chat_id, result->message_id);
     merge_own_sent(result->chat_id, send.body, send.nonce, result->message_id);

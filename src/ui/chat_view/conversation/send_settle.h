@@ -17,6 +17,10 @@ struct SentRecord {
   std::string chat_id;         // the chat key when the send started
   std::uint32_t local_id = 0;  // 0: the record with the nonce that has no server id yet
   std::string nonce;
+  // What the service took, when it differs from what the record shows (an
+  // upload's placeholder that left as the uploaded file): the record takes
+  // it with its id. Empty: the record keeps its text.
+  std::string body;
 };
 
 // Accepted as `server_id`: the server id and its time are stamped on the

@@ -15,7 +15,7 @@ namespace {
 
 using Kind = api::SendChatError::Kind;
 
-SentRecord sent_record(const SendTaskInput& in) { return {in.chat_id, in.local_id, in.nonce}; }
+SentRecord sent_record(const SendTaskInput& in) { return {in.chat_id, in.local_id, in.nonce, {}}; }
 
 void settle_accepted(const SendTaskInput& in, const api::SentMessage& sent) {
   settle_accepted_send(in.conversation, sent_record(in), sent.chat_id, sent.message_id);

@@ -56,7 +56,8 @@ void remove_unsent(const Conversation& c, std::uint32_t local_id) {
     }
   }
   // Stored at once: a quit right after must not bring it back.
-  remove_send_record(c, {.chat_id = c.chat_key.peek(), .local_id = local_id, .nonce = m->client_nonce()});
+  remove_send_record(
+      c, {.chat_id = c.chat_key.peek(), .local_id = local_id, .nonce = m->client_nonce(), .body = {}});
 }
 
 }  // namespace tavik::conversation
