@@ -20,7 +20,7 @@ from pathlib import Path
 import pytest
 from _pytest.runner import runtestprotocol
 from selenium import webdriver
-from selenium.common.exceptions import WebDriverException
+from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
 from selenium.webdriver.common.options import ArgOptions
 from selenium.webdriver.remote.remote_connection import RemoteConnection
 
@@ -648,6 +648,23 @@ def click_settled(run, element, timeout=10.0):
     click is on its way, and the click then lands on a neighbour."""
     wait_settled(run, element, timeout)
     element.click()
+
+
+def click_settled_at(run, css, timeout=30.0, by="css selector"):
+    """click_settled for the element a selector finds (CSS, or `by` another kind), found again at each
+    look: a list that fills in after its screen shows (rows landing, names arriving) may draw the
+    element anew meanwhile."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            element = wait_for(lambda: run.session.find_elements(by, css), timeout=timeout,
+                               what=f"{css} shown")[0]
+            wait_settled(run, element, max(1.0, deadline - time.monotonic()))
+            element.click()
+            return
+        except StaleElementReferenceException:
+            if time.monotonic() > deadline:
+                raise
 
 
 def wait_settled(run, element, timeout=10.0):

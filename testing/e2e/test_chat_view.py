@@ -6,7 +6,7 @@ the bottom."""
 import json
 import time
 
-from conftest import PROGRAM, chat_message_value, control, direct_chat_seed, proto_record, seed_store, wait_for
+from conftest import PROGRAM, chat_message_value, click_settled_at, control, direct_chat_seed, proto_record, seed_store, wait_for
 from test_first_screens import wait_screen
 
 OWN = "tavikaccountid5"
@@ -50,7 +50,7 @@ def test_a_blocked_peers_long_chat_scrolls_in_its_area_above_the_blocked_bar(lau
     line = f"//*[@id='chat-messages-scroll']//*[contains(text(), 'Message number {MESSAGES - 1}')]"
     wait_for(lambda: run.session.find_elements("xpath", line), what="the chat's line in the Home feed")
     # The line's jump icon opens its chat.
-    run.session.find_element("xpath", line + "/ancestor::*[@data-msg-id][1]//*[@data-jump]").click()
+    click_settled_at(run, line + "/ancestor::*[@data-msg-id][1]//*[@data-jump]", by="xpath")
     wait_screen(run, "screen-chat")
     assert run.script("return document.getElementById('screen-chat').dataset.chatId;") == CHAT
 

@@ -8,7 +8,7 @@ sender's name tap puts the mention into the composer."""
 import json
 import time
 
-from conftest import PROGRAM, click_settled, control, seed_store, session_value, wait_for
+from conftest import PROGRAM, click_settled, click_settled_at, control, seed_store, session_value, wait_for
 from test_chat_list import SNOWFLAKE_EPOCH_MS, jwt_for, open_chats
 from test_first_screens import wait_screen
 from test_message_menu import hold
@@ -44,7 +44,7 @@ def test_chips_the_hold_and_the_row_taps(launch, home, stand_in):
 
     # A Home line's jump icon opens the chat the line came from.
     wait_for(lambda: shown(run, f"{SCROLL} [data-jump]"), timeout=30, what="a Home line's jump icon")
-    click_settled(run, run.session.find_element("css selector", f"{SCROLL} [data-jump]"))
+    click_settled_at(run, f"{SCROLL} [data-jump]")
     wait_screen(run, "screen-chat")
     opened = run.script("return document.getElementById('screen-chat').dataset.chatId;")
     assert opened in [d["chat_id"] for d in made["dms"]], opened
@@ -129,8 +129,8 @@ def test_a_group_senders_name_tap_puts_the_mention_in_the_composer(launch, home,
     wait_screen(run, "screen-home-feed")
 
     open_chats(run, made)
-    wait_for(lambda: shown(run, f".chat-row[data-chat-id='{NAMES}']"), timeout=30, what="the group's row")
-    run.session.find_element("css selector", f".chat-row[data-chat-id='{NAMES}']").click()
+    # The list still fills in (the chats' details arrive a few a second): the press waits for the row to rest.
+    click_settled_at(run, f".chat-row[data-chat-id='{NAMES}']")
     wait_screen(run, "screen-channel-select")
     wait_for(lambda: shown(run, ".channel-row[data-channel='talk']"), timeout=30, what="the group's channel")
     run.session.find_element("css selector", ".channel-row[data-channel='talk']").click()
