@@ -650,17 +650,27 @@ def click_settled(run, element, timeout=10.0):
     element.click()
 
 
-def click_settled_at(run, css, timeout=30.0, by="css selector"):
-    """click_settled for the element a selector finds (CSS, or `by` another kind), found again at each
-    look: a list that fills in after its screen shows (rows landing, names arriving) may draw the
-    element anew meanwhile."""
+def settled_element(run, find, timeout=30.0):
+    """The element `find()` gives once it has rested (wait_settled's wait), found again whenever a list
+    that fills in after its screen shows (rows landing, names arriving) drew it anew meanwhile."""
     deadline = time.monotonic() + timeout
     while True:
         try:
-            element = wait_for(lambda: run.session.find_elements(by, css), timeout=timeout,
-                               what=f"{css} shown")[0]
+            element = wait_for(find, timeout=timeout, what="the element shown")
             wait_settled(run, element, max(1.0, deadline - time.monotonic()))
-            element.click()
+            return element
+        except StaleElementReferenceException:
+            if time.monotonic() > deadline:
+                raise
+
+
+def click_settled_at(run, css, timeout=30.0, by="css selector"):
+    """click_settled for the element a selector finds (CSS, or `by` another kind), found again at each
+    look (settled_element)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            settled_element(run, lambda: (run.session.find_elements(by, css) or [None])[0], timeout).click()
             return
         except StaleElementReferenceException:
             if time.monotonic() > deadline:

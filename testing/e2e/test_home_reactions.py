@@ -4,9 +4,8 @@ the message to the service, and its chip stays on the line when Home is drawn
 anew; a reaction on a note in the notes chat names the notes channel."""
 
 import json
-import time
 
-from conftest import PROGRAM, control, seed_store, session_value, wait_for
+from conftest import PROGRAM, control, seed_store, session_value, settled_element, wait_for
 from test_chat_list import open_chats
 from test_first_screens import click_tab, wait_screen
 from test_live_chat import settled_screenshot
@@ -28,24 +27,12 @@ def chips_on(run, text):
                       " : [];", text)
 
 
-def row_at_rest(run, row, text):
-    """Whether the list and the row's place in it stay as they are for half a second."""
-    place = ("const r = (() => {" + row + "})(); if (!r) return null;"
-             " return [r.offsetTop, r.dataset.msgId,"
-             " document.querySelectorAll('#chat-messages-scroll [data-msg-id]').length];")
-    before = run.script(place, text)
-    time.sleep(0.5)
-    return before is not None and run.script(place, text) == before
-
-
 def react_on(run, text):
     row = ("return [...document.querySelectorAll('#chat-messages-scroll [data-msg-id]')]"
            ".find(r => r.textContent.includes(arguments[0])) || null;")
-    wait_for(lambda: run.script(row, text), timeout=30, what=f"the row of {text!r}")
     # Histories still landing grow the list and move the row: a press made then lands on
     # whatever row has come under the pointer, as a user's would.
-    wait_for(lambda: row_at_rest(run, row, text), timeout=30, what=f"the row of {text!r} at rest")
-    run.script("arguments[0].scrollIntoView({block: 'center'});", run.script(row, text))
+    settled_element(run, lambda: run.script(row, text))
     hold(run, run.script(row, text), 800)
     wait_for(lambda: shown(run, "[data-menu-reaction='1F44D']"), what="the message menu")
     shown(run, "[data-menu-reaction='1F44D']")[0].click()
