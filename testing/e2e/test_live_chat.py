@@ -122,7 +122,12 @@ def test_a_message_to_a_chat_not_open_shows_when_it_opens_without_a_refetch(laun
     first_name = dm["name"].split()[0]
     run = signed_in_at_dm(launch, stand_in, made, dm)
     wait_for(lambda: f"Hello from {first_name}" in chat_text(run), timeout=20, what="the seeded history")
-    wait_for(lambda: history_fetches(stand_in, dm["chat_id"]), timeout=20, what="the latest page asked for")
+    # Left before its newest page is in, the chat would rightly ask again when it opens.
+    wait_for(lambda: f"[latest-page] `{dm['chat_id']}`" in run.log_text(), timeout=20, what="the latest page in")
+    # Each first page of a new DM that stores rows bumps the refresh, and every refresh asks the open chat's
+    # newest page again: the follow-ups after sign-in come a few a second, so they are waited out first.
+    wait_for(lambda: all(f"[dm-bootstrap-history] `{d['chat_id']}`" in run.log_text() for d in made["dms"]),
+             timeout=30, what="the new DMs' first pages")
     run.session.find_element("css selector", "#chat-back").click()
     wait_screen(run, "screen-chat-list")
 

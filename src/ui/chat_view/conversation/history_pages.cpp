@@ -22,6 +22,7 @@
 #include "src/ui/chat_view/history_sync/latest_page_merge.h"
 #include "src/ui/state/identity/identity.h"
 #include "src/ui/state/identity/session_tasks.h"
+#include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 
@@ -123,6 +124,9 @@ veltra::Task<void> load_chat_history_page(Conversation state, std::string chat) 
     chat_local::note_old_messages_seen(chat, row_ids(page->rows), now_ms);
   }
   note_latest_page(chat, state.history_cursor.peek());
+  // From here the chat opens from what it keeps until the next session.
+  veltra::log::logger("chat_history")
+      ->info("[latest-page] `{}`: {} rows in, kept current", chat, page->rows.size());
   api::index_row_reactions(chat, page->rows);
 
   history_sync::LatestPageContext context;
