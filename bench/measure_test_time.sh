@@ -33,7 +33,8 @@ status=0
 end=$(date +%s.%N)
 
 # The clock of the first traced line that starts with the given command.
-mark() { grep -m1 -E "^\\++ [0-9.]+ $1" "$log" | awk '{print $2}'; }
+# A stage the run never reached has no mark (and must not end this script).
+mark() { grep -m1 -E "^\\++ [0-9.]+ $1" "$log" | awk '{print $2}' || true; }
 t_setup=$(mark './scripts/setup')
 t_build=$(mark '\./scripts/build')
 t_san_build=$(mark 'cmake -S \. -B build-san')
