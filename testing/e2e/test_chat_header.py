@@ -11,7 +11,7 @@ from test_first_screens import click_tab, wait_screen
 
 # How long the stand-in holds a direct chat's details back: under the
 # client's limit for one request, so that they do come.
-HELD_DETAILS_MS = 10_000
+HELD_DETAILS_MS = 12_000
 
 
 def menu_labels(run):
