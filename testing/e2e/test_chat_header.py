@@ -1,12 +1,17 @@
 """The chat header in the real program against the stand-in's seeded account:
-Home's "+" menu and the privacy sheet behind the house, a direct chat's
+Home's "+" menu and the privacy sheet behind the house, a direct chat opened
+before its details come naming its peer once they do, a direct chat's
 "Chat options" menu blocking and unblocking its peer on the service (the
 blocked bar showing and going), and a group channel's header line."""
 
-from conftest import PROGRAM, control, wait_for
+from conftest import PROGRAM, control, seed_store, session_value, wait_for
 from test_channel_select import open_garden
-from test_chat_list import open_chats, sign_in_by_mail
-from test_first_screens import wait_screen
+from test_chat_list import open_chats, row_ids, sign_in_by_mail
+from test_first_screens import click_tab, wait_screen
+
+# How long the stand-in holds a direct chat's details back: under the
+# client's limit for one request, so that they do come.
+HELD_DETAILS_MS = 12_000
 
 
 def menu_labels(run):
@@ -81,4 +86,33 @@ def test_home_plus_menu_and_privacy_sheet_then_a_chats_options(launch, stand_in)
                        ".map(s => s.textContent);")
     assert spans == ["Garden Club", "#general"]
     run.screenshot("chat-header-channel-line")
+    assert run.close() == 0
+
+
+def header_title(run):
+    return run.script("const t = document.getElementById('chat-header-title'); return t ? t.textContent : null;")
+
+
+def test_a_chat_opened_before_its_details_names_its_peer_once_they_come(launch, home, stand_in):
+    made = control(stand_in, "PUT", "/state/demo-account/tavikaccountid1")
+    late = made["dms"][0]
+    # The chat's details (its room resolved, with the peer's name) come late.
+    stand_in.add_fault({"service": "chat_api", "method": "POST", "path": "/v1/dm/resolve", "action": "delay",
+                        "delay_ms": HELD_DETAILS_MS, "body_contains": late["peer"]})
+    seed_store(home, {"tavikaccountid_session": session_value("tavikaccountid1", "tavikaccountid1")})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    click_tab(run, 1)
+    wait_screen(run, "screen-chat-list")
+    wait_for(lambda: late["chat_id"] in row_ids(run), timeout=30, what="the chat's row")
+    run.session.find_element("css selector", f".chat-row[data-chat-id='{late['chat_id']}']").click()
+    wait_screen(run, "screen-chat")
+    composer = "return document.getElementById('chat-composer-input').placeholder;"
+    assert (header_title(run), run.script(composer)) == ("@blake", "Message #@blake"), \
+        "the details came before the chat opened: hold them longer"
+
+    wait_for(lambda: header_title(run) == late["name"], timeout=HELD_DETAILS_MS / 1000 + 30,
+             what="the peer's name in the header")
+    assert run.script(composer) == "Message #blake-rivers"
+    run.screenshot("chat-header-after-late-details")
     assert run.close() == 0

@@ -1,10 +1,12 @@
 """The home chat list of the real program against the stand-in's seeded
 account: the notes row first, then chats by their last activity; direct
-messages from the peer of an older chat lift its row with an unread count;
-a tap opens a direct chat or a group's channels."""
+messages from the peer of an older chat lift its row with an unread count,
+and its time moves on by itself; a tap opens a direct chat or a group's
+channels."""
 
 import base64
 import json
+import re
 import time
 
 from conftest import FIXTURE, PROGRAM, control, control_get, seed_store, session_value, wait_for
@@ -141,6 +143,16 @@ def started_with_realtime(launch, home, stand_in):
     return made, run
 
 
+def time_of_row(run, n):
+    return run.script("const r = document.querySelectorAll('#chat-list-rows .chat-row')[arguments[0]];"
+                      " return r ? r.querySelector('.chat-row-time').textContent : null;", n)
+
+
+def seconds_of(label):
+    found = re.fullmatch(r"(\d+) seconds? ago", label or "")
+    return int(found.group(1)) if found else None
+
+
 def test_direct_messages_lift_an_older_chat_with_its_unread_count(launch, home, stand_in):
     made, run = started_with_realtime(launch, home, stand_in)
     oldest = made["dms"][0]
@@ -161,6 +173,13 @@ def test_direct_messages_lift_an_older_chat_with_its_unread_count(launch, home, 
     assert "accent" in rows(run)[1]["time_colour"], lifted
     assert row_ids(run)[0] == "self", "pinned notes stay first"
     run.screenshot("chat-list-unread-lifted")
+
+    # With nothing else happening the row's time moves on, second by second.
+    wait_for(lambda: seconds_of(time_of_row(run, 1)) is not None, what="the time in seconds")
+    first = seconds_of(time_of_row(run, 1))
+    wait_for(lambda: (seconds_of(time_of_row(run, 1)) or 0) >= first + 3, timeout=30,
+             what=f"the time past {first} seconds")
+    run.screenshot("chat-list-time-moves-on")
 
     control(stand_in, "POST", "/realtime/send", {"frames": [
         message_frame(oldest["chat_id"], oldest["peer"], "Hello?", 3)]})

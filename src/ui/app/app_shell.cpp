@@ -3,8 +3,10 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "src/ui/app/chat_screens.h"
 #include "src/ui/app/contact_route.h"
 #include "src/ui/app/overlay_layer.h"
 #include "src/ui/app/render_screen.h"
@@ -44,9 +46,11 @@ constexpr const char* kSafeAreaBar =
 
 using veltra::Element;
 
-Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, const HomeState& home_state) {
+Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, const HomeState& home_state,
+                    veltra::Memo<std::string> chat_title) {
   const ShellHandlers h(screen);
-  const ScreenContext context{.handlers = h, .screen = screen, .home_state = home_state};
+  const ScreenContext context{
+      .handlers = h, .screen = screen, .home_state = home_state, .chat_title = std::move(chat_title)};
   return std::visit([&context](const auto& s) -> Element { return render_screen(s, context); }, current.kind);
 }
 
@@ -88,6 +92,12 @@ Element shell(const std::function<AppScreen()>& start) {
   const HomeState home_state{.settings = home_settings::use_home_settings_state(),
                              .lootbox_count = lootbox_count};
   veltra::provide_context(ScreenSignal{screen});
+  // The open chat's title follows its DM details; the shell draws again only
+  // when the title changes, not at each chat's details.
+  const auto chat_title = veltra::use_memo([screen] {
+    const auto* chat = std::get_if<screens::Chat>(&screen.read().kind);
+    return chat ? shown_chat_title(*chat) : std::string();
+  });
   veltra::use_effect([screen] { record_contact_route(screen.read()); });
 
   std::vector<Element> roots;
@@ -102,8 +112,8 @@ Element shell(const std::function<AppScreen()>& start) {
                     !std::holds_alternative<screens::SignIn>(asked.kind) &&
                     !std::holds_alternative<screens::LeSignIn>(asked.kind);
   roots.push_back(div({id("app-frame"), style(kAppFrame)}, div({style(kSafeAreaBar)}),
-                      held ? screen_node(AppScreen{screens::SignIn{}}, screen, home_state)
-                           : screen_node(asked, screen, home_state)));
+                      held ? screen_node(AppScreen{screens::SignIn{}}, screen, home_state, chat_title)
+                           : screen_node(asked, screen, home_state, chat_title)));
   append_overlay_layer(roots,
                        {.screen = screen, .lootbox_count = lootbox_count, .utc_day_start = utc_day_start});
   return veltra::fragment(std::move(roots));

@@ -243,6 +243,45 @@ TEST_F(AppShellTest, AChatWithOneselfShowsItsReturnTabAndOtherChatsOpen) {
   EXPECT_EQ(shown_screen_id(), "screen-contacts");
 }
 
+// A direct chat opened before its DM details arrive (the room resolved with
+// the peer's name) follows them: the header, and the composer's placeholder
+// that names the peer, show the name once it comes. A chat begun by phone
+// keeps the title it was opened with, as its chat-list row does.
+TEST_F(AppShellTest, AChatOpenedBeforeItsDetailsShowsThePeersNameOnceTheyCome) {
+  store_session("tavikaccountid5");
+  const struct {
+    const char* peer;
+    const char* method;
+    const char* title_after;
+    const char* placeholder_after;
+  } cases[] = {
+      {"tavikaccountid8", "username", "Blake Rivers", "Message #blake-rivers"},
+      {"tavikaccountid9", "phone number", "@blake", "Message #@blake"},
+  };
+  for (const auto& c : cases) {
+    screens::Chat chat;
+    chat.chat_id = std::string("app-dm:tavikaccountid5-") + c.peer;
+    chat.title = "@blake";
+    chat.return_tab = static_cast<std::uint8_t>(HomeTab::Chats);
+    mount_at(AppScreen{chat});
+    const auto header = [&] { return dom_->text(*dom_->find_by_id("chat-header-title")); };
+    const auto placeholder = [&] {
+      return dom_->attribute(*dom_->find_by_id("chat-composer-input"), "placeholder");
+    };
+    EXPECT_EQ(header(), "@blake") << c.method;
+    EXPECT_EQ(placeholder(), "Message #@blake") << c.method;
+
+    api::DmGenesisRecord genesis;
+    genesis.set_method(c.method);
+    genesis.set_peer_username("blake");
+    genesis.set_peer_display("Blake Rivers");
+    api::put_dm_genesis(chat.chat_id, genesis);
+    dom_->settle();
+    EXPECT_EQ(header(), c.title_after) << c.method;
+    EXPECT_EQ(placeholder(), c.placeholder_after) << c.method;
+  }
+}
+
 // A snowflake `seconds` after the ids' epoch (2024-01-01).
 std::int64_t snowflake(std::int64_t seconds) { return (seconds * 1000) << 22; }
 

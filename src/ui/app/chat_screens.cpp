@@ -9,6 +9,7 @@
 #include "src/ui/app/screen_parts.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -204,6 +205,11 @@ chat_view::ChatViewCallbacks chat_view_callbacks(const ShellHandlers& h, const C
 }
 
 std::span<const ViewOwnHandler> view_own_handlers() { return kViewOwnHandlers; }
+
+std::string shown_chat_title(const screens::Chat& chat) {
+  if (chat.group) return chat.title;
+  return api::dm_peer_display_name(chat.chat_id, chat.title);
+}
 
 Element chat_view_screen(const ShellHandlers& h, const ChatScreen& shown) {
   chat_view::ChatViewProps props = chat_props(shown);

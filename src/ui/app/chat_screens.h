@@ -6,6 +6,7 @@
 // one kind answers is never left empty in another. Main thread only.
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -34,6 +35,13 @@ struct ViewOwnHandler {
   std::string_view reason;
 };
 std::span<const ViewOwnHandler> view_own_handlers();
+
+// The title a chat screen shows: a direct chat's peer name from its DM
+// details once they have come (dm_peer_display_name), else the title it was
+// opened with; a group channel's or the notes' own title. It reads the DM
+// details, so a chat opened before they arrive follows them, as its
+// chat-list row does.
+std::string shown_chat_title(const screens::Chat& chat);
 
 // The chat view of a chat screen, a channel of the channel list or a
 // group's info screen: its props from the screen, its handlers from

@@ -5,6 +5,7 @@
 // AppScreenKind, its file, and its one line below. Main thread only.
 
 #include <cstdint>
+#include <string>
 
 #include "src/ui/app/shell_handlers.h"
 #include "src/ui/settings/home_settings/home_settings_state.h"
@@ -21,11 +22,13 @@ struct HomeState {
 };
 
 // What every screen may use: the handlers that navigate, the screen signal
-// itself, and the home screens' state.
+// itself, the home screens' state, and the title the open chat screen shows
+// now (shown_chat_title of the screen; empty on other screens).
 struct ScreenContext {
   const ShellHandlers& handlers;
   veltra::Signal<AppScreen> screen;
   const HomeState& home_state;
+  veltra::Memo<std::string> chat_title;
 };
 
 veltra::Element render_screen(const screens::Home& s, const ScreenContext& c);

@@ -27,7 +27,9 @@ Element render_screen(const screens::Chat& s, const ScreenContext& c) {
     });
     return div({});
   }
-  return chat_view_screen(c.handlers, s);
+  screens::Chat shown = s;
+  shown.title = c.chat_title.read();
+  return chat_view_screen(c.handlers, shown);
 }
 
 }  // namespace tavik::app

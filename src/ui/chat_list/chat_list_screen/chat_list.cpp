@@ -361,6 +361,7 @@ Element chat_row(const ChatListProps& p, const ScreenState& s, const DisplayRow&
   props.name = row.title;
   props.preview = row.preview;
   props.time_label = row.time_text;
+  props.time_at = row.time_at;
   props.on_open_chat = p.open_direct_chat;
   props.on_open_group = p.open_chat;
   props.on_open_profile = [p](const chat_row::ProfileTarget& t) {

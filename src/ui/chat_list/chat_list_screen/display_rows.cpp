@@ -1,6 +1,8 @@
 #include "src/ui/chat_list/chat_list_screen/display_rows.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "src/models/white_space.h"
 #include "src/ui/chat_list/chat_list_rows/row_order.h"
@@ -12,10 +14,10 @@ namespace tavik::chat_list {
 
 namespace {
 
-std::string time_text(const ChatListEntry& e) {
-  if (e.last_activity != 0) return device_time::format_time_ago(e.last_activity);
-  if (auto known = chat_local::chat_last_activity_ms(e.id)) return device_time::format_time_ago(*known);
-  return e.time_label;
+// The instant the row's time is the age of; none: the entry's own label.
+std::optional<std::int64_t> time_at(const ChatListEntry& e) {
+  if (e.last_activity != 0) return e.last_activity;
+  return chat_local::chat_last_activity_ms(e.id);
 }
 
 std::string display_title(const ChatListEntry& e) {
@@ -51,10 +53,12 @@ DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const 
   out.rows.reserve(shown);
   for (std::size_t i = 0; i < shown; ++i) {
     const ChatListEntry& e = *kept[i];
+    const std::optional<std::int64_t> at = time_at(e);
     out.rows.push_back({.chat_id = e.id,
                         .title = display_title(e),
                         .preview = e.preview,
-                        .time_text = time_text(e),
+                        .time_text = at ? device_time::format_time_ago(*at) : e.time_label,
+                        .time_at = at.value_or(0),
                         .unread = e.unread,
                         .last_activity = e.last_activity,
                         .pinned_by_default = e.pinned_by_default,

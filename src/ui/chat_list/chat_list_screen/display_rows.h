@@ -25,6 +25,7 @@ struct DisplayRow {
   std::string title;
   std::string preview;
   std::string time_text;
+  std::int64_t time_at = 0;  // the instant time_text is the age of; 0: a stored label
   std::uint32_t unread = 0;
   std::int64_t last_activity = 0;
   bool pinned_by_default = false;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
+#include "src/ui/chat_list/chat_row/row_time.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_origin.h"
 #include "src/ui/chat_view/chat_subtitle/chat_title_for.h"
 #include "src/ui/components/avatar/avatar.h"
@@ -124,8 +125,9 @@ Element ChatRow(const ChatRowProps& p) {
   if (pinned)
     title_right.push_back(
         span({class_("chat-row-pin"), dangerous_inner_html(components::icon(components::Icon::Pin))}));
-  title_right.push_back(
-      span({class_("chat-row-time"), style(p.unread != 0 ? kTimeUnread : kTimeRead)}, p.time_label));
+  title_right.push_back(row_time({.unix_seconds = p.time_at,
+                                  .fallback = p.time_label,
+                                  .style = p.unread != 0 ? kTimeUnread : kTimeRead}));
 
   return div(
       {class_("chat-row"), attr("data-chat-id", p.chat_id), style(kRoot),

@@ -27,6 +27,9 @@ struct ChatRowProps {
   std::string name;
   std::string preview;
   std::string time_label;
+  // The instant time_label is the age of (Unix seconds): the time moves on
+  // with it while the row is shown (row_time.h). 0: time_label as it is.
+  std::int64_t time_at = 0;
   // Group rows only: when not empty, the tappable group avatar shows it.
   std::string avatar_text;
   veltra::Callback<std::string, std::string> on_open_chat;   // (chat id, name)

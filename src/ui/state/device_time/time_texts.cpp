@@ -53,6 +53,15 @@ std::string TimeAgoAt::text(std::int64_t unix_seconds) const {
   return format_short_date(unix_seconds);
 }
 
+std::optional<std::int64_t> next_time_ago_change(std::int64_t age_seconds) {
+  if (age_seconds < 2) return 2;
+  if (age_seconds < 60) return age_seconds + 1;
+  if (age_seconds < 3'600) return (age_seconds / 60 + 1) * 60;
+  if (age_seconds < 86'400) return (age_seconds / 3'600 + 1) * 3'600;
+  if (age_seconds < 259'200) return (age_seconds / 86'400 + 1) * 86'400;
+  return std::nullopt;
+}
+
 std::optional<std::int64_t> TimeAgoAt::key(std::int64_t unix_seconds) const {
   // The unit in the top bits, the count (or the day) below.
   constexpr std::int64_t kUnit = std::int64_t{1} << 40;

@@ -14,6 +14,13 @@ namespace tavik::device_time {
 // age too large to count (now − t overflows) counts as the oldest.
 std::string format_time_ago(std::int64_t unix_seconds);
 
+// The age at which format_time_ago's text for an instant of age
+// `age_seconds` next changes: each second under a minute (a time in the
+// future reads as an age of 1, so its next is 2), at the next whole minute
+// under an hour, hour under a day and day under three days; none from three
+// days on, where the text is the instant's date.
+std::optional<std::int64_t> next_time_ago_change(std::int64_t age_seconds);
+
 // format_time_ago with the clock read once, for the many texts of one build:
 // every text is as of the moment the object was made.
 class TimeAgoAt {

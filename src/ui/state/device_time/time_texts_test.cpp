@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
@@ -38,6 +39,39 @@ TEST_F(TimeTexts, AgeTextsByHowLongAgo) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(format_time_ago(kNow - c.age), c.text) << "age " << c.age;
+  }
+}
+
+// A shown age is drawn again when its text changes: the text holds from the
+// age up to the change and differs at it.
+TEST_F(TimeTexts, TheNextChangeOfAnAgeTextIsWhereItsTextChanges) {
+  struct Case {
+    std::int64_t age;
+    std::optional<std::int64_t> next;
+  } cases[] = {
+      {-86'400, 2},
+      {-1, 2},
+      {0, 2},
+      {1, 2},
+      {2, 3},
+      {38, 39},
+      {59, 60},
+      {60, 120},
+      {119, 120},
+      {3'599, 3'600},
+      {3'600, 7'200},
+      {86'399, 86'400},
+      {86'400, 172'800},
+      {259'199, 259'200},
+      {259'200, std::nullopt},
+      {kInt64Max, std::nullopt},  // a date
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(next_time_ago_change(c.age), c.next) << "age " << c.age;
+    if (!c.next) continue;
+    const std::string text = format_time_ago(kNow - c.age);
+    EXPECT_EQ(format_time_ago(kNow - (*c.next - 1)), text) << "age " << c.age << ": the text holds";
+    EXPECT_NE(format_time_ago(kNow - *c.next), text) << "age " << c.age << ": and changes";
   }
 }
 
