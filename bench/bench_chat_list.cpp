@@ -224,8 +224,9 @@ void native_split() {
   const std::vector<chat_list::ChatListEntry> entries = chat_list::build_chat_list_rows();
   const std::set<std::string> none;
   const double shown = fastest_ms(20, [&] {
-    benchmark::DoNotOptimize(chat_list::build_display_list(entries, chat_list::ChatListViewFlags{}, none,
-                                                           none, chat_list::kChatListPage));
+    const chat_list::DisplayList list =
+        chat_list::build_display_list(entries, chat_list::ChatListViewFlags{}, none, none);
+    benchmark::DoNotOptimize(chat_list::display_rows(list, 0, chat_list::kChatListPage));
   });
   std::size_t bytes = 0;
   const double mount = fastest_ms(10, [&] {
