@@ -100,7 +100,10 @@ nlohmann::json seed() {
       {"groups", nlohmann::json::array()},
       {"icons",
        {{"person", components::icon(components::Icon::PersonSolid, {.fill_holder = true})},
-        {"group", components::icon(components::Icon::GroupSolid, {.fill_holder = true})}}},
+        {"group", components::icon(components::Icon::GroupSolid, {.fill_holder = true})},
+        // The row's own icons, as the row draws them.
+        {"pin", components::icon(components::Icon::Pin)},
+        {"bookmark", components::icon(components::Icon::Bookmark, {.color = "white"})}}},
       {"row_style_sheet", chat_row::kChatRowStyleSheet}};
   std::vector<inbound_dm_records::ReceivedDmRecord> received;
   for (int i = 0; i < kDirectChats; ++i) {
