@@ -35,8 +35,8 @@
 #include "src/ui/chat_list/chat_list_rows/row_order.h"
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
 #include "src/ui/local_store/account_session_store.h"
-#include "src/ui/state/signal_queue/refresh_tick.h"
 #include "src/ui/state/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/state/signal_queue/refresh_tick.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/event_data.h"
 
@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   tavik::bench::RatioReporter reporter(
-      "Ratios (the goal: a tab tap at 20,000 chats well inside 100 ms; a scroll and Back far down as near the "
+      "Ratios (the goal: a tab tap at 20,000 chats well inside 100 ms; a scroll and Back far down as near "
+      "the "
       "top, <= 1.5):",
       {{"a tab tap, 20,000 chats / 50", "BM_TabTapMany", "BM_TabTapFew"},
        {"a tab tap, 20,000 chats / their rows built and ordered alone", "BM_TabTapMany", "BM_RowsAloneMany"},
