@@ -100,7 +100,10 @@ nlohmann::json seed() {
       {"groups", nlohmann::json::array()},
       {"icons",
        {{"person", components::icon(components::Icon::PersonSolid, {.fill_holder = true})},
-        {"group", components::icon(components::Icon::GroupSolid, {.fill_holder = true})}}},
+        {"group", components::icon(components::Icon::GroupSolid, {.fill_holder = true})},
+        // The row's own icons, as the row draws them.
+        {"pin", components::icon(components::Icon::Pin)},
+        {"bookmark", components::icon(components::Icon::Bookmark, {.color = "white"})}}},
       {"row_style_sheet", chat_row::kChatRowStyleSheet}};
   std::vector<inbound_dm_records::ReceivedDmRecord> received;
   for (int i = 0; i < kDirectChats; ++i) {
@@ -224,8 +227,9 @@ void native_split() {
   const std::vector<chat_list::ChatListEntry> entries = chat_list::build_chat_list_rows();
   const std::set<std::string> none;
   const double shown = fastest_ms(20, [&] {
-    benchmark::DoNotOptimize(chat_list::build_display_list(entries, chat_list::ChatListViewFlags{}, none,
-                                                           none, chat_list::kChatListPage));
+    const chat_list::DisplayList list =
+        chat_list::build_display_list(entries, chat_list::ChatListViewFlags{}, none, none);
+    benchmark::DoNotOptimize(chat_list::display_rows(list, 0, chat_list::kChatListPage));
   });
   std::size_t bytes = 0;
   const double mount = fastest_ms(10, [&] {

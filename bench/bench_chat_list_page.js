@@ -89,11 +89,6 @@
     timeUnread: "font-size: 13px; color: var(--tc-accent);",
     timeRead: "font-size: 13px; color: var(--tc-text-secondary);",
   };
-  const PIN_SVG = '<svg viewBox="0 0 24 24" fill="currentColor" stroke="none"><path d="M16 2l5 5-3.3 3.3 1.3 ' +
-    '5.7-2.8 2.8L12 13.6 7.8 17.8l-1.4-1.4 4.2-4.2-6.2-4.2L7.2 5.4l5.7 1.3L16 2z"/></svg>';
-  const BOOKMARK_SVG = '<svg viewBox="0 0 24 24" fill="white" stroke="white" stroke-width="1.5"><path d="M19 ' +
-    '21l-7-5-7 5V5a2 2 0 0 1 2-2h10a2 2 0 0 1 2 2z"/></svg>';
-
   function el(tag, style, cls) {
     const e = document.createElement(tag);
     if (cls) e.setAttribute("class", cls);
@@ -112,7 +107,7 @@
       const slot = el("div", S.selfSlot, "chat-row-avatar");
       const tile = el("div", null, "chat-row-self-tile");
       const icon = el("span", null, "chat-row-self-icon");
-      icon.innerHTML = BOOKMARK_SVG;
+      icon.innerHTML = window.benchFixture.icons.bookmark;
       tile.appendChild(icon);
       slot.appendChild(tile);
       return slot;
@@ -150,7 +145,7 @@
     const right = el("div", null, "chat-row-title-right");
     if (r.pinned) {
       const pin = el("span", null, "chat-row-pin");
-      pin.innerHTML = PIN_SVG;
+      pin.innerHTML = window.benchFixture.icons.pin;
       right.appendChild(pin);
     }
     right.appendChild(text("span", r.unread ? S.timeUnread : S.timeRead, "chat-row-time", r.timeText));

@@ -20,7 +20,8 @@ floor.
 
 The chat list the same way: an account of --list-chats direct chats (their
 first pages in before the wheel turns), the Chats tab at its top with every
-row the list pages in already in the page, notches down (button 5) until it
+chat listed (the list draws the pages of rows around its place, spacers
+standing for the rest), notches down (button 5) until it
 shows its last row at its bottom; the plain page holds that many static rows
 at the list's row pitch and is wheeled down alike. Where the page waits on
 the program during each climb is reported too: each DOM event the program
@@ -72,17 +73,22 @@ window.interpreter.sendEvent = (record) => {
 };
 """
 
-# The chat list at its end, so that it pages in its next rows (from the end,
-# back to its top first: the list pages in once each time its end comes near);
-# how many it holds.
-TO_THE_END = """
+# The rows the chat list holds: those drawn and those its spacers stand for
+# (it draws the pages around the reader's place).
+HELD = """
+const held = (l) => l.querySelectorAll('.chat-row').length
+  + Array.from(l.querySelectorAll('[data-chat-list-spacer]')).reduce((n, s) => n + Number(s.dataset.rows || 0), 0);
+"""
+
+# The chat list at its end, or from there back to its top; how many rows it holds.
+TO_THE_END = HELD + """
 const list = document.getElementById('chat-list-scroll');
 list.scrollTop = list.scrollTop + list.clientHeight >= list.scrollHeight - 1 ? 0 : list.scrollHeight;
-return list.querySelectorAll('.chat-row').length;
+return held(list);
 """
 
 # The chat list, wheeled down from its top to its bottom.
-PROGRAM_DESCENT = """
+PROGRAM_DESCENT = HELD + """
 const list = document.getElementById('chat-list-scroll');
 const chats = arguments[0];
 const seen = window.__wheelBench = {first: null, seconds: null, climbed: 0, events: 0};
@@ -94,7 +100,7 @@ list.addEventListener('scroll', () => {
   if (list.scrollTop > last) seen.climbed += list.scrollTop - last;
   last = list.scrollTop;
   if (seen.seconds === null && list.scrollTop + list.clientHeight >= list.scrollHeight - 1
-      && list.querySelectorAll('.chat-row').length >= chats)
+      && held(list) >= chats)
     seen.seconds = (now - seen.first) / 1000;
 }, {passive: true});
 const rows = list.querySelectorAll('.chat-row');
@@ -262,7 +268,7 @@ def program_list_descent(chats, wheel, perf_into=None, page_css=""):
         wait_screen(run, "screen-chat-list")
         wait_for(lambda: run.script("return document.querySelectorAll('#chat-list-rows .chat-row').length > 20;"),
                  timeout=60, what="the list's rows")
-        # Every row in the page first (the list pages them in as its end comes near), back at the top.
+        # Every row listed first (its count still for 5 s), back at the top.
         listed, still_since = -1, time.monotonic()
         while time.monotonic() - still_since < 5:
             count = run.script(TO_THE_END)

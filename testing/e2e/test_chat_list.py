@@ -231,21 +231,24 @@ def test_a_group_message_lifts_its_row_with_the_text_and_the_unread_mark(launch,
     assert run.close() == 0
 
 
-# The list lays out a few screens of rows and the next page as the reader nears its end (and has left it
-# since the last page): each call moves it once, to its end or, from there, back to its top.
+# The list draws the rows around the reader's place, spacers standing for the rest: each call moves it on a
+# screen, from its end back to its top.
 _TOWARDS_MORE_ROWS = (
     "const l = document.getElementById('chat-list-scroll');"
-    "if (l) l.scrollTop = l.scrollTop + l.clientHeight >= l.scrollHeight - 1 ? 0 : l.scrollHeight;"
+    "if (l) l.scrollTop = l.scrollTop + l.clientHeight >= l.scrollHeight - 1 ? 0 : l.scrollTop + l.clientHeight;"
 )
 
 
 def row_laid_out(run, selector):
-    """Whether a row matching `selector` is in the list; if not, moves the list towards its next page."""
+    """Whether a row matching `selector` is drawn; if not, moves the list on a screen."""
     return run.script("if (document.querySelector(arguments[0])) return true;" + _TOWARDS_MORE_ROWS +
                       "return false;", selector)
 
 
 def rows_laid_out(run, count):
-    """Whether more than `count` rows are in the list; if not, moves the list towards its next page."""
-    return run.script("if (document.querySelectorAll('#chat-list-rows .chat-row').length > arguments[0]) return true;"
-                      + _TOWARDS_MORE_ROWS + "return false;", count)
+    """Whether the list holds more than `count` rows: those drawn and those its spacers stand for."""
+    return run.script(
+        "const drawn = document.querySelectorAll('#chat-list-rows .chat-row').length;"
+        "const spaced = Array.from(document.querySelectorAll('#chat-list-rows [data-chat-list-spacer]'))"
+        "  .reduce((n, s) => n + Number(s.dataset.rows || 0), 0);"
+        "return drawn + spaced > arguments[0];", count)

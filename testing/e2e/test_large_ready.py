@@ -88,6 +88,41 @@ def a_start(launch, stand_in, what):
     return run, times
 
 
+# The list's drawn rows: how many, the first and last ids, each one's height, and where the scroller stands.
+DRAWN = """
+const l = document.getElementById('chat-list-scroll');
+const rows = Array.from(document.querySelectorAll('#chat-list-rows .chat-row'));
+return {count: rows.length, first: rows.length ? rows[0].dataset.chatId : null,
+        last: rows.length ? rows[rows.length - 1].dataset.chatId : null,
+        heights: Array.from(new Set(rows.map((r) => r.offsetHeight))),
+        top: l.scrollTop, end: l.scrollHeight - l.clientHeight};
+"""
+
+
+def drawn_holds(run, n):
+    """Whether the list draws the row of chat `n` (row CHATS - n, the newest first after the notes)."""
+    return run.script("return !!document.querySelector(arguments[0]);",
+                      f"#chat-list-rows .chat-row[data-chat-id='app-dm:{OWN}-{peer(n)}']")
+
+
+def far_down_and_back(run):
+    """The scroll bar taken far down, then End: the rows there are drawn, a few pages of them, each of one
+    height; a tab away and back finds the list where it was."""
+    run.script("document.getElementById('chat-list-scroll').scrollTop = arguments[0];", 15_000 * 64)
+    wait_for(lambda: drawn_holds(run, CHATS - 15_005), timeout=30, what="the rows at row 15,000")
+    drawn = run.script(DRAWN)
+    assert drawn["count"] <= 100 and drawn["heights"] == [64], drawn
+    run.screenshot("large-ready-chat-list-far-down")
+    run.script("const l = document.getElementById('chat-list-scroll'); l.scrollTop = l.scrollHeight;")
+    wait_for(lambda: drawn_holds(run, 0), timeout=30, what="the oldest chat's row at the end")
+    drawn = run.script(DRAWN)
+    assert drawn["last"] == f"app-dm:{OWN}-{peer(0)}" and drawn["count"] <= 100, drawn
+    tap_answered_s(run, 0, "screen-home-feed")
+    tap_answered_s(run, 1, "screen-chat-list")
+    wait_for(lambda: drawn_holds(run, 0) and run.script(DRAWN)["top"] > 0.9 * drawn["end"], timeout=30,
+             what="the list back at its end")
+
+
 def test_a_ready_of_twenty_thousand_unknown_chats_stays_calm_and_a_restart_too(launch, home, stand_in):
     control(stand_in, "PUT", "/realtime/ready", {"ready": ready()})
     seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
@@ -96,6 +131,7 @@ def test_a_ready_of_twenty_thousand_unknown_chats_stays_calm_and_a_restart_too(l
     # The newest chats head the list.
     assert row_ids(run)[1] == f"app-dm:{OWN}-{peer(CHATS - 1)}", row_ids(run)[:3]
     run.screenshot("large-ready-chat-list")
+    far_down_and_back(run)
     assert run.close() == 0
     stored = stored_values(home)
     assert FOREIGN.encode() not in stored.get("app.chat.received_dm_channels", b"")

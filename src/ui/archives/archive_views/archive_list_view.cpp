@@ -16,10 +16,10 @@
 #include "src/ui/archives/archive_labels.h"
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/archives/archive_views/archive_key_watch.h"
-#include "src/ui/archives/archive_views/archive_row_span.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/overlay.h"
+#include "src/ui/components/row_span.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/document.h"
 #include "veltra/vdom/global_state.h"
@@ -33,6 +33,9 @@ namespace {
 using archive_cloud::ArchiveDeleteTarget;
 using archives::ArchiveSource;
 using namespace veltra::html;
+using components::row_tops;
+using components::RowSpan;
+using components::span_around;
 
 struct ListState {
   ArchiveSource source;
@@ -131,11 +134,6 @@ veltra::Element delete_button(const ListState& s, const ArchiveRow& row) {
        dangerous_inner_html(components::icon(components::Icon::Trash, {.size = 18, .stroke_width = "1.8"}))});
 }
 
-veltra::Element spacer(std::string_view which, double height) {
-  return div({key(std::string(which)), attr("data-archive-spacer", std::string(which)),
-              style(fmt::format("height: {}px;", height))});
-}
-
 // The rows of `span` between spacers of the rows above and below it: an
 // account may list tens of thousands, and the list keeps its whole height.
 veltra::Element list(const ListState& s, const ListedRows& listed, RowSpan span,
@@ -144,11 +142,11 @@ veltra::Element list(const ListState& s, const ListedRows& listed, RowSpan span,
   const auto& tops = listed.tops;
   std::vector<veltra::Element> lines;
   lines.reserve(span.last - span.first + 2);
-  lines.push_back(spacer("above", tops[span.first]));
+  lines.push_back(components::row_spacer("data-archive-spacer", "above", tops[span.first]));
   const auto on_open = open_current(props.on_open);
   for (std::size_t i = span.first; i < span.last; ++i)
     lines.push_back(archive_row_line(rows[i], on_open, delete_button(s, rows[i])));
-  lines.push_back(spacer("below", tops.back() - tops[span.last]));
+  lines.push_back(components::row_spacer("data-archive-spacer", "below", tops.back() - tops[span.last]));
   return div(
       {style("border-top: 0.5px solid var(--tc-separator);")}, div(std::move(lines)),
       div({style("padding: 18px 16px;")},

@@ -6,7 +6,7 @@
 // a copy of one fetched to this device). With no archive the screen invites
 // an import. The lists are read from the store when they are written; the
 // screen draws only the pages of kArchiveListPage rows around the reader's
-// place, between spacers of the exact height of the rest (archive_row_span.h),
+// place, between spacers of the exact height of the rest (components/row_span.h),
 // so End, the scroll bar and a jump reach every row at the cost of a short
 // list. Back and a return find the list where the reader left it (kept per
 // source while signed in). Main thread only.

@@ -1,7 +1,10 @@
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -28,6 +31,7 @@
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/badges.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/row_span.h"
 #include "src/ui/components/server_card/server_card.h"
 #include "src/ui/contacts/contact_joined/contact_joined.h"
 #include "src/ui/groups_api/saved_messages.h"
@@ -40,6 +44,8 @@
 #include "src/ui/state/toast/toast.h"
 #include "src/ui/state/user_content/saved_messages.h"
 #include "veltra/spawn.h"
+#include "veltra/vdom/document.h"
+#include "veltra/vdom/global_state.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -53,6 +59,9 @@ using veltra::Signal;
 constexpr const char* kScreen =
     "display: flex; flex-direction: column; flex: 1; min-height: 0; position: relative;";
 constexpr const char* kScroll = "flex: 1; overflow-y: auto; padding-bottom: 76px;";
+constexpr double kScrollBottomPaddingPx = 76;
+// The visible height taken before the list's first scroll report says it.
+constexpr double kChatListFirstVisiblePx = 920;
 constexpr const char* kBackdrop = "position: absolute; inset: -9999px; z-index: 199;";
 constexpr const char* kMenuCard =
     "position: absolute; top: calc(100% + 8px); right: 16px; z-index: 200; background: var(--tc-bg-primary); "
@@ -88,7 +97,6 @@ struct ScreenState {
   Signal<bool> blocked_view;
   Signal<bool> unread_view;
   Signal<std::set<std::string>> archived_chats;
-  Signal<Paging> paging;
   Signal<bool> pin_limit_open;
   chat_row::RowGestures gestures;
   SearchState search;
@@ -101,7 +109,6 @@ ScreenState use_screen_state() {
           .blocked_view = veltra::use_signal(false),
           .unread_view = veltra::use_signal(false),
           .archived_chats = veltra::use_signal([] { return reload_archived_chats(); }),
-          .paging = veltra::use_signal(Paging{}),
           .pin_limit_open = veltra::use_signal(false),
           .gestures = {.pressing = veltra::use_signal(false),
                        .long_press_fired = veltra::use_signal(false),
@@ -412,6 +419,66 @@ Element message_results(const ChatListProps& p, const ScreenState& s, const OwnS
                                                         .on_open = std::move(open)});
 }
 
+// The rows the view keeps, in order, and where each begins; built again when
+// the entries or what decides the view change, not at each scroll.
+struct OrderedRows {
+  std::shared_ptr<const std::vector<ChatListEntry>> entries;  // what `list` borrows from
+  DisplayList list;
+  std::vector<double> tops;
+};
+
+// Where the reader left the list, kept while signed in: Back from a chat and
+// a return from another tab find it there. `rows_top` is where the rows
+// begin in the scrolled content (below the contacts who joined, say).
+struct ListPlace {
+  double scroll_top = 0;
+  double rows_top = 0;
+  double visible = kChatListFirstVisiblePx;
+  bool operator==(const ListPlace&) const = default;
+};
+veltra::GlobalState<ListPlace> CHAT_LIST_PLACE;
+
+components::RowSpan drawn_span(const OrderedRows& ordered, const ListPlace& place) {
+  return components::span_around(ordered.tops, place.scroll_top - place.rows_top, place.visible,
+                                 kChatListPage, kChatListMarginPx);
+}
+
+// The place one scroll report gives. The rows are the scrolled content's
+// last part, above only its bottom padding, so where they begin follows
+// from the content's height and theirs.
+ListPlace place_of(const veltra::ScrollEvent& e, double rows_height) {
+  return {.scroll_top = e.scroll_top,
+          .rows_top = std::max(0.0, e.scroll_height - kScrollBottomPaddingPx - rows_height),
+          .visible = e.client_height};
+}
+
+// Once the list is on the page: it scrolls to the kept place.
+void return_to_place(double scroll_top) {
+  if (scroll_top <= 0) return;
+  veltra::evaluate(fmt::format(
+      "requestAnimationFrame(function () {{ const el = document.getElementById(\"chat-list-scroll\"); "
+      "if (el) el.scrollTop = {}; }});",
+      scroll_top));
+}
+
+// The drawn rows between spacers standing for the rows above and below.
+Element row_list(const ChatListProps& p, const ScreenState& s, const OrderedRows& ordered,
+                 components::RowSpan span) {
+  using namespace veltra::html;
+  std::vector<Element> lines;
+  lines.reserve(span.last - span.first + 2);
+  const auto& tops = ordered.tops;
+  const std::size_t rows = ordered.list.rows.size();
+  lines.push_back(
+      components::row_spacer("data-chat-list-spacer", "above", tops[span.first], "data-rows", span.first));
+  PeerPresence presence;
+  for (const DisplayRow& row : display_rows(ordered.list, span.first, span.last))
+    lines.push_back(chat_row(p, s, row, presence));
+  lines.push_back(components::row_spacer("data-chat-list-spacer", "below", tops.back() - tops[span.last],
+                                         "data-rows", rows - span.last));
+  return div({id("chat-list-rows")}, std::move(lines));
+}
+
 bool has_row(const std::vector<ChatListEntry>& entries, const std::optional<std::string>& id) {
   return id && std::ranges::any_of(entries, [&](const ChatListEntry& e) { return e.id == *id; });
 }
@@ -421,7 +488,8 @@ bool has_row(const std::vector<ChatListEntry>& entries, const std::optional<std:
 Element ChatList(const ChatListProps& p) {
   using namespace veltra::html;
   const ScreenState s = use_screen_state();
-  const auto rows = veltra::use_memo([] { return build_chat_list_rows(); });
+  const auto rows = veltra::use_memo(
+      [] { return std::make_shared<const std::vector<ChatListEntry>>(build_chat_list_rows()); });
   use_global_search_runner(s.search.global);
   // The cached messages are decoded once per search, not once per keystroke.
   const auto own_search_on = veltra::use_memo([s] {
@@ -429,13 +497,32 @@ Element ChatList(const ChatListProps& p) {
            s.search.global.scope.read() == SearchScope::OwnChats && !s.saved_view.read();
   });
   const auto corpus = veltra::use_memo([rows, own_search_on] {
-    return own_search_on.read() ? build_own_search_corpus(rows.read()) : OwnSearchCorpus{};
+    return own_search_on.read() ? build_own_search_corpus(*rows.read()) : OwnSearchCorpus{};
   });
   // Likewise the reply filter reads the cached messages once, not per letter.
   const auto reply_filter_on =
       veltra::use_memo([f = s.search.user_filter] { return f.read().kind == UserFilterKind::ReplyTo; });
   const auto reply_labels = veltra::use_memo([rows, reply_filter_on] {
-    return reply_filter_on.read() ? build_reply_labels(rows.read()) : ReplyLabels{};
+    return reply_filter_on.read() ? build_reply_labels(*rows.read()) : ReplyLabels{};
+  });
+  // The view's rows, filtered and ordered once per change of what decides
+  // them; a scroll only maps and draws the rows around the reader's place.
+  const auto ordered = veltra::use_memo([s, rows, reply_labels] {
+    api::PROFILE_CACHE_VERSION.read();
+    auto out = std::make_shared<OrderedRows>();
+    out->entries = rows.read();
+    const std::set<std::string> hidden = hidden_peer_ids(*out->entries);
+    const std::set<std::string> archived = archived_set(s);
+    out->list = build_display_list(*out->entries, {.query = models::fold_case(s.search.global.text.read()),
+                                                   .excluded_dm_chats = &hidden,
+                                                   .set_aside_chats = &archived,
+                                                   .view = {.archived = s.archived_view.read(),
+                                                            .blocked = s.blocked_view.read(),
+                                                            .unread = s.unread_view.read()},
+                                                   .user = s.search.user_filter.read(),
+                                                   .reply_labels = &reply_labels.read()});
+    out->tops = components::row_tops(out->list.rows.size(), kChatListRowHeightPx);
+    return std::shared_ptr<const OrderedRows>(std::move(out));
   });
 
   // The saved view fetches the saved messages each time it opens.
@@ -449,28 +536,25 @@ Element ChatList(const ChatListProps& p) {
   // Openers that know only a peer find its chat through these.
   veltra::use_effect([rows] {
     std::vector<ChatListDmEntry> entries;
-    for (const ChatListEntry& e : rows.read()) {
+    for (const ChatListEntry& e : *rows.read()) {
       if (!e.is_group && e.id != kSelfNotesEntryId && !e.alt_account_key.empty()) {
         entries.push_back({e.alt_account_key, e.id});
       }
     }
     CHAT_LIST_DM_ENTRIES.set(std::move(entries));
   });
+  // Where the reader is: the place they left the list at, until a scroll
+  // moves the drawn span.
+  const auto place = veltra::use_signal([] { return *CHAT_LIST_PLACE; });
+  veltra::use_effect([top = place.peek().scroll_top] { return_to_place(top); });
 
   api::PROFILE_CACHE_VERSION.read();
   const ChatListViewFlags view{
       .archived = s.archived_view.read(), .blocked = s.blocked_view.read(), .unread = s.unread_view.read()};
-  const std::vector<ChatListEntry>& entries = rows.read();
-  const std::set<std::string> hidden = hidden_peer_ids(entries);
+  const std::shared_ptr<const OrderedRows> shown = ordered.read();
+  const std::vector<ChatListEntry>& entries = *shown->entries;
   const std::set<std::string> archived = archived_set(s);
-  const DisplayList list = build_display_list(entries,
-                                              {.query = models::fold_case(s.search.global.text.read()),
-                                               .excluded_dm_chats = &hidden,
-                                               .set_aside_chats = &archived,
-                                               .view = view,
-                                               .user = s.search.user_filter.read(),
-                                               .reply_labels = &reply_labels.read()},
-                                              s.paging.read().limit);
+  const components::RowSpan span = drawn_span(*shown, place.read());
 
   const bool saved = s.saved_view.read();
   const bool searching = !trimmed_search(s).empty();
@@ -479,31 +563,28 @@ Element ChatList(const ChatListProps& p) {
     content.push_back(message_results(p, s, corpus.read()));
   }
   if (saved) content.push_back(saved_list(p, s));
-  for (EmptyState& e : empty_states(view, list)) {
+  for (EmptyState& e : empty_states(view, shown->list)) {
     content.push_back(empty_state(std::move(e.id), std::move(e.title), std::move(e.text)));
   }
   if (!saved && !searching) content.push_back(joined_contacts(p));
-  std::vector<Element> row_elements;
-  if (!searching) {
-    row_elements.reserve(list.rows.size());
-    PeerPresence presence;
-    for (const DisplayRow& row : list.rows) row_elements.push_back(chat_row(p, s, row, presence));
-  }
-  content.push_back(div({id("chat-list-rows")}, std::move(row_elements)));
+  content.push_back(searching ? div({id("chat-list-rows")}) : row_list(p, s, *shown, span));
 
   const RowActionState actions{.menu_target = s.gestures.menu_chat,
                                .pin_limit_open = s.pin_limit_open,
                                .archived_chats = s.archived_chats};
   const bool header = !saved && has_row(entries, s.gestures.menu_chat.read());
-  auto page = [paging = s.paging](veltra::ScrollEvent& e) {
-    paging.set(page_on_scroll(paging.peek(), e.scroll_top, e.client_height, e.scroll_height));
+  auto scrolled = [place, shown, span](veltra::ScrollEvent& e) {
+    const ListPlace now = place_of(e, shown->tops.back());
+    *CHAT_LIST_PLACE = now;
+    if (drawn_span(*shown, now) != span) place.set(now);
   };
-  return div({id("screen-chat-list"), style(kScreen)},
-             div({id("chat-list-top-bar"), style(kTopArea)},
-                 header ? row_action_header(actions, entries, archived) : top_bar(p, s), view_menu(p, s)),
-             search_area(s.search), scope_tabs(s.search),
-             div({id("chat-list-scroll"), style(kScroll), on_scroll(std::move(page))}, std::move(content)),
-             pin_limit_dialog(s.pin_limit_open), element("style", {}, chat_row::kChatRowStyleSheet));
+  return div(
+      {id("screen-chat-list"), style(kScreen)},
+      div({id("chat-list-top-bar"), style(kTopArea)},
+          header ? row_action_header(actions, entries, archived) : top_bar(p, s), view_menu(p, s)),
+      search_area(s.search), scope_tabs(s.search),
+      div({id("chat-list-scroll"), style(kScroll), on_scroll(std::move(scrolled))}, std::move(content)),
+      pin_limit_dialog(s.pin_limit_open), element("style", {}, chat_row::kChatRowStyleSheet));
 }
 
 }  // namespace tavik::chat_list

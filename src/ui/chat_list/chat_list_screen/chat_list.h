@@ -1,8 +1,14 @@
 #pragma once
 // ChatList: the home list of the user's chats (groups, direct chats and the
-// own notes) with its views (main, Unread, Saved, Archived, Blocked), the
-// contacts who joined, and paging by 100 rows. The shell hands it eight
-// callbacks; rows open chats through the first three. Main thread only.
+// own notes) with its views (main, Unread, Saved, Archived, Blocked) and the
+// contacts who joined. Its rows have one fixed height, so it draws only the
+// pages of rows around the reader's place, between spacers of the exact
+// height of the rest (components/row_span.h): End, the scroll bar and a jump
+// reach every row, and a list of 20,000 chats draws what one of 50 does. The
+// view's rows are filtered and ordered once per change, not at each scroll;
+// the place is kept while signed in, so Back and a return from another tab
+// find the list where it was. The shell hands it eight callbacks; rows open
+// chats through the first three. Main thread only.
 
 #include <cstdint>
 #include <optional>

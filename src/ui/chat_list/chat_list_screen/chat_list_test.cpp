@@ -240,32 +240,87 @@ TEST_F(ChatListScreen, LawEnforcementRefusesTheUnreadArchivedAndBlockedViews) {
   le_mode::LE_SESSION_ACTIVE.set(false);
 }
 
-TEST_F(ChatListScreen, RowsComeAPageAtATimeAsTheListNearsItsEnd) {
-  constexpr auto kPage = static_cast<std::size_t>(kChatListPage);
-  direct_chats(static_cast<int>(kPage) - 1);  // with the notes row: exactly a page
-  {
-    TestDom dom = mount();
-    EXPECT_EQ(shown_rows(dom).size(), kPage);
-  }
-  direct_chats(1000);
-  TestDom dom = mount();
-  EXPECT_EQ(shown_rows(dom).size(), kPage) << "a large account lays out what a small one does";
-  auto scroll = [&](double top) {
+// The list draws the pages of rows around the reader's place and spacers of
+// the exact height of the rest: the same few rows for a list of 1,000 as for
+// one screen's worth, the rows at any place (the end as End puts it there),
+// a list that keeps its whole height, and the place kept for a return.
+TEST_F(ChatListScreen, DrawsOnlyThePagesAroundThePlaceBetweenSpacersOfTheRest) {
+  constexpr double kRow = kChatListRowHeightPx;
+  struct Spacer {
+    double height;
+    std::size_t rows;
+  };
+  const auto spacer = [](TestDom& dom, const char* which) {
+    const auto found = *dom.find_by_attribute("data-chat-list-spacer", which);
+    const std::string height = *dom.style(found, "height");
+    return Spacer{std::stod(height.substr(0, height.size() - 2)),
+                  std::stoul(*dom.attribute(found, "data-rows"))};
+  };
+  // Row i (after the notes row) is chat dm(1 + n - i + 1) of n: the newest first.
+  const auto scroll = [](TestDom& dom, double top, double content = 0) {
     veltra::ScrollData d;
     d.scroll_top = top;
     d.client_height = 800;
-    d.scroll_height = 7200;
+    d.scroll_height = content;
     dom.fire(*dom.find_by_id("chat-list-scroll"), "scroll", d, false);
   };
-  scroll(6000);  // 6800 >= 7200 - 400
-  EXPECT_EQ(shown_rows(dom).size(), 2 * kPage);
-  scroll(6100);  // still near the end: the latch holds
-  EXPECT_EQ(shown_rows(dom).size(), 2 * kPage);
-  scroll(1000);
-  scroll(5999);  // 6799: not near
-  EXPECT_EQ(shown_rows(dom).size(), 2 * kPage);
-  scroll(6000);
-  EXPECT_EQ(shown_rows(dom).size(), 3 * kPage);
+  direct_chats(3);
+  {
+    TestDom dom = mount();
+    EXPECT_EQ(shown_rows(dom), (std::vector<std::string>{"self", dm(4), dm(3), dm(2)}));
+    EXPECT_EQ(spacer(dom, "above").height + spacer(dom, "below").height, 0);
+  }
+  direct_chats(1000);
+  TestDom dom = mount();
+  EXPECT_EQ(shown_rows(dom).size(), kChatListPage) << "a large account draws what a small one does";
+  EXPECT_EQ(spacer(dom, "below").rows, 1001 - kChatListPage);
+  EXPECT_EQ(spacer(dom, "below").height, (1001 - kChatListPage) * kRow);
+
+  const struct {
+    const char* what;
+    double top;
+    double content;  // the scrolled content's height; 0: not reported
+    std::size_t first, last;
+  } places[] = {
+      {"row 500", 500 * kRow, 0, 480, 528},
+      {"row 500 below 300 px of joined contacts", 300 + 500 * kRow, 300 + 1001 * kRow + 76, 480, 528},
+      {"the end", 1001 * kRow - 800, 0, 960, 1001},
+      {"past the end", 1e7, 0, 984, 1001},
+      {"the top again", 0, 0, 0, kChatListPage},
+  };
+  for (const auto& c : places) {
+    scroll(dom, c.top, c.content);
+    const std::vector<std::string> shown = shown_rows(dom);
+    ASSERT_EQ(shown.size(), c.last - c.first) << c.what;
+    EXPECT_EQ(shown.back(), dm(static_cast<int>(1002 - (c.last - 1)))) << c.what;
+    EXPECT_EQ(spacer(dom, "above").height, c.first * kRow) << c.what;
+    EXPECT_EQ(spacer(dom, "above").rows + shown.size() + spacer(dom, "below").rows, 1001u) << c.what;
+  }
+
+  // A chat added above the reader's place or gone from there: the same
+  // place draws the same span of the new list, whose height stays true.
+  scroll(dom, 500 * kRow);
+  direct_chats(1001);
+  dom.settle();
+  EXPECT_EQ(shown_rows(dom).front(), dm(1003 - 480));
+  EXPECT_EQ(spacer(dom, "below").height, (1002 - 528) * kRow);
+  direct_chats(999);
+  dom.settle();
+  EXPECT_EQ(shown_rows(dom).front(), dm(1001 - 480));
+  EXPECT_EQ(spacer(dom, "below").rows, 1000u - 528);
+
+  // Back and return: the list opens where it was and scrolls there.
+  TestDom again = mount();
+  EXPECT_EQ(shown_rows(again).front(), dm(1001 - 480));
+  bool returned = false;
+  for (const auto& script : again.document().scripts())
+    returned = returned || script->source().find("el.scrollTop = 32000") != std::string::npos;
+  EXPECT_TRUE(returned);
+
+  // A list shorter than a screen draws all of its rows wherever the place was.
+  direct_chats(2);
+  again.settle();
+  EXPECT_EQ(shown_rows(again), (std::vector<std::string>{"self", dm(3), dm(2)}));
 }
 
 TEST_F(ChatListScreen, ASavedItemOpensItsMessageAndLeavesTheSavedView) {
@@ -369,16 +424,6 @@ TEST_F(ChatListScreen, TheReplyFilterFindsTheQuotedAuthor) {
     std::erase(shown, "self");
     EXPECT_EQ(shown, c.rows) << c.name;
   }
-}
-
-TEST(ChatListPaging, TheLimitGrowsOncePerApproach) {
-  Paging p;
-  p = page_on_scroll(p, 0, 800, 800);  // a short list is near its end at once
-  EXPECT_EQ(p, (Paging{2 * kChatListPage, true}));
-  p = page_on_scroll(p, 0, 800, 800);
-  EXPECT_EQ(p.limit, 2 * kChatListPage);
-  p = page_on_scroll(p, 0, 800, 5000);
-  EXPECT_EQ(p, (Paging{2 * kChatListPage, false}));
 }
 
 }  // namespace

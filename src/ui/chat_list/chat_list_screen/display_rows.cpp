@@ -31,14 +31,12 @@ std::string display_title(const ChatListEntry& e) {
 }  // namespace
 
 DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const ChatListViewFlags& view,
-                               const std::set<std::string>& hidden, const std::set<std::string>& archived,
-                               std::uint64_t limit) {
+                               const std::set<std::string>& hidden, const std::set<std::string>& archived) {
   return build_display_list(
-      entries, EntryFilter{.excluded_dm_chats = &hidden, .set_aside_chats = &archived, .view = view}, limit);
+      entries, EntryFilter{.excluded_dm_chats = &hidden, .set_aside_chats = &archived, .view = view});
 }
 
-DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const EntryFilter& filter,
-                               std::uint64_t limit) {
+DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const EntryFilter& filter) {
   DisplayList out;
   for (const ChatListEntry& e : entries) {
     if (filter.set_aside_chats->contains(e.id)) {
@@ -46,25 +44,31 @@ DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const 
       break;
     }
   }
-  std::vector<const ChatListEntry*> kept = chat_list_entry_filter(entries, filter);
-  out.empty_view = kept.empty();
-  sort_chat_list_rows(kept);
-  const std::size_t shown = static_cast<std::size_t>(std::min<std::uint64_t>(kept.size(), limit));
-  out.rows.reserve(shown);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const ChatListEntry& e = *kept[i];
-    const std::optional<std::int64_t> at = time_at(e);
-    out.rows.push_back({.chat_id = e.id,
-                        .title = display_title(e),
-                        .preview = e.preview,
-                        .time_text = at ? device_time::format_time_ago(*at) : e.time_label,
-                        .time_at = at.value_or(0),
-                        .unread = e.unread,
-                        .last_activity = e.last_activity,
-                        .pinned_by_default = e.pinned_by_default,
-                        .is_group = e.is_group});
-  }
+  out.rows = chat_list_entry_filter(entries, filter);
+  out.empty_view = out.rows.empty();
+  sort_chat_list_rows(out.rows);
   return out;
+}
+
+std::vector<DisplayRow> display_rows(const DisplayList& list, std::size_t first, std::size_t last) {
+  last = std::min(last, list.rows.size());
+  std::vector<DisplayRow> rows;
+  if (first >= last) return rows;
+  rows.reserve(last - first);
+  for (std::size_t i = first; i < last; ++i) {
+    const ChatListEntry& e = *list.rows[i];
+    const std::optional<std::int64_t> at = time_at(e);
+    rows.push_back({.chat_id = e.id,
+                    .title = display_title(e),
+                    .preview = e.preview,
+                    .time_text = at ? device_time::format_time_ago(*at) : e.time_label,
+                    .time_at = at.value_or(0),
+                    .unread = e.unread,
+                    .last_activity = e.last_activity,
+                    .pinned_by_default = e.pinned_by_default,
+                    .is_group = e.is_group});
+  }
+  return rows;
 }
 
 std::vector<EmptyState> empty_states(const ChatListViewFlags& view, const DisplayList& list) {
@@ -85,17 +89,6 @@ std::vector<EmptyState> empty_states(const ChatListViewFlags& view, const Displa
                       "You're all caught up \u2014 new unread chats will appear here."});
   }
   return states;
-}
-
-Paging page_on_scroll(Paging paging, double scroll_top, double visible_height, double content_height) {
-  const bool near_end = scroll_top + visible_height >= content_height - kChatListPagingMarginPx;
-  if (near_end && !paging.near_end) {
-    paging.near_end = true;
-    paging.limit += kChatListPage;
-  } else if (!near_end && paging.near_end) {
-    paging.near_end = false;
-  }
-  return paging;
 }
 
 }  // namespace tavik::chat_list

@@ -1,7 +1,8 @@
 #pragma once
 // The chat list's display list: the rows a view keeps, in display order,
-// cut to the visible limit. Main thread only.
+// and the display rows of the part of it that is drawn. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -10,15 +11,17 @@
 #include "src/ui/chat_list/chat_list_rows/chat_list_entry.h"
 #include "src/ui/chat_list/chat_list_screen/search_filter.h"
 #include "src/ui/chat_list/chat_list_screen/view_filter.h"
+#include "src/ui/chat_list/chat_row/chat_row.h"
 
 namespace tavik::chat_list {
 
-// The rows a view lays out at first, and how many more each approach to the
-// end adds: a few screens, so a large account's list costs what a small
-// one's does until the user scrolls.
-inline constexpr std::uint64_t kChatListPage = 24;
-// How near the end of the list a scroll must come to show another page.
-inline constexpr double kChatListPagingMarginPx = 400;
+// The list draws whole pages of this many rows around the reader's place,
+// and reaches this far beyond the visible part (components/row_span.h).
+inline constexpr std::size_t kChatListPage = 24;
+inline constexpr double kChatListMarginPx = 600;
+// Every row of the list is this tall (chat_row.h), so the list knows where
+// each row lies before it draws any.
+inline constexpr double kChatListRowHeightPx = chat_row::kChatRowHeightPx;
 
 struct DisplayRow {
   std::string chat_id;
@@ -33,22 +36,26 @@ struct DisplayRow {
   bool operator==(const DisplayRow&) const = default;
 };
 
+// The entries a view keeps, in display order, borrowed from the entries it
+// was built from (which must outlive it).
 struct DisplayList {
-  std::vector<DisplayRow> rows;
+  std::vector<const ChatListEntry*> rows;
   bool empty_view = false;    // the view keeps no entry at all
   bool any_archived = false;  // some entry is in the archived set
   bool operator==(const DisplayList&) const = default;
 };
 
-// Keeps (chat_list_entry_filter), sorts (chat_list_row_order, stable) and
-// maps the first `limit`. A direct row's title is its cached profile's
-// display name when it has one.
-DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const EntryFilter& filter,
-                               std::uint64_t limit);
+// Keeps (chat_list_entry_filter) and sorts (chat_list_row_order, stable):
+// linear in the entries, and one sort.
+DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const EntryFilter& filter);
 // The same without a search text or a user filter.
 DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const ChatListViewFlags& view,
-                               const std::set<std::string>& hidden, const std::set<std::string>& archived,
-                               std::uint64_t limit);
+                               const std::set<std::string>& hidden, const std::set<std::string>& archived);
+
+// The display rows of the list's rows [first, last) (clamped to the list):
+// only the drawn rows are mapped. A direct row's title is its cached
+// profile's display name when it has one.
+std::vector<DisplayRow> display_rows(const DisplayList& list, std::size_t first, std::size_t last);
 
 // The empty states a view shows when it keeps no entry: one per set flag,
 // in the order archived, blocked, unread.
@@ -59,15 +66,5 @@ struct EmptyState {
   bool operator==(const EmptyState&) const = default;
 };
 std::vector<EmptyState> empty_states(const ChatListViewFlags& view, const DisplayList& list);
-
-// The paging step of one scroll report: the limit grows by a page when the
-// report comes within the margin of the end while the latch is off; the
-// latch turns on there and off away from the end.
-struct Paging {
-  std::uint64_t limit = kChatListPage;
-  bool near_end = false;  // the latch
-  bool operator==(const Paging&) const = default;
-};
-Paging page_on_scroll(Paging paging, double scroll_top, double visible_height, double content_height);
 
 }  // namespace tavik::chat_list

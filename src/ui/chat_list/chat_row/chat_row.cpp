@@ -18,9 +18,9 @@ namespace tavik::chat_row {
 // The row's parts are styled by class, from kChatRowStyleSheet: a hundred
 // rows then carry a class name per part, not its declarations, and the page
 // parses each rule once. The root, the avatar slot and the time keep their
-// own styles inline.
+// own styles inline. The bar's height is kChatRowHeightPx.
 const std::string_view kChatRowStyleSheet = R"css(
-.chat-row-bar { position: relative; display: flex; align-items: center; padding: 8px 16px; }
+.chat-row-bar { position: relative; display: flex; align-items: center; padding: 8px 16px; height: 64px; box-sizing: border-box; }
 .chat-row-content { flex: 1; margin-left: 12px; min-width: 0; border-bottom: 0.5px solid var(--tc-separator); padding-bottom: 8px; }
 .chat-row-title-line { display: flex; justify-content: space-between; align-items: center; margin-bottom: 3px; gap: 6px; }
 .chat-row-title-left { display: flex; align-items: center; gap: 6px; flex: 1; min-width: 0; }

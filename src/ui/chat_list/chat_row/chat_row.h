@@ -45,6 +45,10 @@ struct ChatRowProps {
   bool operator==(const ChatRowProps&) const = default;
 };
 
+// Every row is this tall (its avatar and its two one-line texts), so a long
+// list knows where each row lies before it draws any.
+inline constexpr double kChatRowHeightPx = 64;
+
 // The rules of the row parts' classes; whoever lists rows puts it in the page
 // once (as a style element).
 extern const std::string_view kChatRowStyleSheet;

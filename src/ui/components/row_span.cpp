@@ -1,8 +1,13 @@
-#include "src/ui/archives/archive_views/archive_row_span.h"
+#include "src/ui/components/row_span.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
 
-namespace tavik::archive_views {
+#include "veltra/vdom/html.h"
+
+namespace tavik::components {
 
 namespace {
 
@@ -28,6 +33,12 @@ std::vector<double> row_tops(const std::vector<double>& heights) {
   return tops;
 }
 
+std::vector<double> row_tops(std::size_t rows, double height) {
+  std::vector<double> tops(rows + 1);
+  for (std::size_t i = 0; i <= rows; ++i) tops[i] = static_cast<double>(i) * height;
+  return tops;
+}
+
 RowSpan span_around(const std::vector<double>& tops, double scroll_top, double visible, std::size_t page,
                     double margin) {
   const std::size_t rows = tops.empty() ? 0 : tops.size() - 1;
@@ -37,4 +48,13 @@ RowSpan span_around(const std::vector<double>& tops, double scroll_top, double v
   return {from, std::min(to, rows)};
 }
 
-}  // namespace tavik::archive_views
+veltra::Element row_spacer(std::string_view attribute, std::string_view which, double height,
+                           std::string_view rows_attribute, std::size_t rows) {
+  using namespace veltra::html;
+  return div(
+      {key(std::string(which)), attr(std::string(attribute), std::string(which)),
+       style(fmt::format("height: {}px;", height)),
+       rows_attribute.empty() ? Attr::nothing() : attr(std::string(rows_attribute), std::to_string(rows))});
+}
+
+}  // namespace tavik::components
