@@ -1123,7 +1123,10 @@ TEST_F(CallFlows, APeerWithoutMicrophoneOrCameraStaysInTheCall) {
   // never "Reconnecting…", and the call goes on while they come. Once they
   // stop too, it reads "Reconnecting…" 12 s after the last and is gone 15 s
   // after it. One that reports nothing after the stop reads "Reconnecting…"
-  // 9 s after it and is gone 15 s after it.
+  // 9 s after it and is gone 15 s after it. Each end reaches the service
+  // before the clock moves on: time passed while its request is still on
+  // its way would time it out.
+  std::size_t ended_calls = 1;
   for (const bool reports : {true, false}) {
     SCOPED_TRACE(reports ? "reports" : "no reports");
     const std::string silent = place_active();
@@ -1158,9 +1161,11 @@ TEST_F(CallFlows, APeerWithoutMicrophoneOrCameraStaysInTheCall) {
     ASSERT_TRUE(std::holds_alternative<states::Ended>(CALL_STATE.peek())) << "15 s after the last sign";
     EXPECT_TRUE(veltra::testing::run_until([&] { return calls::ENDED_CALL_IDS.peek().contains(silent); },
                                            std::chrono::seconds(20)));
+    ++ended_calls;
+    ASSERT_TRUE(
+        veltra::testing::run_until([&] { return ends().size() == ended_calls; }, std::chrono::seconds(20)));
     clear_ended_call();
   }
-  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 3; }, std::chrono::seconds(20)));
 
   // A call that carried media tells the service its own length, up to the loss.
   place_active();

@@ -14,6 +14,7 @@
 #include "src/ui/body_markers/location_marker.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/chat_view/message_row/body_look.h"
 #include "src/ui/chat_view/message_row/bounded_text.h"
 #include "src/ui/components/icons.h"
@@ -22,8 +23,10 @@
 #include "src/ui/link_embeds/text_ranges.h"
 #include "src/ui/link_embeds/view/link_embed.h"
 #include "src/ui/link_embeds/view/open_link.h"
+#include "src/ui/state/identity/session_tasks.h"
 #include "src/ui/state/toast/toast.h"
 #include "veltra/logging.h"
+#include "veltra/task.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -76,6 +79,28 @@ veltra::Element location_card(std::uint32_t message_id, const body_markers::Loca
             "Open in Google Maps \u2197")));
 }
 
+void refuse_mention(const std::string& name) {
+  veltra::log::logger("chat_view")
+      ->warn("mention `{}` has no canonical tavikaccountid; DM open refused", name);
+  toast::show_toast(kUnknownMentionText);
+}
+
+// A name no cached profile knows yet (its row's profiles still on their way,
+// or an account never seen) is asked of the service before the tap is
+// refused. A view gone meanwhile ignores the write.
+veltra::Task<void> open_mention_from_service(std::string name,
+                                             veltra::Signal<std::optional<std::string>> open_chat) {
+  auto found = co_await api::fetch_account_by_slug(name);
+  std::optional<std::string> chat;
+  if (found && api::parse_account_id(found->tavikaccountid()))
+    chat = chat_local::dm_chat_id_for_peer(found->tavikaccountid());
+  if (!chat) {
+    refuse_mention(name);
+    co_return;
+  }
+  open_chat.set(std::move(*chat));
+}
+
 veltra::Element mention_run(std::size_t i, std::string_view mention,
                             veltra::Signal<std::optional<std::string>> open_chat) {
   using namespace veltra::html;
@@ -86,9 +111,12 @@ veltra::Element mention_run(std::size_t i, std::string_view mention,
                    open_chat.set(std::move(*chat));
                    return;
                  }
-                 veltra::log::logger("chat_view")
-                     ->warn("mention `{}` has no canonical tavikaccountid; DM open refused", name);
-                 toast::show_toast(kUnknownMentionText);
+                 if (models::account_number_from_key(name)) {
+                   refuse_mention(name);  // an account key with no direct chat
+                   return;
+                 }
+                 identity::spawn_for_session(
+                     [name, open_chat] { return open_mention_from_service(name, open_chat); });
                })},
               std::string(mention));
 }

@@ -37,7 +37,9 @@ inline constexpr std::string_view kUnknownMentionText = "Couldn't find that acco
 
 // The direct chat a mention opens: the name as an account key when it is
 // one, else the account of the cached profile with that user name; none when
-// neither resolves or no direct chat id can be made.
+// neither resolves or no direct chat id can be made. A tap on a mention of a
+// user name no cached profile knows yet asks the service for that name before
+// it is refused.
 std::optional<std::string> mention_chat_id(std::string_view name);
 
 }  // namespace tavik::chat_view::message_row

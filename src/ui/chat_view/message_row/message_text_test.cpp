@@ -2,17 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
 #include "config/app_config.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/link_embeds/maps_addresses.h"
 #include "src/ui/link_embeds/view/open_link.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/logging.h"
 #include "veltra/testing/log_capture.h"
+#include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -137,18 +141,44 @@ TEST_F(MessageTextTest, AMentionOpensTheDirectChatOfItsAccount) {
   EXPECT_EQ(dom.text(*dom.find_by_id("opened")), "app-id-dm:tavikaccountid12-tavikaccountid7");
 }
 
-TEST_F(MessageTextTest, AMentionOfNobodyOpensNothingAndSaysSo) {
+// Taps on names the service is asked about: a row's profiles may still be on
+// their way when the user taps a mention in it.
+class MentionTaps : public api::StandInTest {
+ protected:
+  static std::size_t refusals(TestDom& dom) {
+    std::size_t toasts = 0;
+    for (const auto& script : dom.document().scripts())
+      if (script->source().find(kUnknownMentionText) != std::string::npos) ++toasts;
+    return toasts;
+  }
+  static bool settled_until(TestDom& dom, const std::function<bool()>& done) {
+    return veltra::testing::run_until([&] {
+      dom.settle();
+      return done();
+    });
+  }
+};
+
+TEST_F(MentionTaps, ANameNoCachedProfileKnowsYetOpensItsChatOnceTheServiceFindsIt) {
+  stand_in().put_state("me/tavikaccountid12", {{"username", "ana"}, {"display_name", "Ana Bell"}});
+  stand_in().add_fault({{"path", "/v1/accounts/ana"}, {"action", "delay"}, {"delay_ms", 300}, {"count", 1}});
+  TestDom dom(Host, one("Ask @ana"));
+  dom.click(*dom.find_by_key("user-1-ana"));
+  EXPECT_EQ(dom.text(*dom.find_by_id("opened")), "") << "nothing opens before the answer";
+  ASSERT_TRUE(settled_until(dom, [&] { return !dom.text(*dom.find_by_id("opened")).empty(); }));
+  EXPECT_EQ(dom.text(*dom.find_by_id("opened")), "app-id-dm:tavikaccountid12-tavikaccountid7");
+  EXPECT_EQ(refusals(dom), 0u);
+}
+
+TEST_F(MentionTaps, AMentionOfNobodyOpensNothingAndSaysSo) {
   veltra::testing::LogCapture logs(veltra::log::logger("chat_view"));
   TestDom dom(Host, one("@nobody @tavikaccountid007"));
   dom.click(*dom.find_by_key("user-0-nobody"));
   dom.click(*dom.find_by_key("user-2-tavikaccountid007"));
+  ASSERT_TRUE(settled_until(dom, [&] { return refusals(dom) == 2; })) << "each tap says so";
   EXPECT_EQ(dom.text(*dom.find_by_id("opened")), "");
   EXPECT_TRUE(logs.contains("mention `nobody` has no canonical tavikaccountid; DM open refused"));
   EXPECT_TRUE(logs.contains("mention `tavikaccountid007` has no canonical tavikaccountid; DM open refused"));
-  std::size_t toasts = 0;
-  for (const auto& script : dom.document().scripts())
-    if (script->source().find(kUnknownMentionText) != std::string::npos) ++toasts;
-  EXPECT_EQ(toasts, 2u) << "each tap says so";
 }
 
 // A received text of any size: its combining runs are drawn cut and its
