@@ -5,9 +5,8 @@
 // uses it: on a fresh profile the first screen then takes over a second to
 // appear. Painting on the CPU shows it at once. Compositing on that software
 // rasterizer costs more than it saves: with a call's two video tiles redrawn
-// fifteen times a second each, the web process took one to one and a half
-// cores and drew 8 to 14 of the 15 frames a second per tile, where painting
-// the page straight into the window draws all 15 at a fifth of a core
+// fifteen times a second each, the web process takes over half a core,
+// where painting the page straight into the window takes a fifth of one
 // (bench/README.md, bench_call_drawing.py).
 
 #include <filesystem>

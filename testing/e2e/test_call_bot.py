@@ -19,14 +19,17 @@ from test_live_chat import chat_text, settled_screenshot, signed_in_at_dm
 ACCOUNT = "tavikaccountid1"  # the account the e-mail sign-in lands
 BOT = "tavikaccountid9003"  # Drew Lane
 
-# Frames drawn into a tile's canvas, and whether its middle holds colour.
+# Frames drawn into a tile's canvas, and whether its middle holds colour. A
+# canvas's first context fixes where its buffer lives: read before the page
+# drew, it asks for the one the page asks for (page/call_frames.js).
 FRAME_STATE = """
 const id = arguments[0];
 const counts = window.__tcCallFrameCounts || {};
 const canvas = document.getElementById(id + '-frame');
 let lit = 0;
 if (canvas && canvas.width > 0 && canvas.height > 0) {
-  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const data = canvas.getContext('2d', {willReadFrequently: true})
+    .getImageData(0, 0, canvas.width, canvas.height).data;
   for (let i = 0; i < data.length; i += 4 * 97) {
     if (data[i] + data[i + 1] + data[i + 2] > 60) lit++;
   }

@@ -23,7 +23,11 @@ if (!window.__tcCallFrames) {
     const scale = Math.max(w / bitmap.width, h / bitmap.height);
     const dw = bitmap.width * scale;
     const dh = bitmap.height * scale;
-    const ctx = canvas.getContext("2d");
+    // A canvas that will be read often is kept in memory, not on the GPU: the
+    // engine hands an accelerated canvas's buffer to its compositor thread,
+    // and redrawn fifteen times a second, that now and then ended the web
+    // process (docs/features/calls.md). The frame's first context sets it.
+    const ctx = canvas.getContext("2d", { willReadFrequently: true });
     if (ctx) ctx.drawImage(bitmap, (w - dw) / 2, (h - dh) / 2, dw, dh);
   };
 
