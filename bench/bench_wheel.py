@@ -261,9 +261,14 @@ def program_list_descent(chats, wheel, perf_into=None, page_css=""):
         seed_store(home, {"tavikaccountid_session": session_value(account, jwt_for(account))})
         run = Run(PROGRAM, home, f"bench-wheel-list-{chats}", env=stand_in.env).start()
         wait_screen(run, "screen-home-feed")
-        wait_for(lambda: len(stand_in.requests("chat_api", "/v1/messages")) >= chats, timeout=300, interval=0.5,
-                 what="the chats' first pages")
-        time.sleep(3)  # and stored
+        # The newest chats' first pages come after the start (the rest when a screen needs them): until their count
+        # has been still for 5 s, and stored.
+        fetched, still_since = -1, time.monotonic()
+        while time.monotonic() - still_since < 5:
+            count = len(stand_in.requests("chat_api", "/v1/messages"))
+            if count != fetched:
+                fetched, still_since = count, time.monotonic()
+            time.sleep(0.5)
         click_tab(run, 1)
         wait_screen(run, "screen-chat-list")
         wait_for(lambda: run.script("return document.querySelectorAll('#chat-list-rows .chat-row').length > 20;"),

@@ -19,7 +19,7 @@ PLAYER = f"{SCROLL} [data-av1-player]"
 CANVAS_PIXELS = (
     "const c = document.querySelector(arguments[0] + ' canvas');"
     " if (!c) return null;"
-    " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+    " const d = c.getContext('2d', {willReadFrequently: true}).getImageData(0, 0, c.width, c.height).data;"
     " let lit = 0, digest = 0;"
     " for (let i = 0; i < d.length; i += 4) {"
     "   if (d[i] + d[i + 1] + d[i + 2] > 30) lit += 1;"

@@ -60,7 +60,7 @@ def canvas_lit(run, i):
     """Whether clip i's canvas shows a frame (a pixel that is not black)."""
     return run.script(
         "const c = document.querySelector(arguments[0] + ' canvas'); if (!c) return false;"
-        " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+        " const d = c.getContext('2d', {willReadFrequently: true}).getImageData(0, 0, c.width, c.height).data;"
         " for (let k = 0; k < d.length; k += 4) if (d[k] + d[k + 1] + d[k + 2] > 30) return true;"
         " return false;", player(i))
 

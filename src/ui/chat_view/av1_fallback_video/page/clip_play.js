@@ -70,7 +70,10 @@ async function playAv1Clip(veltra, canvasId, clipName, width, height, fpsNum, fp
       stop();
       return;
     }
-    const context = canvas.getContext("2d");
+    // Kept in memory, not on the GPU, as the call tiles are: an accelerated
+    // canvas redrawn at a clip's frame rate hands its buffer to the engine's
+    // compositor thread each frame (docs/features/calls.md).
+    const context = canvas.getContext("2d", { willReadFrequently: true });
     if (!context) {
       stop();
       return;
