@@ -223,7 +223,7 @@ void HostInstance::build_web_view(const Config& config) {
     webkit_user_script_unref(script);
   };
   add_script(ipc_bridge_script(ipc_token_));
-  add_script(std::string(kInputReport));
+  add_input_report(content.get());
   if (config.suppress_context_menu) add_script(std::string(kContextMenuSuppression));
   if (config.automation && config.compositing == Compositing::Never)
     add_script(std::string(kStillPageRepaint));
@@ -270,7 +270,7 @@ void HostInstance::build_web_view(const Config& config) {
       settings.get(), "is-controlled-by-automation", config.automation ? TRUE : FALSE, nullptr));
   if (view_ == nullptr) veltra::fatal("cannot create the web view");
   watch_native_drags(GTK_WIDGET(view_), services_.drag(), services_.files());
-  key_order_ = std::make_unique<KeyOrderHold>(GTK_WIDGET(view_));
+  key_order_ = std::make_unique<KeyOrderHold>(view_);
   answer_engine_file_choosers(view_, test_chooser_);
   answer_capture_permissions(view_);
   answer_geolocation(context_.get(), view_, config.test_position);
@@ -450,14 +450,7 @@ void HostInstance::handle_scheme_request(WebKitURISchemeRequest* request) {
 void HostInstance::handle_posted_text(std::string_view text) {
   auto payload = strip_ipc_token(text, ipc_token_);
   if (!payload) return;  // not from our page's own script
-  auto message = parse_ipc_message(*payload);
-  if (!message) return;
-  // Counted at once: a click may be waiting for it.
-  if (message->method == kInputSeenMethod) {
-    if (key_order_) key_order_->page_saw(message->params);
-    return;
-  }
-  owner_.post_ipc(id_, std::move(*message));
+  if (auto message = parse_ipc_message(*payload)) owner_.post_ipc(id_, std::move(*message));
 }
 
 void HostInstance::evaluate(const std::string& script, std::function<void(const std::string&)> on_failure) {

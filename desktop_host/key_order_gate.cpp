@@ -61,9 +61,9 @@ void KeyOrderGate::write_off() {
   buttons_.seen = buttons_.handed;
 }
 
-std::optional<KeyOrderGate::Seen> input_seen(const nlohmann::json& params) {
-  if (params == "key") return KeyOrderGate::Seen::Key;
-  if (params == "button") return KeyOrderGate::Seen::Button;
+std::optional<KeyOrderGate::Seen> input_seen(std::string_view report) {
+  if (report == "key") return KeyOrderGate::Seen::Key;
+  if (report == "button") return KeyOrderGate::Seen::Button;
   return std::nullopt;
 }
 

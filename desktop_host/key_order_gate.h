@@ -22,8 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace tavik::desktop_host {
 
@@ -86,8 +85,7 @@ class KeyOrderGate {
   Clock::time_point waiting_since_{};
 };
 
-// The params of the page's "input_seen" message: "key" or "button"; none
-// for anything else.
-std::optional<KeyOrderGate::Seen> input_seen(const nlohmann::json& params);
+// A page's report: "key" or "button"; none for anything else.
+std::optional<KeyOrderGate::Seen> input_seen(std::string_view report);
 
 }  // namespace tavik::desktop_host

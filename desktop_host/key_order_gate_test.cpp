@@ -137,9 +137,7 @@ TEST(KeyOrderGate, AFullHoldWritesOffWhatThePageOwes) {
 TEST(KeyOrderGate, ThePageReportNamesAKeyOrAButton) {
   EXPECT_EQ(input_seen("key"), Seen::Key);
   EXPECT_EQ(input_seen("button"), Seen::Button);
-  for (const char* bad : {"\"Key\"", "\"\"", "1", "null", "true", "[\"key\"]", "{\"key\":1}"}) {
-    EXPECT_FALSE(input_seen(nlohmann::json::parse(bad))) << bad;
-  }
+  for (const char* bad : {"Key", "", "key ", "keys", "\"key\"", "1"}) EXPECT_FALSE(input_seen(bad)) << bad;
 }
 
 }  // namespace

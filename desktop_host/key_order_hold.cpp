@@ -9,18 +9,31 @@
 
 namespace tavik::desktop_host {
 
-const std::string_view kInputReport =
+namespace {
+
+constexpr const char* kInputReport =
     "(function () {\n"
-    "  const post = window.ipc.postMessage;\n"
+    "  const handler = window.webkit.messageHandlers.input_seen;\n"
     "  const listen = function (name, kind) {\n"
-    "    const report = JSON.stringify({ method: \"input_seen\", params: kind });\n"
-    "    window.addEventListener(name, function (event) { if (event.isTrusted) post(report); }, true);\n"
+    "    window.addEventListener(name, function (event) { if (event.isTrusted) handler.postMessage(kind); }, "
+    "true);\n"
     "  };\n"
     "  listen(\"keydown\", \"key\");\n"
     "  listen(\"pointerdown\", \"button\");\n"
     "  listen(\"pointerup\", \"button\");\n"
     "  listen(\"pointercancel\", \"button\");\n"
     "})();\n";
+
+}  // namespace
+
+void add_input_report(WebKitUserContentManager* content) {
+  webkit_user_content_manager_register_script_message_handler(content, "input_seen");
+  WebKitUserScript* script =
+      webkit_user_script_new(kInputReport, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
 
 namespace {
 
@@ -38,7 +51,16 @@ KeyOrderGate::Input input_of(const GdkEvent* event) {
 
 }  // namespace
 
-KeyOrderHold::KeyOrderHold(GtkWidget* view) : view_(view) {
+KeyOrderHold::KeyOrderHold(WebKitWebView* view)
+    : view_(GTK_WIDGET(view)), content_(veltra::retain(webkit_web_view_get_user_content_manager(view))) {
+  g_signal_connect(content_.get(), "script-message-received::input_seen",
+                   G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+                     JSCValue* value = webkit_javascript_result_get_js_value(result);
+                     if (!jsc_value_is_string(value)) return;
+                     veltra::GCharPtr kind(jsc_value_to_string(value));
+                     static_cast<KeyOrderHold*>(self)->page_saw(kind.get());
+                   }),
+                   this);
   for (const char* name : kSignals) g_signal_connect(view_, name, G_CALLBACK(on_event), this);
   g_signal_connect(view_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
                      auto* hold = static_cast<KeyOrderHold*>(self);
@@ -50,6 +72,7 @@ KeyOrderHold::KeyOrderHold(GtkWidget* view) : view_(view) {
 
 KeyOrderHold::~KeyOrderHold() {
   drop_held();
+  g_signal_handlers_disconnect_by_data(content_.get(), this);
   if (view_ != nullptr) g_signal_handlers_disconnect_by_data(view_, this);
 }
 
@@ -72,8 +95,8 @@ gboolean KeyOrderHold::take(GdkEvent* event) {
   return GDK_EVENT_STOP;
 }
 
-void KeyOrderHold::page_saw(const nlohmann::json& params) {
-  auto seen = input_seen(params);
+void KeyOrderHold::page_saw(std::string_view kind) {
+  auto seen = input_seen(kind);
   if (!seen) return;
   gate_.page_saw(*seen, KeyOrderGate::Clock::now());
   if (!held_.empty()) flush();

@@ -5,7 +5,7 @@
 // until the page has reported the other kind's events before it. Held events
 // are replayed to the view in the order they came.
 
-#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <array>
 #include <cstddef>
@@ -13,30 +13,26 @@
 #include <deque>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "desktop_host/key_order_gate.h"
+#include "veltra/gobject_ptr.h"
 
 namespace tavik::desktop_host {
 
-// What the page script posts for each counted input event it receives.
-inline constexpr std::string_view kInputSeenMethod = "input_seen";
-
-// Posts {"method": "input_seen", "params": "key"} through window.ipc for
-// each trusted keydown, and "button" for each trusted pointerdown, pointerup
-// and pointercancel, before any of the page's own listeners run.
-extern const std::string_view kInputReport;
+// Adds to `content`, for every frame (an embed or a dialog in a frame takes
+// keys and clicks too), a script that posts "key" for each trusted keydown
+// and "button" for each trusted pointerdown, pointerup and pointercancel to
+// the "input_seen" message handler, before any of the frame's own listeners
+// run. A frame can only make input wait less by posting more.
+void add_input_report(WebKitUserContentManager* content);
 
 class KeyOrderHold {
  public:
-  // Watches `view` until it is destroyed or this is.
-  explicit KeyOrderHold(GtkWidget* view);
+  // Watches `view`, and the reports of its content manager (which must have
+  // add_input_report), until the view is destroyed or this is.
+  explicit KeyOrderHold(WebKitWebView* view);
   ~KeyOrderHold();
   KeyOrderHold(const KeyOrderHold&) = delete;
   KeyOrderHold& operator=(const KeyOrderHold&) = delete;
-
-  // The params of an "input_seen" message; anything else is ignored.
-  void page_saw(const nlohmann::json& params);
 
  private:
   // The identity of a key event: the engine hands a key the page did not
@@ -53,11 +49,13 @@ class KeyOrderHold {
   gboolean take(GdkEvent* event);
   void remember(const GdkEvent* event);
   bool seen_before(const GdkEvent* event) const;
+  void page_saw(std::string_view kind);
   void flush();
   void schedule();
   void drop_held();
 
   GtkWidget* view_;
+  veltra::GObjectPtr<WebKitUserContentManager> content_;
   KeyOrderGate gate_;
   std::deque<GdkEvent*> held_;
   std::array<KeySignature, 32> recent_keys_{};
