@@ -15,27 +15,14 @@ constexpr const char* kInputReport =
     "(function () {\n"
     "  const handler = window.webkit.messageHandlers.input_seen;\n"
     "  const listen = function (name, kind) {\n"
-    "    window.addEventListener(name, function (event) { if (event.isTrusted) handler.postMessage(kind); }, "
-    "true);\n"
+    "    const report = function (event) { if (event.isTrusted) handler.postMessage(kind); };\n"
+    "    window.addEventListener(name, report, true);\n"
     "  };\n"
     "  listen(\"keydown\", \"key\");\n"
     "  listen(\"pointerdown\", \"button\");\n"
     "  listen(\"pointerup\", \"button\");\n"
     "  listen(\"pointercancel\", \"button\");\n"
     "})();\n";
-
-}  // namespace
-
-void add_input_report(WebKitUserContentManager* content) {
-  webkit_user_content_manager_register_script_message_handler(content, "input_seen");
-  WebKitUserScript* script =
-      webkit_user_script_new(kInputReport, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
-}
-
-namespace {
 
 constexpr const char* kSignals[] = {"key-press-event",      "key-release-event",   "button-press-event",
                                     "button-release-event", "motion-notify-event", "scroll-event"};
@@ -50,6 +37,15 @@ KeyOrderGate::Input input_of(const GdkEvent* event) {
 }
 
 }  // namespace
+
+void add_input_report(WebKitUserContentManager* content) {
+  webkit_user_content_manager_register_script_message_handler(content, "input_seen");
+  WebKitUserScript* script =
+      webkit_user_script_new(kInputReport, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
 
 KeyOrderHold::KeyOrderHold(WebKitWebView* view)
     : view_(GTK_WIDGET(view)), content_(veltra::retain(webkit_web_view_get_user_content_manager(view))) {
