@@ -195,7 +195,7 @@ def compact(text):
     return "".join(text.split())
 
 
-# Notes the text of every row of the page that holds `arguments[0]`, by row, in the order the rows
+# Notes the text of every row of the open chat that holds `arguments[0]`, by row, in the order the rows
 # first showed it: the flood moves the user's own rows out of the list long before it ends.
 RECORD_ROWS = (
     "const seen = window.__ownRows = []; const byId = new Map(); const mark = arguments[0];"
@@ -207,7 +207,8 @@ RECORD_ROWS = (
     "   const row = at && at.closest('[data-msg-id]'); if (row) note(row);"
     "   for (const n of c.addedNodes) if (n.nodeType === 1) {"
     "     if (n.matches('[data-msg-id]')) note(n); n.querySelectorAll('[data-msg-id]').forEach(note); } } });"
-    " window.__ownRowsWatch.observe(document.body, {childList: true, subtree: true, characterData: true});")
+    " window.__ownRowsWatch.observe(document.getElementById('chat-messages-scroll'),"
+    "   {childList: true, subtree: true, characterData: true});")
 
 
 def own_rows(run):
