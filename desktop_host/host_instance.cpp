@@ -151,6 +151,7 @@ HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config
 }
 
 HostInstance::~HostInstance() {
+  key_order_.reset();
   cache_sweep_.reset();
   first_screen_.reset();
   protocol_.events = nullptr;
@@ -222,6 +223,7 @@ void HostInstance::build_web_view(const Config& config) {
     webkit_user_script_unref(script);
   };
   add_script(ipc_bridge_script(ipc_token_));
+  add_input_report(content.get());
   if (config.suppress_context_menu) add_script(std::string(kContextMenuSuppression));
   if (config.automation && config.compositing == Compositing::Never)
     add_script(std::string(kStillPageRepaint));
@@ -268,6 +270,7 @@ void HostInstance::build_web_view(const Config& config) {
       settings.get(), "is-controlled-by-automation", config.automation ? TRUE : FALSE, nullptr));
   if (view_ == nullptr) veltra::fatal("cannot create the web view");
   watch_native_drags(GTK_WIDGET(view_), services_.drag(), services_.files());
+  key_order_ = std::make_unique<KeyOrderHold>(view_);
   answer_engine_file_choosers(view_, test_chooser_);
   answer_capture_permissions(view_);
   answer_geolocation(context_.get(), view_, config.test_position);

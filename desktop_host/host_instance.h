@@ -20,6 +20,7 @@
 #include "desktop_host/engine_cache_sweep.h"
 #include "desktop_host/first_screen_shot.h"
 #include "desktop_host/ipc_dispatch.h"
+#include "desktop_host/key_order_hold.h"
 #include "desktop_host/navigation_filter.h"
 #include "desktop_host/page_protocol.h"
 #include "desktop_host/window_root.h"
@@ -111,6 +112,8 @@ class HostInstance final : public IpcTarget, public AnsweredEdits {
   WebKitWebView* view_ = nullptr;
   std::unique_ptr<EngineCacheSweep> cache_sweep_;
   std::unique_ptr<FirstScreenShot> first_screen_;
+  // A click waits for the keys typed before it (key_order_hold.h).
+  std::unique_ptr<KeyOrderHold> key_order_;
 };
 
 }  // namespace tavik::desktop_host

@@ -4,12 +4,13 @@ flood, `tavik_stand_in/flood.py`) while the user reads and types with real
 key and button events (XTest). A chat of two rows follows the flood to its
 end and shows a message that comes 10 s later; a reader who scrolled up
 stays on their rows while it grows. Messages typed at 60 ms a key and sent
-150 ms after the last key reach the service in order with every key and
-none twice, and a Send pressed 0 to 20 ms after the last key keeps every
-character: sent, or still in the box for the next Send."""
+150 ms after the last key each arrive whole and in order, at the service
+and in the user's own chat, and a Send pressed 0 to 20 ms after the last key
+keeps every character: sent, or still in the box for the next Send."""
 
 import re
 import time
+import urllib.error
 
 from conftest import control, wait_for
 from test_chat_list import SNOWFLAKE_EPOCH_MS
@@ -31,8 +32,20 @@ def start_flood(stand_in, dm, prefix, rate, count):
                                                   "count": count})
 
 
+def read(stand_in, path):
+    """A GET of the stand-in's control API, asked again when it timed out: while it pushes a flood on
+    busy cores, an answer can take longer than one request waits."""
+    for attempt in range(3):
+        try:
+            return control(stand_in, "GET", path)
+        except (TimeoutError, urllib.error.URLError):
+            if attempt == 2:
+                raise
+    return None
+
+
 def pushed(stand_in, prefix):
-    flood = next(f for f in control(stand_in, "GET", "/realtime/flood")["floods"] if f["prefix"] == prefix)
+    flood = next(f for f in read(stand_in, "/realtime/flood")["floods"] if f["prefix"] == prefix)
     return flood["pushed"], flood["done"]
 
 
@@ -162,7 +175,7 @@ def test_a_chat_of_two_rows_follows_a_flood_and_a_reader_who_scrolled_up_stays_p
 
 
 def sent_bodies(stand_in, dm):
-    sent = [m for m in control(stand_in, "GET", "/state/sent-messages")["messages"]
+    sent = [m for m in read(stand_in, "/state/sent-messages")["messages"]
             if m["account"] == ACCOUNT and m["channel_id"] == dm["chat_id"]]
     return [m["body"] for m in sorted(sent, key=lambda m: int(m["message_id"]))]
 
@@ -182,6 +195,37 @@ def compact(text):
     return "".join(text.split())
 
 
+# Notes the text of every row of the open chat that holds `arguments[0]`, by row, in the order the rows
+# first showed it: the flood moves the user's own rows out of the list long before it ends.
+RECORD_ROWS = (
+    "const seen = window.__ownRows = []; const byId = new Map(); const mark = arguments[0];"
+    " const note = r => { const text = r.textContent; if (!text.includes(mark)) return;"
+    "   const id = r.getAttribute('data-msg-id');"
+    "   if (!byId.has(id)) { byId.set(id, seen.length); seen.push(text); } else seen[byId.get(id)] = text; };"
+    " window.__ownRowsWatch = new MutationObserver(changes => { for (const c of changes) {"
+    "   const at = c.target.nodeType === 1 ? c.target : c.target.parentElement;"
+    "   const row = at && at.closest('[data-msg-id]'); if (row) note(row);"
+    "   for (const n of c.addedNodes) if (n.nodeType === 1) {"
+    "     if (n.matches('[data-msg-id]')) note(n); n.querySelectorAll('[data-msg-id]').forEach(note); } } });"
+    " window.__ownRowsWatch.observe(document.getElementById('chat-messages-scroll'),"
+    "   {childList: true, subtree: true, characterData: true});")
+
+
+def own_rows(run):
+    return run.script("window.__ownRowsWatch.disconnect(); return window.__ownRows;")
+
+
+def whole_and_in_order(typed, rows):
+    """Each row holds one typed message whole, and the messages first show in the order typed (a
+    message's row can show again under the id the service gave it)."""
+    first = {}
+    for n, row in enumerate(rows):
+        which = [i for i, text in enumerate(typed) if text in row]
+        assert len(which) == 1, f"a row holds {row!r}, not one whole message"
+        first.setdefault(which[0], n)
+    return sorted(first, key=first.get) == list(range(len(typed)))
+
+
 def test_typed_messages_go_whole_and_in_order_in_a_flood_and_a_quick_send_keeps_every_character(launch, stand_in):
     made = control(stand_in, "PUT", f"/state/demo-account/{ACCOUNT}")
     dm = next(d for d in made["dms"] if d["peer"] != "tavikaccountid9002")
@@ -192,6 +236,7 @@ def test_typed_messages_go_whole_and_in_order_in_a_flood_and_a_quick_send_keeps_
         typed = [f"During flood message {word} p0.15 n{i}" for i, word in
                  enumerate(["one", "Two", "three", "Four", "five", "Six"], start=1)]
         start_flood(stand_in, dm, "Busy n", 200, 200 * 30)
+        run.script(RECORD_ROWS, "flood message")
         for text in typed:
             into_the_box(run, keys)
             last_key = keys.type(text, every_s=0.06)
@@ -205,9 +250,12 @@ def test_typed_messages_go_whole_and_in_order_in_a_flood_and_a_quick_send_keeps_
         while compact("".join(sent_bodies(stand_in, dm))) != compact("".join(typed)):
             assert time.monotonic() < sent_by, f"sent {sent_bodies(stand_in, dm)!r}, the box holds {box(run)!r}"
             time.sleep(0.2)
-        # Every key typed went, in order, none twice. Each message goes whole while the page takes
-        # the keys before the click that follows them; under load the web engine can hand the
-        # click over first, and the keys it held back start the next message.
+        # Every key typed went, in order, none twice; and each message whole: the click on Send
+        # reaches the page only after the keys typed before it, however far behind the page is.
+        sent = sent_bodies(stand_in, dm)
+        assert sent == typed, f"{sum(t in sent for t in typed)} of {len(typed)} whole: {sent!r}"
+        rows = own_rows(run)
+        assert whole_and_in_order(typed, rows), f"the user's own chat showed {rows!r} ({list_state(run, 'Busy n')})"
         wait_for(lambda: box(run) == "", timeout=10, what="the box empty")
         settled_screenshot(run, "live_flood_typed_in_order")
         wait_for(lambda: pushed(stand_in, "Busy n")[1], timeout=60, what="the flood's end")
