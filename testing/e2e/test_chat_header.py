@@ -99,6 +99,10 @@ def test_a_chat_opened_before_its_details_names_its_peer_once_they_come(launch, 
     # The chat's details (its room resolved, with the peer's name) come late.
     stand_in.add_fault({"service": "chat_api", "method": "POST", "path": "/v1/dm/resolve", "action": "delay",
                         "delay_ms": HELD_DETAILS_MS, "body_contains": late["peer"]})
+    # And the peer's profile, which the chat list's rows look up by the user name they show.
+    slug = late["name"].split()[0].lower()
+    stand_in.add_fault({"service": "*", "method": "GET", "path": f"/v1/accounts/{slug}*", "action": "delay",
+                        "delay_ms": HELD_DETAILS_MS})
     seed_store(home, {"tavikaccountid_session": session_value("tavikaccountid1", "tavikaccountid1")})
     run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-home-feed")

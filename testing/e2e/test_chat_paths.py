@@ -8,7 +8,7 @@ says "not sent"; and a message's age moves on while the chat stays open."""
 
 import time
 
-from conftest import PROGRAM, chat_message_value, control, direct_chat_seed, seed_store, wait_for
+from conftest import PROGRAM, chat_message_value, control, direct_chat_seed, seed_store, wait_for, wait_settled
 from test_attach_menu import friend_nina
 from test_channel_select import open_garden
 from test_chat_list import message_frame, open_chats, row_ids, seeded, sign_in_by_mail, started_with_realtime
@@ -83,6 +83,8 @@ def reply_on_home_line(run, text):
     # The feed first lands where the user left it, then the line is scrolled to.
     wait_for(lambda: run.script(f"return {HOME_LANDED};"), what="the feed at its place")
     run.script("arguments[0].scrollIntoView({block: 'center'});", run.script(line, text))
+    # The feed takes in the lines that came with this one for a moment: the press waits until it is still.
+    wait_settled(run, run.script(line, text), timeout=30)
     held_at = home_scroll(run)[0]
     hold(run, run.script(line, text))
     wait_for(lambda: shown(run, "[data-menu-entry='reply']"), what="the message menu")
