@@ -7,15 +7,20 @@
 // (`data-initial-scrolled` is "1"). {"stop": true} ends the watch (the chat
 // view is gone); a newer watch takes over, an older one only waits for its
 // stop. The list's `data-reader-place` says the same ("newest" or "away")
-// for the bottom pin.
+// for the bottom pin and the other page scripts.
 //
-// Rows arrive below a reader at the bottom faster than the pin brings the
-// list down to them, and a scroll event can come in between: the pin's own,
-// or the list keeping its top row in place as rows leave the top. The list
-// is then more than 80 px from its end though the reader did not move. So
-// the row that was newest when the reader was last at the newest row counts
-// too: while its bottom is within 80 px of the list's bottom, the reader is
-// still there.
+// Only the reader leaves the newest row. Rows arrive below a reader at the
+// bottom faster than the pin brings the list down to them, and scroll
+// events come in between that the reader did not make: the pin's own, the
+// list keeping its top row in place as rows leave the top, the engine
+// settling its scroll after a layout. The list is then more than 80 px from
+// its end though the reader did not move. So a scroll event that follows a
+// change of the list's rows leaves a reader at the newest there, unless the
+// reader was moving the list (a wheel, a key outside a text field, a press
+// on the list or its bar, a touch, within STEER_MS) or a message is being
+// brought into view. And while the reader moves it, the row that was newest
+// when they were last at the newest row counts too: while its bottom is
+// within 80 px of the list's bottom, they are still there.
 const me = {};
 window.__chatReaderPlaceWatch = me;
 const current = function () {
@@ -24,6 +29,12 @@ const current = function () {
 let atNewest = true;
 let newestSeen = null;
 let rowSent = null;
+// When the reader last moved the list, whether a press on it is held, and
+// whether its rows changed since the last scroll event.
+const STEER_MS = 1000;
+let steeredAt = -Infinity;
+let pressed = false;
+let rowsChanged = false;
 
 const newestRow = function (el) {
   const rows = el.querySelectorAll("[data-msg-id]");
@@ -49,11 +60,17 @@ const atNewestRow = function (el) {
   );
 };
 
-const onScroll = function (event) {
-  if (!current()) return;
-  const el = document.getElementById("chat-messages-scroll");
-  if (!el || event.target !== el || el.getAttribute("data-initial-scrolled") !== "1") return;
+const steering = function (el) {
+  return pressed || performance.now() - steeredAt < STEER_MS || el.getAttribute("data-target-hold") === "1";
+};
+
+const judge = function (el) {
+  const changed = rowsChanged;
+  rowsChanged = false;
   const now = atNewestRow(el);
+  const bottomLine = document.getElementById("chat-scroll-bottom-sentinel");
+  const shortOfNewest = !!bottomLine && el.contains(bottomLine);
+  if (!now && atNewest && changed && !shortOfNewest && !steering(el)) return;
   if (now) newestSeen = newestRow(el);
   const word = now ? "newest" : "away";
   // Written only on a change, so scrolling does not restyle the list on every event.
@@ -70,7 +87,71 @@ const onScroll = function (event) {
   veltra.send("row:" + row);
 };
 
-document.addEventListener("scroll", onScroll, true);
+// The list on the page, once placed; its rows are watched from when it is
+// first seen (a new list counts as changed).
+let observed = null;
+const rows = new MutationObserver(function () {
+  rowsChanged = true;
+});
+const listOf = function () {
+  const el = document.getElementById("chat-messages-scroll");
+  if (el && el !== observed) {
+    rows.disconnect();
+    rows.observe(el, { childList: true, subtree: true });
+    observed = el;
+    rowsChanged = true;
+  }
+  return el && el.getAttribute("data-initial-scrolled") === "1" ? el : null;
+};
+
+const onScroll = function (event) {
+  if (!current()) return;
+  const el = listOf();
+  if (el && event.target === el) judge(el);
+};
+
+// The reader's own moves. Their scroll can reach the page before the event
+// that made it, so the list is looked at once more on the next frame.
+const steered = function () {
+  steeredAt = performance.now();
+  requestAnimationFrame(function () {
+    const el = current() && listOf();
+    if (el) judge(el);
+  });
+};
+const inList = function (event) {
+  const el = listOf();
+  return !!el && event.target instanceof Node && el.contains(event.target);
+};
+const onWheelOrTouch = function (event) {
+  if (current() && inList(event)) steered();
+};
+const onKey = function (event) {
+  const t = event.target;
+  const typing = t && (t.isContentEditable || t.tagName === "INPUT" || t.tagName === "TEXTAREA");
+  if (current() && !typing) steered();
+};
+const onPress = function (event) {
+  if (!current() || !inList(event)) return;
+  pressed = true;
+  steered();
+};
+const onRelease = function () {
+  if (!pressed) return;
+  pressed = false;
+  steered();
+};
+const listeners = [
+  ["scroll", onScroll],
+  ["wheel", onWheelOrTouch],
+  ["touchstart", onWheelOrTouch],
+  ["touchmove", onWheelOrTouch],
+  ["keydown", onKey],
+  ["mousedown", onPress],
+  ["mouseup", onRelease],
+];
+for (const [type, listener] of listeners) document.addEventListener(type, listener, { capture: true, passive: true });
+listOf();
 try {
   for (;;) {
     const message = await veltra.recv();
@@ -79,6 +160,7 @@ try {
 } catch (_) {
   // The channel is gone with its view.
 } finally {
-  document.removeEventListener("scroll", onScroll, true);
+  for (const [type, listener] of listeners) document.removeEventListener(type, listener, { capture: true });
+  rows.disconnect();
   if (current()) delete window.__chatReaderPlaceWatch;
 }
