@@ -53,7 +53,10 @@ const atNewestRow = function (el) {
   const bottomLine = document.getElementById("chat-scroll-bottom-sentinel");
   if (bottomLine && el.contains(bottomLine)) return false;
   if (el.scrollHeight - el.scrollTop - el.clientHeight < 80) return true;
+  // It keeps a reader at the newest row, never brings one back: a list held
+  // on an away reader's rows moves as rows come and go, and can pass it.
   return (
+    atNewest &&
     !!newestSeen &&
     el.contains(newestSeen) &&
     newestSeen.getBoundingClientRect().bottom - el.getBoundingClientRect().bottom < 80

@@ -157,6 +157,22 @@ test("while rows change, only the reader's own move leaves the newest row", asyn
   await w.end();
 });
 
+test("a reader who scrolled up is not brought back by the list passing the row that was newest", async () => {
+  const w = startWatch();
+  await w.scroll();
+  w.wheel();
+  await w.scroll(w.list.scrollTop - 300);
+  assert.deepEqual(w.sent, ["away", "row:14"]);
+  // Rows land below; the list held on the reader's rows drops its top rows,
+  // which brings the row that was newest (20) to the view's bottom.
+  w.landBelow(21, 30);
+  w.leaveTop(3);
+  await w.scroll();
+  assert.equal(w.below(), 1000);
+  assert.deepEqual(w.sent, ["away", "row:14", "row:17"], "still away");
+  await w.end();
+});
+
 test("a scroll with no rows changing is judged by where the list is, as the program places it", async () => {
   const w = startWatch();
   await w.scroll();
