@@ -70,11 +70,11 @@ const steering = function (el) {
 const judge = function (el) {
   const changed = rowsChanged;
   rowsChanged = false;
-  const now = atNewestRow(el);
   const bottomLine = document.getElementById("chat-scroll-bottom-sentinel");
   const shortOfNewest = !!bottomLine && el.contains(bottomLine);
-  if (!now && atNewest && changed && !shortOfNewest && !steering(el)) return;
-  if (now) newestSeen = newestRow(el);
+  const there = atNewestRow(el);
+  if (there) newestSeen = newestRow(el);
+  const now = there || (atNewest && changed && !shortOfNewest && !steering(el));
   const word = now ? "newest" : "away";
   // Written only on a change, so scrolling does not restyle the list on every event.
   if (el.getAttribute("data-reader-place") !== word) el.setAttribute("data-reader-place", word);

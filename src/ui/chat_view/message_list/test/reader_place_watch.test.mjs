@@ -129,14 +129,15 @@ test("rows pouring in below a reader who stays leave them at the newest, whateve
 
 test("while rows change, only the reader's own move leaves the newest row", async () => {
   const w = startWatch();
-  await w.scroll();
-  // A batch of rows replaces the ones the reader saw; the scroll event that
-  // comes with it finds the list far above its end.
+  // A list placed with no scroll event of its own; a batch of rows replaces
+  // the ones the reader saw, and the scroll event that comes with it finds
+  // the list far above its end.
   w.leaveTop(20);
   w.landBelow(21, 40);
   await w.scroll(0);
   assert.ok(w.below() > 1000);
   assert.deepEqual(w.sent, [], "rows arriving are not the reader leaving");
+  assert.equal(w.list.getAttribute("data-reader-place"), "newest", "for the bottom pin");
   // A key typed into the composer moves no list.
   w.landBelow(41, 42);
   w.key(w.doc.getElementById("composer"));
