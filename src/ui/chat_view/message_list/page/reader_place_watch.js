@@ -14,11 +14,13 @@
 // events come in between that the reader did not make: the pin's own, the
 // list keeping its top row in place as rows leave the top, the engine
 // settling its scroll after a layout. The list is then more than 80 px from
-// its end though the reader did not move. So a scroll event that follows a
-// change of the list's rows leaves a reader at the newest there, unless the
+// its end though the reader did not move. So a scroll event leaves a reader
+// at the newest there unless the rows in the view moved down in it (the
+// list went towards older rows, as a program placing it does), or the
 // reader was moving the list (a wheel, a key outside a text field, a press
-// on the list or its bar, a touch, within STEER_MS) or a message is being
-// brought into view. And while the reader moves it, the row that was newest
+// on the list or its bar, a touch, within STEER_MS), or a message is being
+// brought into view. The row at the top of the view is noted at each scroll
+// and each time the pin places the list. And while the reader moves it, the row that was newest
 // when they were last at the newest row counts too: while its bottom is
 // within 80 px of the list's bottom, they are still there.
 const me = {};
@@ -29,12 +31,12 @@ const current = function () {
 let atNewest = true;
 let newestSeen = null;
 let rowSent = null;
-// When the reader last moved the list, whether a press on it is held, and
-// whether its rows changed since the last scroll event.
+// When the reader last moved the list, and whether a press on it is held.
 const STEER_MS = 1000;
 let steeredAt = -Infinity;
 let pressed = false;
-let rowsChanged = false;
+// The row at the top of the view when last noted, and its top then.
+let viewTop = null;
 
 const newestRow = function (el) {
   const rows = el.querySelectorAll("[data-msg-id]");
@@ -42,11 +44,24 @@ const newestRow = function (el) {
 };
 
 // The row at the top of the view: the one under its first pixel.
-const rowInView = function (el) {
+const rowAtTop = function (el) {
   const box = el.getBoundingClientRect();
   const at = document.elementFromPoint(box.left + box.width / 2, box.top + 1);
-  const row = at && el.contains(at) ? at.closest("[data-msg-id]") : null;
+  return at && el.contains(at) ? at.closest("[data-msg-id]") : null;
+};
+const rowInView = function (el) {
+  const row = rowAtTop(el);
   return row ? row.getAttribute("data-msg-id") : null;
+};
+
+const noteViewTop = function (el) {
+  const row = rowAtTop(el);
+  viewTop = row ? { row: row, at: row.getBoundingClientRect().top } : null;
+};
+// Whether the rows noted at the top of the view have moved down in it since.
+const wentTowardsOlder = function (el) {
+  if (!viewTop || !el.contains(viewTop.row)) return false;
+  return viewTop.row.getBoundingClientRect().top - viewTop.at > 1;
 };
 
 const atNewestRow = function (el) {
@@ -68,13 +83,12 @@ const steering = function (el) {
 };
 
 const judge = function (el) {
-  const changed = rowsChanged;
-  rowsChanged = false;
   const bottomLine = document.getElementById("chat-scroll-bottom-sentinel");
   const shortOfNewest = !!bottomLine && el.contains(bottomLine);
   const there = atNewestRow(el);
   if (there) newestSeen = newestRow(el);
-  const now = there || (atNewest && changed && !shortOfNewest && !steering(el));
+  const now = there || (atNewest && !shortOfNewest && !steering(el) && !wentTowardsOlder(el));
+  noteViewTop(el);
   const word = now ? "newest" : "away";
   // Written only on a change, so scrolling does not restyle the list on every event.
   if (el.getAttribute("data-reader-place") !== word) el.setAttribute("data-reader-place", word);
@@ -90,19 +104,21 @@ const judge = function (el) {
   veltra.send("row:" + row);
 };
 
-// The list on the page, once placed; its rows are watched from when it is
-// first seen (a new list counts as changed).
+// The list on the page, once placed. Each time the pin places it (it marks
+// the list `data-initial-scrolled` then) the row at the top of the view is
+// noted.
 let observed = null;
-const rows = new MutationObserver(function () {
-  rowsChanged = true;
+const placed = new MutationObserver(function () {
+  const el = current() && listOf();
+  if (el) noteViewTop(el);
 });
 const listOf = function () {
   const el = document.getElementById("chat-messages-scroll");
   if (el && el !== observed) {
-    rows.disconnect();
-    rows.observe(el, { childList: true, subtree: true });
+    placed.disconnect();
+    placed.observe(el, { attributes: true, attributeFilter: ["data-initial-scrolled"] });
     observed = el;
-    rowsChanged = true;
+    viewTop = null;
   }
   return el && el.getAttribute("data-initial-scrolled") === "1" ? el : null;
 };
@@ -164,6 +180,6 @@ try {
   // The channel is gone with its view.
 } finally {
   for (const [type, listener] of listeners) document.removeEventListener(type, listener, { capture: true });
-  rows.disconnect();
+  placed.disconnect();
   if (current()) delete window.__chatReaderPlaceWatch;
 }

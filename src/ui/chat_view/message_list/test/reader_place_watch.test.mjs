@@ -174,7 +174,7 @@ test("a reader who scrolled up is not brought back by the list passing the row t
   await w.end();
 });
 
-test("a scroll with no rows changing is judged by where the list is, as the program places it", async () => {
+test("a program moving the list towards older rows has its reader away", async () => {
   const w = startWatch();
   await w.scroll();
   await w.scroll(0);
