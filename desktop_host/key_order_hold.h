@@ -58,7 +58,12 @@ class KeyOrderHold {
   veltra::GObjectPtr<WebKitUserContentManager> content_;
   KeyOrderGate gate_;
   std::deque<GdkEvent*> held_;
-  std::array<KeySignature, 32> recent_keys_{};
+  // Key presses and releases handed to the view, newest last. A key comes
+  // back only once the page has had it, and a busy page is many keys behind
+  // (a Shift typed for a capital letter, which the page takes no action on,
+  // came back more than 16 keys later on two busy cores): as many as the
+  // gate can hold, each with its release.
+  std::array<KeySignature, 2 * KeyOrderGate::kMostHeld> recent_keys_{};
   std::size_t next_recent_ = 0;
   bool replaying_ = false;    // held events are going to the view
   bool flush_again_ = false;  // the page reported more while they went

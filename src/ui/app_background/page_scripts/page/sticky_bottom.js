@@ -1,5 +1,9 @@
 // Keeps a conversation pinned to its newest message while media above it
-// finish loading, unless the user has scrolled away from the bottom.
+// finish loading, unless the user has scrolled away from the bottom. Where
+// the chat view's place watch runs, its word (`data-reader-place`) says
+// where the reader is: rows pouring in below a reader at the bottom leave
+// the list far from its end until the pin comes, and a scroll event seen
+// meanwhile would have them away.
 (function () {
   if (window.__appChatStickyBottomInstalled) return;
   window.__appChatStickyBottomInstalled = true;
@@ -27,7 +31,8 @@
       const scroller = el.closest ? el.closest("#" + SCROLLER_ID) : null;
       if (!scroller) return;
       // A scroller the user never moved counts as pinned.
-      if (scroller.getAttribute("data-user-pinned") === "0") return;
+      const place = scroller.getAttribute("data-reader-place");
+      if (place ? place === "away" : scroller.getAttribute("data-user-pinned") === "0") return;
       scroller.scrollTop = scroller.scrollHeight;
     },
     true

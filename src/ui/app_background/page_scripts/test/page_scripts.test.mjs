@@ -74,6 +74,24 @@ describe("sticky bottom", () => {
     assert.equal(page.scroller.scrollTop, 100);
   });
 
+  test("media loading pins the list by the place watch's word where it runs", async () => {
+    // [data-reader-place, data-user-pinned, pinned after a load]
+    for (const [place, userPinned, pins] of [
+      ["newest", "0", true],
+      ["away", "1", false],
+      [null, "0", false],
+      [null, "1", true],
+    ]) {
+      const page = listPage();
+      await page.run(script("sticky_bottom.js"));
+      if (place) page.scroller.setAttribute("data-reader-place", place);
+      page.scroller.setAttribute("data-user-pinned", userPinned);
+      page.scroller.scrollTop = 100;
+      load(page, "in");
+      assert.equal(page.scroller.scrollTop, pins ? 1000 : 100, `${place} ${userPinned}`);
+    }
+  });
+
   test("80 px from the bottom writes 0, and only a change is written", async () => {
     const page = listPage();
     await page.run(script("sticky_bottom.js"));

@@ -2,7 +2,8 @@
 // what it tells the native side as the reader scrolls and rows arrive and
 // leave. The fixture lays the list out itself (rows of 100 px, the list
 // 400 px tall at y 100); the engine's scroll moves the list, its event comes
-// when the test says so.
+// when the test says so, after the page has seen the rows change (as the
+// engine's scroll events come with a frame).
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -22,9 +23,10 @@ const VIEW = 400;
 
 // Rows 1..`last`, the reader at the bottom.
 function startWatch({ last = 20, placed = true } = {}) {
-  const dom = new JSDOM(`<!DOCTYPE html><body><div id="chat-messages-scroll"></div></body>`, {
-    runScripts: "outside-only",
-  });
+  const dom = new JSDOM(
+    `<!DOCTYPE html><body><div id="chat-messages-scroll"></div><textarea id="composer"></textarea></body>`,
+    { runScripts: "outside-only", pretendToBeVisual: true }
+  );
   const win = dom.window;
   const doc = win.document;
   const list = doc.getElementById("chat-messages-scroll");
@@ -63,10 +65,17 @@ function startWatch({ last = 20, placed = true } = {}) {
   const finished = win.eval(`(async function (veltra) {\n${source}\n})(window.__channel)`);
   // The engine's scroll, and its event.
   const scroll = async (to = top) => {
+    await settle();
     top = Math.max(0, Math.min(to, contentHeight() - VIEW));
     list.dispatchEvent(new win.Event("scroll"));
     await settle();
   };
+  // The reader's own input: a wheel turned over the list, a key pressed
+  // on `on` (the page's body unless told).
+  const wheel = () =>
+    list.firstElementChild.dispatchEvent(new win.WheelEvent("wheel", { bubbles: true, deltaY: -100 }));
+  const key = (on = doc.body) =>
+    on.dispatchEvent(new win.KeyboardEvent("keydown", { bubbles: true, key: "PageUp" }));
   const below = () => contentHeight() - top - VIEW;
   const landBelow = (from, to) => {
     for (let n = from; n <= to; ++n) list.appendChild(row(n));
@@ -78,7 +87,7 @@ function startWatch({ last = 20, placed = true } = {}) {
     stop({ stop: true });
     await finished;
   };
-  return { win, doc, list, sent, scroll, below, landBelow, leaveTop, end };
+  return { win, doc, list, sent, scroll, wheel, key, below, landBelow, leaveTop, end };
 }
 
 test("a reader who scrolls up is away once with the row they read, and back at the bottom is at the newest once", async () => {
@@ -112,8 +121,64 @@ test("rows pouring in below a reader who stays leave them at the newest, whateve
   w.landBelow(26, 30);
   await w.scroll();
   assert.deepEqual(w.sent, []);
+  w.wheel();
   await w.scroll(w.list.scrollTop - 300);
   assert.equal(w.sent[0], "away", "the reader's own scroll up");
+  await w.end();
+});
+
+test("while rows change, only the reader's own move leaves the newest row", async () => {
+  const w = startWatch();
+  // A list placed with no scroll event of its own; a batch of rows replaces
+  // the ones the reader saw, and the scroll event that comes with it finds
+  // the list far above its end.
+  w.leaveTop(20);
+  w.landBelow(21, 40);
+  await w.scroll(0);
+  assert.ok(w.below() > 1000);
+  assert.deepEqual(w.sent, [], "rows arriving are not the reader leaving");
+  assert.equal(w.list.getAttribute("data-reader-place"), "newest", "for the bottom pin");
+  // A key typed into the composer moves no list.
+  w.landBelow(41, 42);
+  w.key(w.doc.getElementById("composer"));
+  await w.scroll(0);
+  assert.deepEqual(w.sent, []);
+  // The pin brings the list down; the reader turns the wheel while rows land.
+  await w.scroll(w.list.scrollHeight);
+  w.landBelow(43, 50);
+  w.wheel();
+  await w.scroll(w.list.scrollTop - 300);
+  assert.deepEqual(w.sent, ["away", "row:36"]);
+  // Back at the bottom, a key on the page (PageUp) with rows landing.
+  await w.scroll(w.list.scrollHeight);
+  w.landBelow(51, 52);
+  w.key();
+  await w.scroll(w.list.scrollTop - 500);
+  assert.deepEqual(w.sent.slice(2), ["newest", "away", "row:42"]);
+  await w.end();
+});
+
+test("a reader who scrolled up is not brought back by the list passing the row that was newest", async () => {
+  const w = startWatch();
+  await w.scroll();
+  w.wheel();
+  await w.scroll(w.list.scrollTop - 300);
+  assert.deepEqual(w.sent, ["away", "row:14"]);
+  // Rows land below; the list held on the reader's rows drops its top rows,
+  // which brings the row that was newest (20) to the view's bottom.
+  w.landBelow(21, 30);
+  w.leaveTop(3);
+  await w.scroll();
+  assert.equal(w.below(), 1000);
+  assert.deepEqual(w.sent, ["away", "row:14", "row:17"], "still away");
+  await w.end();
+});
+
+test("a program moving the list towards older rows has its reader away", async () => {
+  const w = startWatch();
+  await w.scroll();
+  await w.scroll(0);
+  assert.deepEqual(w.sent, ["away", "row:1"]);
   await w.end();
 });
 
