@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
@@ -476,11 +477,14 @@ TEST_F(ChatViewEffectsTest, MenuClockTicksOnlyWhileTheMenuIsOpenOnARecentMessage
   EXPECT_EQ(veltra::testing::live_task_count(), 0u) << "the loop ends with the view";
 }
 
+// A line of the bottom pin's script alone (the place watch reads the same mark).
+constexpr std::string_view kBottomPinMark = "const pinned = el.getAttribute(\"data-initial-scrolled\") === \"1\"";
+
 TEST_F(ChatViewEffectsTest, TheBottomPinRunsOnOpenAndWhenTheListGrows) {
   chat_local::save_chat_messages_local(kDm, {list_message(1, 10), list_message(2, 20)});
   TestDom dom(ChatViewEffectsProbe, props(kDm));
   ChatViewState s = *probed_state;
-  const auto pins = [&] { return scripts_containing(dom, "data-initial-scrolled\") === \"1\""); };
+  const auto pins = [&] { return scripts_containing(dom, kBottomPinMark); };
   EXPECT_EQ(pins(), 1u) << "first run";
   s.conversation.messages.set(ChatMessageList{{list_message(1, 10)}});
   dom.settle();
@@ -513,7 +517,7 @@ TEST_F(ChatViewEffectsTest, AFocusedMessageIsBroughtIntoViewInsteadOfPinning) {
   EXPECT_EQ(s.render_window.peek(), (RowWindow{101, 150u}))
       << "fifty rows each side, the newest out of the page";
   EXPECT_EQ(scripts_containing(dom, "const targetId = \"" + std::to_string(target) + "\""), 1u);
-  EXPECT_EQ(scripts_containing(dom, "data-initial-scrolled\") === \"1\""), 0u) << "no pin";
+  EXPECT_EQ(scripts_containing(dom, kBottomPinMark), 0u) << "no pin";
   s.conversation.messages.set(ChatMessageList{list});
   dom.settle();
   EXPECT_EQ(scripts_containing(dom, "const targetId"), 1u) << "scrolled once";
