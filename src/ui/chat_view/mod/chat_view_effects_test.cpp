@@ -478,7 +478,8 @@ TEST_F(ChatViewEffectsTest, MenuClockTicksOnlyWhileTheMenuIsOpenOnARecentMessage
 }
 
 // A line of the bottom pin's script alone (the place watch reads the same mark).
-constexpr std::string_view kBottomPinMark = "const pinned = el.getAttribute(\"data-initial-scrolled\") === \"1\"";
+constexpr std::string_view kBottomPinMark =
+    "const pinned = el.getAttribute(\"data-initial-scrolled\") === \"1\"";
 
 TEST_F(ChatViewEffectsTest, TheBottomPinRunsOnOpenAndWhenTheListGrows) {
   chat_local::save_chat_messages_local(kDm, {list_message(1, 10), list_message(2, 20)});
