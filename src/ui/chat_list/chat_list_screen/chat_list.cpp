@@ -479,6 +479,11 @@ Element row_list(const ChatListProps& p, const ScreenState& s, const OrderedRows
   return div({id("chat-list-rows")}, std::move(lines));
 }
 
+ChatListViewFlags view_flags(const ScreenState& s) {
+  return {
+      .archived = s.archived_view.read(), .blocked = s.blocked_view.read(), .unread = s.unread_view.read()};
+}
+
 bool has_row(const std::vector<ChatListEntry>& entries, const std::optional<std::string>& id) {
   return id && std::ranges::any_of(entries, [&](const ChatListEntry& e) { return e.id == *id; });
 }
@@ -516,9 +521,7 @@ Element ChatList(const ChatListProps& p) {
     out->list = build_display_list(*out->entries, {.query = models::fold_case(s.search.global.text.read()),
                                                    .excluded_dm_chats = &hidden,
                                                    .set_aside_chats = &archived,
-                                                   .view = {.archived = s.archived_view.read(),
-                                                            .blocked = s.blocked_view.read(),
-                                                            .unread = s.unread_view.read()},
+                                                   .view = view_flags(s),
                                                    .user = s.search.user_filter.read(),
                                                    .reply_labels = &reply_labels.read()});
     out->tops = components::row_tops(out->list.rows.size(), kChatListRowHeightPx);
@@ -549,8 +552,7 @@ Element ChatList(const ChatListProps& p) {
   veltra::use_effect([top = place.peek().scroll_top] { return_to_place(top); });
 
   api::PROFILE_CACHE_VERSION.read();
-  const ChatListViewFlags view{
-      .archived = s.archived_view.read(), .blocked = s.blocked_view.read(), .unread = s.unread_view.read()};
+  const ChatListViewFlags view = view_flags(s);
   const std::shared_ptr<const OrderedRows> shown = ordered.read();
   const std::vector<ChatListEntry>& entries = *shown->entries;
   const std::set<std::string> archived = archived_set(s);

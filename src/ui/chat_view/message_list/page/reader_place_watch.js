@@ -64,9 +64,15 @@ const wentTowardsOlder = function (el) {
   return viewTop.row.getBoundingClientRect().top - viewTop.at > 1;
 };
 
-const atNewestRow = function (el) {
+// A list that stops short of the newest rows (its bottom line shows) has no
+// reader at the newest.
+const shortOfNewest = function (el) {
   const bottomLine = document.getElementById("chat-scroll-bottom-sentinel");
-  if (bottomLine && el.contains(bottomLine)) return false;
+  return !!bottomLine && el.contains(bottomLine);
+};
+
+const atNewestRow = function (el) {
+  if (shortOfNewest(el)) return false;
   if (el.scrollHeight - el.scrollTop - el.clientHeight < 80) return true;
   // It keeps a reader at the newest row, never brings one back: a list held
   // on an away reader's rows moves as rows come and go, and can pass it.
@@ -83,11 +89,9 @@ const steering = function (el) {
 };
 
 const judge = function (el) {
-  const bottomLine = document.getElementById("chat-scroll-bottom-sentinel");
-  const shortOfNewest = !!bottomLine && el.contains(bottomLine);
   const there = atNewestRow(el);
   if (there) newestSeen = newestRow(el);
-  const now = there || (atNewest && !shortOfNewest && !steering(el) && !wentTowardsOlder(el));
+  const now = there || (atNewest && !shortOfNewest(el) && !steering(el) && !wentTowardsOlder(el));
   noteViewTop(el);
   const word = now ? "newest" : "away";
   // Written only on a change, so scrolling does not restyle the list on every event.
