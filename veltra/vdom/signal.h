@@ -46,8 +46,10 @@ class Readable {
 
   bool operator==(const Readable&) const = default;
 
- protected:
+  // A handle to nothing yet (a prop filled in later), as a default Signal.
   Readable() = default;
+
+ protected:
   explicit Readable(detail::SlotRef ref) : ref_(ref) {}
 
   detail::Cell<T>& cell() const {

@@ -32,6 +32,22 @@ std::optional<std::int64_t> server_retry_delay_ms(std::uint32_t attempts) {
   return std::int64_t{1000} << (attempts - 1);
 }
 
+std::optional<std::int64_t> network_retry_delay_ms(std::uint32_t attempts) {
+  if (attempts == 0 || attempts > kPromptNetworkTries) return std::nullopt;
+  return std::int64_t{1000} << (attempts - 1);
+}
+
+void note_network_failure(std::string_view nonce) {
+  const std::optional<store::OutboxEntry> entry = outbox_entry(nonce);
+  if (!entry) return;
+  const std::optional<std::int64_t> delay = network_retry_delay_ms(entry->attempts());
+  if (!delay) return;
+  identity::spawn_for_session([delay = *delay]() -> veltra::Task<void> {
+    co_await veltra::sleep(delay);
+    co_await drain_outbox();
+  });
+}
+
 void note_server_failure(std::string_view chat_id, std::string_view nonce) {
   const std::optional<store::OutboxEntry> entry = outbox_entry(nonce);
   if (!entry) return;

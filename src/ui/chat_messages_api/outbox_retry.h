@@ -27,6 +27,22 @@ std::optional<std::int64_t> server_retry_delay_ms(std::uint32_t attempts);
 // its row (the chat's stored list and its open view) not sent.
 void note_server_failure(std::string_view chat_id, std::string_view nonce);
 
+// A message whose send lost its connection (a timeout, a reset on the way)
+// is tried again by itself 1, 2 and 4 s after its first such failures, so one
+// dropped request does not keep the chat's later messages waiting for the
+// drain loop's next round, which may be a minute away. These tries hold
+// nothing back and never hold the message: an outage only delays it, and the
+// loop, a reconnect or the network's return sends it after that.
+inline constexpr std::uint32_t kPromptNetworkTries = 3;
+
+// The wait before the next try of its own after `attempts` failed ones;
+// none once the prompt tries are used up.
+std::optional<std::int64_t> network_retry_delay_ms(std::uint32_t attempts);
+
+// After the send of `nonce` lost its connection (its failure recorded
+// already): the next prompt try, if one is left.
+void note_network_failure(std::string_view nonce);
+
 // Whether no pass sends the entry now: held, or its next try not due yet.
 bool outbox_entry_waits(const store::OutboxEntry& entry, std::int64_t now_ms);
 

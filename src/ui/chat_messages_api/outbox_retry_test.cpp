@@ -99,6 +99,35 @@ TEST(ServerRetryDelay, OneTwoFourEightSecondsThenHeld) {
                                                               std::nullopt, std::nullopt}));
 }
 
+TEST(NetworkRetryDelay, OneTwoFourSecondsThenLeftToTheLoop) {
+  std::vector<std::optional<std::int64_t>> delays;
+  for (std::uint32_t attempts = 0; attempts <= 5; ++attempts)
+    delays.push_back(network_retry_delay_ms(attempts));
+  EXPECT_EQ(delays, (std::vector<std::optional<std::int64_t>>{std::nullopt, 1000, 2000, 4000, std::nullopt,
+                                                              std::nullopt}));
+}
+
+// The connection is lost under the send of message 1 (and under the one
+// retry a keyed send makes by itself). A lost connection ends the pass, as
+// it would fail the rest alike; the messages go again within seconds, not at
+// the drain loop's next round, in the order they were written.
+TEST_F(OutboxRetry, AMessageWhoseConnectionWasLostGoesAgainByItselfAndItsChatKeepsItsOrder) {
+  stand_in().add_fault({{"path", "/v1/messages"},
+                        {"method", "POST"},
+                        {"action", "close"},
+                        {"body_contains", "message 1"},
+                        {"count", 2}});
+  drain();
+  const std::int64_t failed_at = clock_.monotonic_ms();
+  EXPECT_EQ(sent(), std::vector<std::string>{});
+  EXPECT_TRUE(outbox_last_error(held_nonce(1)).value_or("").starts_with("No connection"))
+      << outbox_last_error(held_nonce(1)).value_or("none");
+  ASSERT_TRUE(as_time_goes([&] { return sent().size() == 3 && outbox_len() == 0; }));
+  EXPECT_LE(clock_.monotonic_ms() - failed_at, 3000) << "the first prompt try, not the loop's round";
+  EXPECT_EQ(sent(), (std::vector<std::string>{"message 1", "message 2", "message 3"}));
+  EXPECT_EQ(failure_on_row(1), std::nullopt);
+}
+
 TEST_F(OutboxRetry, AMessageTheServiceFailsAFewTimesGoesByItselfAndItsChatKeepsItsOrder) {
   fail_first(503, 3);
   drain();

@@ -352,6 +352,7 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
   }
   if (!*sent) {
     outbox_record_failure(nonce, fmt::format("No connection ({})", sent->error().message));
+    note_network_failure(nonce);
     co_return std::unexpected(SendChatError::of(Kind::Network));
   }
   const HttpResponse& answer = **sent;

@@ -35,7 +35,7 @@ struct MessageListProps {
   std::string chat_title;
   std::string group_id;
   veltra::Signal<ChatMessageList> messages;
-  veltra::Signal<RowWindow> window;
+  veltra::Readable<RowWindow> window;
   veltra::Signal<std::uint64_t> older_cursor;  // 0: nothing older to fetch
   // Incoming messages with a larger local id are unread.
   veltra::Signal<std::optional<std::uint32_t>> read_mark;

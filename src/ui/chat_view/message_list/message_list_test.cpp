@@ -407,8 +407,8 @@ veltra::Element RowsHost() {
   MessageListProps list;
   list.chat_id = "c";
   list.messages = messages;
-  list.window = veltra::use_signal(RowWindow{3});
-  g_window = list.window;
+  g_window = veltra::use_signal(RowWindow{3});
+  list.window = *g_window;
   list.older_cursor = veltra::use_signal(std::uint64_t{0});
   list.read_mark = veltra::use_signal(std::optional<std::uint32_t>());
   list.handles = message_row::testing::use_test_row_handles();

@@ -23,7 +23,6 @@
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/menu_answers.h"
-#include "src/ui/chat_view/mod/reader_place.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_record_refresh.h"
 #include "src/ui/groups_api/searched_communities.h"
@@ -440,7 +439,6 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     open(std::move(*chat), std::string());
   });
   // The window follows the newest rows while the reader is there.
-  use_reader_place(s);
 }
 
 veltra::Task<void> refresh_group_record(std::string group_id) {

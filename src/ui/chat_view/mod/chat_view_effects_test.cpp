@@ -96,11 +96,13 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
   std::vector<std::string> ran;
   testing::trace_chat_view_effects([&](std::string_view name) { ran.emplace_back(name); });
   TestDom dom(ChatView, props(kDm));
-  const std::vector<std::string> creation(ran.begin(), ran.begin() + 36);
+  const std::vector<std::string> creation(ran.begin(), ran.begin() + 38);
   EXPECT_EQ(creation, (std::vector<std::string>{"composer autosize",
                                                 "group state start",
                                                 "open group mark",
                                                 "open time",
+                                                "reader place watch",
+                                                "reader place window",
                                                 "creation reset",
                                                 "pending hand-over",
                                                 "default dial country",

@@ -45,7 +45,7 @@ veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, cons
   list.chat_title = p.title;
   list.group_id = p.is_group ? (p.group_id.empty() ? p.chat_id : p.group_id) : std::string();
   list.messages = s.conversation.messages;
-  list.window = s.render_window;
+  list.window = s.shown_window;
   list.older_cursor = s.conversation.history_cursor;
   list.read_mark = s.conversation.last_seen_message_id;
   list.hide_unread_divider = gate.is_home_or_self;

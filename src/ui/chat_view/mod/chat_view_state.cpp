@@ -16,6 +16,7 @@
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
+#include "src/ui/chat_view/mod/reader_place.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -168,6 +169,7 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.cards_page = veltra::use_signal(std::uint32_t{0});
   s.sort_gold_desc = veltra::use_signal(true);
   s.new_messages_banner_dismissed = veltra::use_signal(false);
+  s.shown_window = use_reader_place(s);
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

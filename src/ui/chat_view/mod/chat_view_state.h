@@ -39,8 +39,10 @@ using group_info::MemberTarget;
 
 struct ChatViewState {
   veltra::Signal<bool> group_info_open;
-  // The rows of the list in the page.
+  // The rows of the list in the page, as last written; and as drawn, which
+  // the reader's place works out from it (reader_place.h).
   veltra::Signal<RowWindow> render_window;
+  veltra::Memo<RowWindow> shown_window;
   // Group info: the profile editor, the group's dialogs, the member dialogs
   // and the invite sheet.
   group_info::GroupInfoState group_info;

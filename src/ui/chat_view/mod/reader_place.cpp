@@ -25,17 +25,10 @@ namespace {
 
 struct ReaderPlace {
   std::shared_ptr<veltra::ScriptEvaluator> script;
-  bool away = false;
-  // The local id of the row at the top of the reader's view, while away.
-  std::optional<std::uint32_t> reader_row;
-  // When the window was last looked at: the local ids of its top row and of
-  // the list's newest row.
-  std::optional<std::uint32_t> top;
-  std::optional<std::uint32_t> newest;
+  ReaderWindow window;
 };
 
-// Looked for from the newest row up: the window's top is a window's length
-// from the end.
+// Looked for from the newest row up: the window's rows are near the end.
 std::optional<std::size_t> index_of(const std::vector<wire::ChatMessage>& list, std::uint32_t id) {
   for (std::size_t j = list.size(); j > 0; --j) {
     if (list[j - 1].id() == id) return j - 1;
@@ -52,7 +45,25 @@ std::optional<std::uint32_t> row_id(std::string_view text) {
 
 }  // namespace
 
-void use_reader_place(const ChatViewState& s) {
+RowWindow ReaderWindow::look(const std::vector<wire::ChatMessage>& list, const RowWindow& written) {
+  const std::optional<std::uint32_t> newest =
+      list.empty() ? std::nullopt : std::optional<std::uint32_t>(list.back().id());
+  const std::optional<std::uint32_t> before = std::exchange(newest_, newest);
+  const RowWindow held = written_ == written ? shown_ : written;
+  written_ = written;
+  shown_ = held;
+  if (!away || before == newest || !before || held.last) return shown_;
+  // Messages arrived below an away reader: the window's top stays where it
+  // was before them.
+  const std::optional<std::size_t> end = index_of(list, *before);
+  if (!end) return shown_;
+  const std::size_t top = span_of(list.size(), *end + 1, held.count).begin;
+  const std::optional<std::size_t> reader = reader_row ? index_of(list, *reader_row) : std::nullopt;
+  shown_ = window_kept_for_reader(list, top, reader);
+  return shown_;
+}
+
+veltra::Memo<RowWindow> use_reader_place(const ChatViewState& s) {
   const auto& place = veltra::use_hook([] { return std::make_shared<ReaderPlace>(); });
   veltra::use_effect([place] {
     detail::trace_effect("reader place watch");
@@ -61,40 +72,29 @@ void use_reader_place(const ChatViewState& s) {
       while (auto said = co_await script->recv()) {
         if (!said->is_string()) continue;
         const std::string word = said->get<std::string>();
-        if (word == "away") place->away = true;
+        if (word == "away") place->window.away = true;
         if (word == "newest") {
-          place->away = false;
-          place->reader_row.reset();
+          place->window.away = false;
+          place->window.reader_row.reset();
         }
-        if (word.starts_with("row:")) place->reader_row = row_id(std::string_view(word).substr(4));
+        if (word.starts_with("row:")) place->window.reader_row = row_id(std::string_view(word).substr(4));
       }
     });
   });
   veltra::use_drop([place] {
     if (place->script) (void)place->script->send(message_list::list_top_stop());
   });
-  // Messages that arrive while the reader is away join the window below
-  // their rows; the oldest leave only past the window's cap, and never the
-  // rows just above the reader's.
-  veltra::use_effect([s, place] {
-    detail::trace_effect("reader place window");
-    const auto& list = s.conversation.messages.read().items;
-    const RowWindow window = s.render_window.read();
-    const std::optional<std::uint32_t> newest =
-        list.empty() ? std::nullopt : std::optional<std::uint32_t>(list.back().id());
-    const bool arrived = std::exchange(place->newest, newest) != newest;
-    if (place->away && arrived && !window.last && place->top) {
-      if (const auto at = index_of(list, *place->top)) {
-        const std::optional<std::size_t> reader =
-            place->reader_row ? index_of(list, *place->reader_row) : std::nullopt;
-        const RowWindow kept = window_kept_for_reader(list, *at, reader);
-        if (kept != window) s.render_window.set(kept);
-        return;
-      }
-    }
-    const RowSpan shown = span_in(list, window);
-    place->top = shown.size() > 0 ? std::optional<std::uint32_t>(list[shown.begin].id()) : std::nullopt;
+  const auto shown = veltra::use_memo([s, place] {
+    return place->window.look(s.conversation.messages.read().items, s.render_window.read());
   });
+  // The window drawn becomes the written one, for everything that moves it
+  // from there.
+  veltra::use_effect([s, shown] {
+    detail::trace_effect("reader place window");
+    const RowWindow window = shown.read();
+    if (s.render_window.peek() != window) s.render_window.set(window);
+  });
+  return shown;
 }
 
 }  // namespace tavik::chat_view

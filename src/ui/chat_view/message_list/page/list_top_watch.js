@@ -28,7 +28,11 @@
 // asked. The move is by that distance (scrollBy), never to a position read
 // here: where the engine composites, it scrolls on a thread of its own, the
 // position the page reads can lag the wheel's latest steps, and setting the
-// scroll position would take those steps back.
+// scroll position would take those steps back. One case reads it: rows
+// leaving above the reader that are taller than what the list holds below
+// the view shorten the list past its scroll, and the engine pulls the
+// scroll back to the new end before the row's move is known; the move then
+// also makes up what that took.
 const me = {};
 window.__chatListTopWatch = me;
 const current = function () {
@@ -47,6 +51,8 @@ let changesAtAsk = 0;
 // the bottom of a list that ends at the newest row.
 let anchor = null;
 let atNewest = true;
+// The list's scroll when last seen here (a scroll event, a move of ours).
+let seenScroll = null;
 
 const nextFrame = function () {
   return new Promise(function (resolve) {
@@ -82,6 +88,15 @@ const note = function (el) {
   atNewest = !(bottomLine && el.contains(bottomLine)) && el.scrollHeight - el.scrollTop - el.clientHeight < 80;
   const row = firstRowInView(el);
   anchor = row ? { id: row.getAttribute("data-msg-id"), at: contentTop(el, row) } : null;
+  seenScroll = el.scrollTop;
+};
+
+// How far the engine pulled the scroll back since it was last seen, because
+// the list got shorter than that scroll: it then stands at the list's end.
+const pulledBack = function (el) {
+  if (seenScroll === null) return 0;
+  const atEnd = el.scrollTop >= el.scrollHeight - el.clientHeight - 1;
+  return atEnd && el.scrollTop < seenScroll - 1 ? seenScroll - el.scrollTop : 0;
 };
 
 const keep = function () {
@@ -93,7 +108,8 @@ const keep = function () {
   const moved = contentTop(el, row) - anchor.at;
   if (Math.abs(moved) < 1) return;
   anchor.at += moved;
-  el.scrollBy({ top: moved, behavior: "instant" });
+  el.scrollBy({ top: moved + pulledBack(el), behavior: "instant" });
+  seenScroll = el.scrollTop;
 };
 
 // How near an end line must come, in screens of the list.

@@ -7,7 +7,9 @@
 // without the setter; the setter and scrollBy count what the script wrote.
 // Where the engine composites it scrolls on a thread of its own: a step it
 // has taken may not show in scrollTop yet, and a write to scrollTop drops
-// it, as that engine does, where a scrollBy adds to it.
+// it, as that engine does, where a scrollBy adds to it. A list that gets
+// shorter than its scroll has its scroll pulled back to its new end at the
+// next layout, as the engine does.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -60,8 +62,14 @@ function startWatch({ first = 1, last = 20, placed = true, bottom = false } = {}
   const clamp = (value) => Math.max(0, Math.min(value, contentHeight() - VIEW));
   Object.defineProperty(list, "scrollHeight", { get: contentHeight, configurable: true });
   Object.defineProperty(list, "clientHeight", { get: () => VIEW, configurable: true });
+  const layout = () => {
+    top = clamp(top);
+  };
   Object.defineProperty(list, "scrollTop", {
-    get: () => top,
+    get: () => {
+      layout();
+      return top;
+    },
     set: (value) => {
       writes.push(value);
       top = clamp(value);
@@ -77,6 +85,7 @@ function startWatch({ first = 1, last = 20, placed = true, bottom = false } = {}
   win.Element.prototype.getBoundingClientRect = function () {
     if (this === list) return rect(LIST_TOP, VIEW);
     if (this.parentNode !== list) return rect(0, 0);
+    layout();
     let y = LIST_TOP - top;
     for (let el = list.firstElementChild; el && el !== this; el = el.nextElementSibling) y += height(el);
     return rect(y, height(this));
@@ -303,6 +312,21 @@ test("the engine's scroll is never written back: only rows landing above move it
   await fine.landAbove(-3, -3, 0.4);
   assert.equal(fine.writes.length, 1);
   assert.ok(Math.abs(fine.list.scrollTop - 1501.2) < 1e-9, String(fine.list.scrollTop));
+});
+
+test("rows leaving above that are taller than the list below the view leave the reader's row where it was", async () => {
+  // 50 rows, the reader 600 px above the end: 3,000 px leave above, and the
+  // list is then shorter than its scroll was.
+  const w = startWatch({ first: 1, last: 50 });
+  w.scroll(4000);
+  const before = w.y(45);
+  await w.leave(1, 30);
+  assert.equal(w.y(45), before);
+  assert.equal(w.list.scrollTop, 1000);
+  // Then rows landing above and leaving again, as the window moves on.
+  await w.landAbove(21, 30);
+  await w.leave(21, 35);
+  assert.equal(w.y(45), before);
 });
 
 test("a message being brought into view is left to its scroll", async () => {
