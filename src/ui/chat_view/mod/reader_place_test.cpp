@@ -84,7 +84,8 @@ TEST(ReaderWindow, PastTheCapTheOldestLeaveButNeverTheReadersRow) {
   Away further;
   further.reader.reader_row = 990;
   add_rows(further.list, 1001, 1400);
-  EXPECT_EQ(top_id(further.list, further.reader.look(further.list, further.written)), 990u - kRowsAboveReader);
+  EXPECT_EQ(top_id(further.list, further.reader.look(further.list, further.written)),
+            990u - kRowsAboveReader);
 }
 
 }  // namespace
