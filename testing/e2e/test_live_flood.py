@@ -22,6 +22,10 @@ WINDOW = (430, 920)
 BUTTON = "[data-app-test='composer-action-button']"
 # The newest message on screen at most this long after the stand-in pushed it.
 FOLLOW_S = 1.0
+# How long a Send may take to reach the stand-in. Right after a flood on busy cores the stand-in can be
+# too slow to answer within the program's request time-out; the message then waits in the outbox for its
+# next try, seconds later.
+SENT_S = 60
 # Long enough to wrap: a row of two lines, so each batch of rows is taller than the pin's 80 px.
 PREFIX = "A busy afternoon in the garden club and everyone is writing at once n"
 
@@ -251,7 +255,7 @@ def test_typed_messages_go_whole_and_in_order_in_a_flood_and_a_quick_send_keeps_
         wait_for(lambda: (lambda b: time.sleep(0.3) or b == box(run))(box(run)), timeout=20, what="the box to settle")
         if box(run):
             keys.click(*centre(run, BUTTON))
-        sent_by = time.monotonic() + 60
+        sent_by = time.monotonic() + SENT_S
         while compact("".join(sent_bodies(stand_in, dm))) != compact("".join(typed)):
             assert time.monotonic() < sent_by, f"sent {sent_bodies(stand_in, dm)!r}, the box holds {box(run)!r}"
             time.sleep(0.2)
@@ -274,7 +278,7 @@ def test_typed_messages_go_whole_and_in_order_in_a_flood_and_a_quick_send_keeps_
             keys.type(text, every_s=0.06)
             time.sleep(gap_ms / 1000)
             keys.click(*centre(run, BUTTON))
-            wait_for(lambda: len(sent_bodies(stand_in, dm)) > before, timeout=20, what=f"{text!r} sent")
+            wait_for(lambda: len(sent_bodies(stand_in, dm)) > before, timeout=SENT_S, what=f"{text!r} sent")
             # Keys still on their way when Send was pressed land in the box.
             wait_for(lambda: (lambda b: time.sleep(0.3) or b == box(run))(box(run)), timeout=10,
                      what="the box to settle")
@@ -283,7 +287,7 @@ def test_typed_messages_go_whole_and_in_order_in_a_flood_and_a_quick_send_keeps_
                 wait_for(lambda: run.script("return document.querySelector(arguments[0]).dataset.role;", BUTTON)
                          == "send", what="the send button")
                 keys.click(*centre(run, BUTTON))
-                wait_for(lambda: len(sent_bodies(stand_in, dm)) > before + 1, timeout=20, what="the rest sent")
+                wait_for(lambda: len(sent_bodies(stand_in, dm)) > before + 1, timeout=SENT_S, what="the rest sent")
             got = sent_bodies(stand_in, dm)[before:]
             assert compact("".join(got)) == compact(text), f"{text!r} went as {got!r} (box held {rest!r})"
         wait_for(lambda: box(run) == "", timeout=10, what="the box empty")
