@@ -309,9 +309,9 @@ TEST_F(SendChat, SendsNeitherMarkAFailedRequestNorRunTheRecoveryHook) {
   testing::reset_send_result();
 }
 
-TEST_F(SendChat, AHangingSendFailsAsNetworkAfterTheTimeOut) {
+TEST_F(SendChat, AHangingSendFailsAsNetworkAfterTheTimeOutAndGoesAgainASecondLater) {
   veltra::testing::VirtualClock clock;
-  stand_in().add_fault({{"path", "/v1/messages"}, {"action", "hang"}});
+  stand_in().add_fault({{"path", "/v1/messages"}, {"action", "hang"}, {"count", 1}});
   std::optional<SendChatResult> result;
   veltra::TaskScope scope;
   scope.spawn([&]() -> veltra::Task<void> {
@@ -324,6 +324,9 @@ TEST_F(SendChat, AHangingSendFailsAsNetworkAfterTheTimeOut) {
   ASSERT_TRUE(result);
   EXPECT_EQ(*result, std::unexpected(SendChatError::of(Kind::Network)));
   EXPECT_TRUE(outbox_has(nonce_of(1)));
+  clock.advance(1000);
+  EXPECT_TRUE(veltra::testing::run_until([&] { return !outbox_has(nonce_of(1)); }, std::chrono::seconds(20)));
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/messages").size(), 2u);
 }
 
 TEST_F(SendChat, AChatsSendsGoOneAtATimeInTheOrderTheyWereAsked) {

@@ -603,7 +603,7 @@ TEST_F(MessageSendTest, AFinalRefusalKeepsTheMessageAsNotSentWithItsReasonShownO
   EXPECT_EQ(shown().size(), std::size(cases));
 }
 
-TEST_F(MessageSendTest, AHangKeepsTheOptimisticRecord) {
+TEST_F(MessageSendTest, AHangKeepsTheOptimisticRecordAndItsSendGoesAgainASecondLater) {
   TestDom dom(SendProbe, props(kDm));
   note_baseline();
   stand_in().add_fault({{"path", "/v1/messages"}, {"action", "hang"}, {"count", 1}});
@@ -611,11 +611,16 @@ TEST_F(MessageSendTest, AHangKeepsTheOptimisticRecord) {
   ASSERT_TRUE(veltra::testing::run_until([] { return requests() == 1; }, std::chrono::seconds(20)));
   veltra::testing::run_until_idle();
   dom.advance(15'000);  // past the request's time-out
-  settle_sends(dom);
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].text(), "into the void");
   EXPECT_FALSE(shown()[0].has_server_message_id());
   EXPECT_TRUE(api::outbox_has(shown()[0].client_nonce()));
+  // It goes again by itself a second later, once.
+  dom.advance(1000);
+  settle_sends(dom);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_FALSE(api::outbox_has(shown()[0].client_nonce()));
+  EXPECT_EQ(stand_in().get_state("sent-messages").at("sends_by_nonce").at(shown()[0].client_nonce()), 1);
 }
 
 TEST_F(MessageSendTest, AViewClosedBeforeTheAnswerIsNotReadAndTheStoreIsSettled) {

@@ -256,6 +256,11 @@ TEST_F(ForwardTest, ACopyShowsBeforeItsAnswerAndTheAnswerSettlesIt) {
     EXPECT_FALSE(stored->front().has_server_message_id());
     EXPECT_EQ(api::outbox_has(nonce), !c.refused);
     EXPECT_EQ(stored->front().send_failure().empty(), !c.refused);
+    if (c.refused) continue;
+    // A send that lost its connection goes again by itself a second later.
+    dom.advance(1000);
+    EXPECT_TRUE(
+        veltra::testing::run_until([&] { return !api::outbox_has(nonce); }, std::chrono::seconds(20)));
   }
 }
 
