@@ -61,6 +61,20 @@ void KeyOrderGate::write_off() {
   buttons_.seen = buttons_.handed;
 }
 
+void HandedKeys::handed(const Identity& key, std::uint64_t number) {
+  recent_[next_] = {key, number};
+  next_ = (next_ + 1) % recent_.size();
+}
+
+bool HandedKeys::comes_back(const Identity& key, std::uint64_t seen) {
+  for (Entry& entry : recent_) {
+    if (entry.number == 0 || entry.number > seen || entry.key != key) continue;
+    entry.number = 0;
+    return true;
+  }
+  return false;
+}
+
 std::optional<KeyOrderGate::Seen> input_seen(std::string_view report) {
   if (report == "key") return KeyOrderGate::Seen::Key;
   if (report == "button") return KeyOrderGate::Seen::Button;

@@ -17,6 +17,7 @@
 // Pure state: the caller keeps the events themselves, in the same order, and
 // replays the number `release` returns.
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,10 @@ class KeyOrderGate {
 
   // Handed and not reported by the page.
   std::uint64_t keys_behind() const { return keys_.behind(); }
+  // Key presses handed so far, and how many of them the page has reported
+  // (or were written off).
+  std::uint64_t keys_handed() const { return keys_.handed; }
+  std::uint64_t keys_seen() const { return keys_.seen; }
   std::uint64_t buttons_behind() const { return buttons_.behind(); }
   std::size_t held() const { return held_.size(); }
   // Events written off since the start (reported by the host's log).
@@ -83,6 +88,42 @@ class KeyOrderGate {
   // Since when the event at the front has waited, or the page's last report
   // while it waits.
   Clock::time_point waiting_since_{};
+};
+
+// The key presses handed to the view, to tell a key the engine hands back to
+// the widget (one the page took no action on, as a Shift) from a new press.
+// Both carry the same identity: the kind of event, the X server's time, the
+// key and the modifiers. A busy X server stamps a backlog of presses with one
+// time, so a new press of a key typed twice in it carries the identity of the
+// first as well. A press comes back only after the page has had it, and only
+// once: so a match is a press coming back only while the page has reported
+// it, and not before.
+class HandedKeys {
+ public:
+  struct Identity {
+    std::uint32_t time = 0;
+    std::uint16_t keycode = 0;
+    std::uint32_t state = 0;
+    bool operator==(const Identity&) const = default;
+  };
+
+  // A press went to the view as the gate's `number`-th key press.
+  void handed(const Identity& key, std::uint64_t number);
+  // Whether a press with `key`'s identity is one handed before coming back,
+  // the page having reported its first `seen` key presses. It comes back
+  // once: a second match is a new press.
+  bool comes_back(const Identity& key, std::uint64_t seen);
+
+ private:
+  struct Entry {
+    Identity key;
+    std::uint64_t number = 0;  // 0: a free slot, or one that came back
+  };
+  // As many as the gate can hold, and as many again: a key comes back once
+  // the page has had it, and a busy page is many keys behind (a Shift came
+  // back more than 16 keys later on two busy cores).
+  std::array<Entry, 2 * KeyOrderGate::kMostHeld> recent_{};
+  std::size_t next_ = 0;
 };
 
 // A page's report: "key" or "button"; none for anything else.

@@ -134,6 +134,25 @@ TEST(KeyOrderGate, AFullHoldWritesOffWhatThePageOwes) {
   EXPECT_EQ(g.gate.written_off(), 1U);
 }
 
+// A busy X server stamped "t t" with one time: the second press of the key
+// is a new one until the page has had the first; a Shift the page took no
+// action on comes back once, after the page had it.
+TEST(HandedKeys, APressComesBackOnlyOnceAndOnlyAfterThePageHadIt) {
+  HandedKeys keys;
+  const HandedKeys::Identity t{1000, 28, 0};
+  const HandedKeys::Identity shift{1000, 50, 0};
+  keys.handed(shift, 1);
+  keys.handed(t, 2);
+  EXPECT_FALSE(keys.comes_back(t, 1)) << "the page has not had the first t yet: a new press";
+  keys.handed(t, 3);
+  EXPECT_TRUE(keys.comes_back(shift, 1));
+  EXPECT_FALSE(keys.comes_back(shift, 3)) << "it came back already";
+  EXPECT_TRUE(keys.comes_back(t, 3)) << "a t the page had";
+  EXPECT_TRUE(keys.comes_back(t, 3)) << "and the other";
+  EXPECT_FALSE(keys.comes_back(t, 3)) << "both came back";
+  EXPECT_FALSE(keys.comes_back({1001, 28, 0}, 3)) << "another time is another press";
+}
+
 TEST(KeyOrderGate, ThePageReportNamesAKeyOrAButton) {
   EXPECT_EQ(input_seen("key"), Seen::Key);
   EXPECT_EQ(input_seen("button"), Seen::Button);

@@ -29,6 +29,11 @@ constexpr const char* kSignals[] = {"key-press-event",      "key-release-event",
 
 bool is_key(const GdkEvent* event) { return event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE; }
 
+HandedKeys::Identity identity_of(const GdkEvent* event) {
+  const GdkEventKey& key = event->key;
+  return {key.time, key.hardware_keycode, key.state};
+}
+
 KeyOrderGate::Input input_of(const GdkEvent* event) {
   if (event->type == GDK_KEY_PRESS) return KeyOrderGate::Input::KeyPress;
   if (event->type == GDK_BUTTON_PRESS || event->type == GDK_BUTTON_RELEASE)
@@ -77,13 +82,10 @@ gboolean KeyOrderHold::on_event(GtkWidget*, GdkEvent* event, gpointer self) {
 }
 
 gboolean KeyOrderHold::take(GdkEvent* event) {
-  if (replaying_) {
-    if (is_key(event)) remember(event);
-    return GDK_EVENT_PROPAGATE;
-  }
-  if (is_key(event) && seen_before(event)) return GDK_EVENT_PROPAGATE;
+  if (replaying_) return GDK_EVENT_PROPAGATE;
+  if (is_key(event) && comes_back(event)) return GDK_EVENT_PROPAGATE;
   if (gate_.arrive(input_of(event), KeyOrderGate::Clock::now())) {
-    if (is_key(event)) remember(event);
+    if (is_key(event)) remember(event, gate_.keys_handed());
     return GDK_EVENT_PROPAGATE;
   }
   held_.push_back(gdk_event_copy(event));
@@ -108,6 +110,7 @@ void KeyOrderHold::flush() {
     flush_again_ = false;
     const std::uint64_t keys = gate_.keys_behind();
     const std::uint64_t buttons = gate_.buttons_behind();
+    std::uint64_t number = gate_.keys_handed();
     std::size_t go = gate_.release(KeyOrderGate::Clock::now());
     if (gate_.written_off() != logged_off_) {
       host_log()->info("input went on without {} key(s) and {} button event(s) the page did not report", keys,
@@ -118,6 +121,8 @@ void KeyOrderHold::flush() {
     for (std::size_t i = 0; i < go && !held_.empty(); ++i) {
       GdkEvent* event = held_.front();
       held_.pop_front();
+      if (event->type == GDK_KEY_PRESS) ++number;
+      if (is_key(event)) remember(event, number);
       if (view_ != nullptr) gtk_widget_event(view_, event);
       gdk_event_free(event);
     }
@@ -142,16 +147,13 @@ void KeyOrderHold::schedule() {
       this);
 }
 
-void KeyOrderHold::remember(const GdkEvent* event) {
-  const GdkEventKey& key = event->key;
-  recent_keys_[next_recent_] = {key.type, key.time, key.hardware_keycode, key.state};
-  next_recent_ = (next_recent_ + 1) % recent_keys_.size();
+void KeyOrderHold::remember(const GdkEvent* event, std::uint64_t number) {
+  (event->type == GDK_KEY_PRESS ? presses_ : releases_).handed(identity_of(event), number);
 }
 
-bool KeyOrderHold::seen_before(const GdkEvent* event) const {
-  const GdkEventKey& key = event->key;
-  KeySignature signature{key.type, key.time, key.hardware_keycode, key.state};
-  return std::find(recent_keys_.begin(), recent_keys_.end(), signature) != recent_keys_.end();
+bool KeyOrderHold::comes_back(const GdkEvent* event) {
+  return (event->type == GDK_KEY_PRESS ? presses_ : releases_)
+      .comes_back(identity_of(event), gate_.keys_seen());
 }
 
 void KeyOrderHold::drop_held() {

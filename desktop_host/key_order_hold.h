@@ -7,7 +7,6 @@
 
 #include <webkit2/webkit2.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -35,20 +34,12 @@ class KeyOrderHold {
   KeyOrderHold& operator=(const KeyOrderHold&) = delete;
 
  private:
-  // The identity of a key event: the engine hands a key the page did not
-  // take back to the widget once more, and that second pass is not a new key.
-  struct KeySignature {
-    GdkEventType type = GDK_NOTHING;
-    std::uint32_t time = 0;
-    std::uint16_t keycode = 0;
-    std::uint32_t state = 0;
-    bool operator==(const KeySignature&) const = default;
-  };
-
   static gboolean on_event(GtkWidget* view, GdkEvent* event, gpointer self);
   gboolean take(GdkEvent* event);
-  void remember(const GdkEvent* event);
-  bool seen_before(const GdkEvent* event) const;
+  // A key event went to the view, the `number`-th key press handed or one
+  // after it.
+  void remember(const GdkEvent* event, std::uint64_t number);
+  bool comes_back(const GdkEvent* event);
   void page_saw(std::string_view kind);
   void flush();
   void schedule();
@@ -58,13 +49,11 @@ class KeyOrderHold {
   veltra::GObjectPtr<WebKitUserContentManager> content_;
   KeyOrderGate gate_;
   std::deque<GdkEvent*> held_;
-  // Key presses and releases handed to the view, newest last. A key comes
-  // back only once the page has had it, and a busy page is many keys behind
-  // (a Shift typed for a capital letter, which the page takes no action on,
-  // came back more than 16 keys later on two busy cores): as many as the
-  // gate can hold, each with its release.
-  std::array<KeySignature, 2 * KeyOrderGate::kMostHeld> recent_keys_{};
-  std::size_t next_recent_ = 0;
+  // Key presses and releases handed to the view: the engine hands a key the
+  // page did not take back to the widget once more, and that second pass is
+  // not a new key.
+  HandedKeys presses_;
+  HandedKeys releases_;
   bool replaying_ = false;    // held events are going to the view
   bool flush_again_ = false;  // the page reported more while they went
   guint timer_ = 0;
