@@ -257,10 +257,14 @@ TEST_F(ForwardTest, ACopyShowsBeforeItsAnswerAndTheAnswerSettlesIt) {
     EXPECT_EQ(api::outbox_has(nonce), !c.refused);
     EXPECT_EQ(stored->front().send_failure().empty(), !c.refused);
     if (c.refused) continue;
-    // A send that lost its connection goes again by itself a second later.
-    dom.advance(1000);
-    EXPECT_TRUE(
-        veltra::testing::run_until([&] { return !api::outbox_has(nonce); }, std::chrono::seconds(20)));
+    // A send that lost its connection goes again by itself a second after its failure, whose
+    // answer may still be on its way.
+    const auto sent = [&] { return !api::outbox_has(nonce); };
+    for (int round = 0; round < 40 && !sent(); ++round) {
+      dom.advance(500);
+      veltra::testing::run_until(sent, std::chrono::milliseconds(500));
+    }
+    EXPECT_TRUE(sent());
   }
 }
 
