@@ -202,7 +202,9 @@ TEST_F(MessageSendTest, ThePinGateAsksOnlyWithSwitchAndHashAndSendsTheComposerAs
   type(dom, "second draft");
   confirm_prompt(dom);
   ASSERT_EQ(shown().size(), 2u);
-  EXPECT_EQ(shown().back().text(), "second draft");
+  // The list is in time order, and the first message's time is the service's once it answered.
+  EXPECT_TRUE(
+      std::ranges::any_of(shown(), [](const wire::ChatMessage& m) { return m.text() == "second draft"; }));
 
   // A GIF never asks, whatever the switches.
   settle_sends(dom);
