@@ -147,13 +147,16 @@ void KeyOrderHold::schedule() {
       this);
 }
 
+HandedKeys& KeyOrderHold::handed_of(const GdkEvent* event) {
+  return event->type == GDK_KEY_PRESS ? presses_ : releases_;
+}
+
 void KeyOrderHold::remember(const GdkEvent* event, std::uint64_t number) {
-  (event->type == GDK_KEY_PRESS ? presses_ : releases_).handed(identity_of(event), number);
+  handed_of(event).handed(identity_of(event), number);
 }
 
 bool KeyOrderHold::comes_back(const GdkEvent* event) {
-  return (event->type == GDK_KEY_PRESS ? presses_ : releases_)
-      .comes_back(identity_of(event), gate_.keys_seen());
+  return handed_of(event).comes_back(identity_of(event), gate_.keys_seen());
 }
 
 void KeyOrderHold::drop_held() {

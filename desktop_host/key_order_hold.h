@@ -40,6 +40,8 @@ class KeyOrderHold {
   // after it.
   void remember(const GdkEvent* event, std::uint64_t number);
   bool comes_back(const GdkEvent* event);
+  // The presses' record for a press, the releases' for a release.
+  HandedKeys& handed_of(const GdkEvent* event);
   void page_saw(std::string_view kind);
   void flush();
   void schedule();

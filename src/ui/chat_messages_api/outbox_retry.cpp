@@ -25,27 +25,36 @@ void change_entry(std::string_view nonce, F change) {
   }
 }
 
-}  // namespace
-
-std::optional<std::int64_t> server_retry_delay_ms(std::uint32_t attempts) {
-  if (attempts == 0 || attempts >= kServerFailureTries) return std::nullopt;
+// 1 s after the first failure, doubling after each one up to the
+// `last_delayed`-th; none after that.
+std::optional<std::int64_t> doubling_delay_ms(std::uint32_t attempts, std::uint32_t last_delayed) {
+  if (attempts == 0 || attempts > last_delayed) return std::nullopt;
   return std::int64_t{1000} << (attempts - 1);
 }
 
+// One drain of the outbox `delay_ms` from now, for the session.
+void drain_after(std::int64_t delay_ms) {
+  identity::spawn_for_session([delay_ms]() -> veltra::Task<void> {
+    co_await veltra::sleep(delay_ms);
+    co_await drain_outbox();
+  });
+}
+
+}  // namespace
+
+std::optional<std::int64_t> server_retry_delay_ms(std::uint32_t attempts) {
+  return doubling_delay_ms(attempts, kServerFailureTries - 1);
+}
+
 std::optional<std::int64_t> network_retry_delay_ms(std::uint32_t attempts) {
-  if (attempts == 0 || attempts > kPromptNetworkTries) return std::nullopt;
-  return std::int64_t{1000} << (attempts - 1);
+  return doubling_delay_ms(attempts, kPromptNetworkTries);
 }
 
 void note_network_failure(std::string_view nonce) {
   const std::optional<store::OutboxEntry> entry = outbox_entry(nonce);
   if (!entry) return;
-  const std::optional<std::int64_t> delay = network_retry_delay_ms(entry->attempts());
-  if (!delay) return;
-  identity::spawn_for_session([delay = *delay]() -> veltra::Task<void> {
-    co_await veltra::sleep(delay);
-    co_await drain_outbox();
-  });
+  if (const std::optional<std::int64_t> delay = network_retry_delay_ms(entry->attempts()))
+    drain_after(*delay);
 }
 
 void note_server_failure(std::string_view chat_id, std::string_view nonce) {
@@ -54,10 +63,7 @@ void note_server_failure(std::string_view chat_id, std::string_view nonce) {
   if (const std::optional<std::int64_t> delay = server_retry_delay_ms(entry->attempts())) {
     change_entry(nonce,
                  [at = models::now_unix_ms() + *delay](store::OutboxEntry& e) { e.set_retry_at_ms(at); });
-    identity::spawn_for_session([delay = *delay]() -> veltra::Task<void> {
-      co_await veltra::sleep(delay);
-      co_await drain_outbox();
-    });
+    drain_after(*delay);
     return;
   }
   veltra::log::logger("api")->warn("outbox: the service failed a message {} times; it waits for its user",
